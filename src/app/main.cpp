@@ -1,0 +1,183 @@
+// vellum: plays the game in a folder, or the bundled demo game.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/command_line.h"
+#include "core/engine_state.h"
+#include "core/log.h"
+#include "core/main_window.h"
+#include "core/state_dump.h"
+#include "platform/display.h"
+#include "platform/headless/headless_display.h"
+#include "platform/headless/input_script.h"
+#include "platform/headless/virtual_clock.h"
+#include "platform/posix/file_instance_lock.h"
+#include "platform/posix/iconv_text_codec.h"
+#include "platform/posix/posix_file_system.h"
+#include "platform/posix/xdg_open_shell.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace vellum {
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitOtherInstance = 1;
+constexpr int kExitBadArguments = 2;
+
+void stderrSink(LogLevel level, std::string_view message) {
+    static const char* const kNames[] = {"error", "warn", "info", "debug"};
+    std::fprintf(stderr, "vellum: %s: %.*s\n", kNames[int(level)], int(message.size()), message.data());
+}
+
+std::string executableDirectory() {
+    char buffer[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return ".";
+    std::string path(buffer, std::size_t(n));
+    return path.substr(0, path.find_last_of('/'));
+}
+
+// The bundled demo game: built beside the executable by `make demo`.
+std::string defaultGameDirectory(FileSystem& files) {
+    const std::string exeDir = executableDirectory();
+    for (const std::string& candidate : {exeDir + "/games/demo", exeDir + "/../share/vellum/demo"})
+        if (files.isDirectory(candidate)) return candidate;
+    return exeDir + "/games/demo";
+}
+
+// The adapters of one run, owned here for the run's lifetime.
+struct PlatformAdapters {
+    PosixFileSystem files;
+    IconvTextCodec textCodec;
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<EventSource> events;
+    std::unique_ptr<Display> display;
+    std::unique_ptr<MessageBoxHost> messageBox;
+    std::unique_ptr<Shell> shell;
+
+    PlatformServices services() {
+        PlatformServices s;
+        s.clock = clock.get();
+        s.events = events.get();
+        s.display = display.get();
+        s.messageBox = messageBox.get();
+        s.files = &files;
+        s.shell = shell.get();
+        s.textCodec = &textCodec;
+        return s;
+    }
+};
+
+bool setUpHeadless(const LaunchOptions& options, PlatformAdapters& adapters) {
+    InputScript script;
+    if (!options.inputScript.empty()) {
+        auto bytes = adapters.files.readFile(options.inputScript);
+        if (!bytes) {
+            std::fprintf(stderr, "vellum: cannot read input script %s\n", options.inputScript.c_str());
+            return false;
+        }
+        std::string error;
+        auto parsed = parseInputScript(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                                       error);
+        if (!parsed) {
+            std::fprintf(stderr, "vellum: %s: %s\n", options.inputScript.c_str(), error.c_str());
+            return false;
+        }
+        script = std::move(*parsed);
+    }
+    auto clock = std::make_unique<VirtualClock>();
+    adapters.events = std::make_unique<ScriptedEventSource>(*clock, std::move(script.events));
+    adapters.messageBox = std::make_unique<ScriptedMessageBox>(*clock, std::move(script.answers));
+    adapters.clock = std::move(clock);
+    adapters.display = std::make_unique<HeadlessDisplay>();
+    adapters.shell = std::make_unique<RecordingShell>();
+    return true;
+}
+
+bool setUpSdl(const LaunchOptions& options, PlatformAdapters& adapters) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "vellum: cannot open the display: %s\n", SDL_GetError());
+        return false;
+    }
+    auto display = std::make_unique<SdlDisplay>();
+    std::string error;
+    if (!display->open(options.scale, error)) {
+        std::fprintf(stderr, "vellum: cannot open a window: %s\n", error.c_str());
+        return false;
+    }
+    adapters.messageBox = std::make_unique<SdlMessageBox>(*display);
+    adapters.display = std::move(display);
+    adapters.clock = std::make_unique<SdlClock>();
+    adapters.events = std::make_unique<SdlEventSource>();
+    adapters.shell = std::make_unique<XdgOpenShell>();
+    return true;
+}
+
+void writeExitOutputs(EngineState& state, const LaunchOptions& options) {
+    if (!options.screenshotPath.empty() && !state.platform.display->saveScreenshot(options.screenshotPath))
+        logError("cannot write screenshot " + options.screenshotPath);
+    if (!options.dumpStatePath.empty() && !WriteStateDump(state, options.dumpStatePath))
+        logError("cannot write state dump " + options.dumpStatePath);
+}
+
+void reportFirstFrame(PlatformAdapters& adapters, std::uint64_t startTicks) {
+    if (auto* sdl = dynamic_cast<SdlDisplay*>(adapters.display.get()); sdl && sdl->firstPresentTicks() != 0)
+        logInfo("first frame presented " + std::to_string(sdl->firstPresentTicks() - startTicks) +
+                " ms after start");
+}
+
+int run(const LaunchOptions& options) {
+    PlatformAdapters adapters;
+    FileInstanceLock lock;
+    // Headless runs skip the lock so tests can run side by side.
+    if (!options.headless && !lock.tryAcquire("VELLUMENGINE")) return kExitOtherInstance;
+    const std::uint64_t startTicks = options.headless ? 0 : SDL_GetTicks64();
+    if (!(options.headless ? setUpHeadless(options, adapters) : setUpSdl(options, adapters)))
+        return kExitBadArguments;
+
+    auto state = std::make_unique<EngineState>(adapters.services());
+    state->launch = options;
+    if (state->launch.gameDirectory.empty()) state->launch.gameDirectory = defaultGameDirectory(adapters.files);
+
+    FormCreate(*state);
+    std::optional<std::uint64_t> stopAt;
+    if (options.runForMs) stopAt = *options.runForMs;
+    RunMessageLoop(*state, stopAt);
+    writeExitOutputs(*state, options);
+    if (!options.headless) reportFirstFrame(adapters, startTicks);
+    const int exitCode = state->window.exitCode;
+    state.reset();
+    adapters = PlatformAdapters{};
+    if (!options.headless) SDL_Quit();
+    return exitCode == 0 ? kExitOk : exitCode;
+}
+
+}  // namespace
+}  // namespace vellum
+
+int main(int argc, char** argv) {
+    using namespace vellum;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = parseCommandLine(args, error);
+    if (!options) {
+        std::fprintf(stderr, "vellum: %s\n%s", error.c_str(), kUsageText);
+        return kExitBadArguments;
+    }
+    if (options->showHelp) {
+        std::fputs(kUsageText, stdout);
+        return kExitOk;
+    }
+    if (options->showVersion) {
+        std::printf("vellum %s\n", VELLUM_VERSION);
+        return kExitOk;
+    }
+    setLogSink(stderrSink, options->logLevel);
+    return run(*options);
+}

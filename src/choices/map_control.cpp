@@ -1,0 +1,9 @@
+#include "choices/map_control.h"
+
+#include "core/engine_state.h"
+
+namespace vellum {
+
+void MapControlTick(EngineState&) {}
+
+}  // namespace vellum

@@ -1,0 +1,155 @@
+#include "core/main_window.h"
+
+#include "core/engine_state.h"
+#include "core/frame_loop.h"
+#include "core/input.h"
+#include "core/log.h"
+#include "core/state_dump.h"
+#include "extras/staff_roll.h"
+#include "graphics/screen_mode.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/input_event.h"
+#include "platform/file_system.h"
+#include "platform/message_box.h"
+#include "platform/text_codec.h"
+#include "resources/startup.h"
+#include "save/system_data.h"
+#include "sound/sound_output.h"
+
+namespace vellum {
+
+namespace {
+
+const char kClosePrompt[] = "ゲームを終了しますか？";
+
+void setCaptionFromTitle(EngineState& state) {
+    const std::string& title = state.definition.TITLE;
+    if (title.empty()) return;
+    state.platform.display->setCaption(state.platform.textCodec ? state.platform.textCodec->toUtf8(title)
+                                                                 : title);
+}
+
+void handleScriptedOutput(EngineState& state, const InputEvent& event) {
+    if (event.type == InputEvent::Type::Screenshot) {
+        if (!state.platform.display->saveScreenshot(event.text))
+            logError("cannot write screenshot " + event.text);
+        return;
+    }
+    if (!WriteStateDump(state, event.text)) logError("cannot write state dump " + event.text);
+}
+
+void deliverEvent(EngineState& state, const InputEvent& event) {
+    switch (event.type) {
+        case InputEvent::Type::Close:
+            RequestClose(state);
+            break;
+        case InputEvent::Type::Paint:
+            PBPaint(state);
+            break;
+        case InputEvent::Type::Resize:
+            FormResize(state);
+            break;
+        case InputEvent::Type::Screenshot:
+        case InputEvent::Type::Dump:
+            handleScriptedOutput(state, event);
+            break;
+        default:
+            RouteInput(state, event);
+            break;
+    }
+}
+
+}  // namespace
+
+void FormCreate(EngineState& state) {
+    state.run.QuitRequested = false;
+    state.platform.display->setCaption("起動中");
+    RunStartup(state);
+    setCaptionFromTitle(state);
+    state.window.nextTimerMs = state.platform.clock->nowMs() + kTimerIntervalMs;
+}
+
+bool FormCloseQuery(EngineState& state) {
+    RunState& run = state.run;
+    if (run.QuitRequested) return true;
+    WriteSystemData(state);
+    bool canClose = true;
+    if (run.EffectPumping) {
+        run.EffectInterrupt = kInterruptClose;
+        canClose = false;
+    }
+    if (run.Busy) return false;
+    run.ScriptRunning = false;
+    StaffRollPromptShown(state, true);
+    MessageAnswer answer = state.platform.messageBox->ask(kClosePrompt, "", MessageButtons::OkCancel);
+    if (answer == MessageAnswer::Ok) {
+        run.EffectInterrupt = kInterruptClick;
+        StaffRollStop(state);
+    } else {
+        canClose = false;
+    }
+    StaffRollPromptShown(state, false);
+    run.ScriptRunning = true;
+    return canClose;
+}
+
+void FormDestroy(EngineState& state) {
+    StopMusic(state);
+    if (IsFullScreen(state)) LeaveFullScreen(state);
+}
+
+void FormResize(EngineState& state) {
+    if (IsFullScreen(state)) LeaveFullScreen(state);
+}
+
+void PBPaint(EngineState& state) {
+    switch (state.run.RunMode) {
+        case kRunWindowHidden:
+            CopyToWindow(state, state.surfaces.Stage);
+            break;
+        default:
+            // The map screen draws its own picture into BackBuffer while it runs.
+            CopyToWindow(state, state.surfaces.BackBuffer);
+            break;
+    }
+    ApplyVolumes(state);
+}
+
+void RequestClose(EngineState& state) {
+    if (state.window.closed || state.window.closing) return;
+    state.window.closing = true;  // a second close while the prompt is up is ignored
+    const bool allowed = FormCloseQuery(state);
+    state.window.closing = false;
+    if (!allowed) return;
+    FormDestroy(state);
+    state.window.closed = true;
+}
+
+void CopyToWindow(EngineState& state, const Surface& picture) {
+    state.platform.display->present(picture.view());
+}
+
+void Pump(EngineState& state) {
+    InputEvent event;
+    while (!state.window.closed && state.platform.events->poll(event)) deliverEvent(state, event);
+    if (state.window.closed) return;
+    const std::uint64_t now = state.platform.clock->nowMs();
+    if (now >= state.window.nextTimerMs) {
+        // Like a window-system timer, late ticks coalesce into one.
+        Timer1Timer(state);
+        state.window.nextTimerMs += kTimerIntervalMs;
+        if (state.window.nextTimerMs <= now) state.window.nextTimerMs = now + kTimerIntervalMs;
+    }
+}
+
+void RunMessageLoop(EngineState& state, std::optional<std::uint64_t> stopAtMs) {
+    while (!state.window.closed) {
+        if (stopAtMs && state.platform.clock->nowMs() >= *stopAtMs) break;
+        Pump(state);
+        if (state.window.closed) break;
+        AppIdle(state);
+    }
+}
+
+}  // namespace vellum

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+
+namespace vellum {
+
+struct EngineState;
+class Surface;
+
+// The window's handlers and its message loop.
+
+// The window's creation handler: runs the start-up sequence and sets the
+// window caption to the game title.
+void FormCreate(EngineState& state);
+// Whether the window may close now; may ask the player.
+bool FormCloseQuery(EngineState& state);
+// The window closes: music stops and full screen is left.
+void FormDestroy(EngineState& state);
+// The window was resized: a resize leaves full screen.
+void FormResize(EngineState& state);
+// Repaints the window from the picture the run mode shows.
+void PBPaint(EngineState& state);
+
+// Asks the window to close (the close button, or the engine itself): runs
+// FormCloseQuery and, when it allows, FormDestroy.
+void RequestClose(EngineState& state);
+
+// Copies a whole 800x600 picture to the window.
+void CopyToWindow(EngineState& state, const Surface& picture);
+
+// Delivers due input events and due timer ticks. Long effects call it
+// between their steps so clicks and the close request reach them.
+void Pump(EngineState& state);
+
+// Runs the window until it closes or, when given, until the clock reaches
+// `stopAtMs`.
+void RunMessageLoop(EngineState& state, std::optional<std::uint64_t> stopAtMs);
+
+}  // namespace vellum

@@ -1,0 +1,106 @@
+#include "core/state_dump.h"
+
+#include "core/engine_state.h"
+#include "core/json_writer.h"
+#include "platform/file_system.h"
+#include "platform/text_codec.h"
+#include "text/text_window.h"
+
+namespace vellum {
+namespace {
+
+constexpr int kDumpValueCount = 1000;
+constexpr int kDumpGlobalCount = 10;
+constexpr int kDumpStringCount = 10;
+constexpr int kDumpPageRows = 20;
+
+std::string toUtf8(EngineState& state, std::string_view sjis) {
+    return state.platform.textCodec ? state.platform.textCodec->toUtf8(sjis) : std::string(sjis);
+}
+
+void writeIntArray(JsonWriter& json, std::string_view name, int count, auto valueAt) {
+    json.key(name);
+    json.beginArray();
+    for (int i = 0; i < count; ++i) json.value(std::int64_t(valueAt(i)));
+    json.endArray();
+}
+
+void writeStringArray(JsonWriter& json, std::string_view name, int count, auto valueAt) {
+    json.key(name);
+    json.beginArray();
+    for (int i = 0; i < count; ++i) json.value(valueAt(i));
+    json.endArray();
+}
+
+void dumpRunState(JsonWriter& json, const RunState& run) {
+    json.field("run_mode", std::int64_t(run.RunMode));
+    json.field("wait_kind", std::int64_t(run.WaitKind));
+    json.field("interaction_kind", std::int64_t(run.InteractionKind));
+    json.field("skip_mode", std::int64_t(run.SkipMode));
+    json.field("auto_speed", std::int64_t(run.AutoSpeed));
+    json.field("dialog_state", std::int64_t(run.DialogState));
+    json.field("wait_ticks", std::int64_t(run.WaitTicks));
+    json.field("hold_ticks", std::int64_t(run.HoldTicks));
+    json.field("script_running", run.ScriptRunning);
+    json.field("busy", run.Busy);
+    json.field("idle_ticks", std::int64_t(run.IdleTicks));
+    json.field("timer_ticks", std::int64_t(run.TimerTicks));
+}
+
+void dumpScript(JsonWriter& json, EngineState&) {
+    json.field("script", "");
+    json.field("loaded_script", "");
+    json.field("position", std::int64_t(0));
+    json.field("depth", std::int64_t(0));
+}
+
+void dumpVariables(JsonWriter& json, EngineState&) {
+    writeIntArray(json, "V", kDumpValueCount, [](int) { return 0; });
+    writeIntArray(json, "S", kDumpValueCount, [](int) { return 0; });
+    writeIntArray(json, "G", kDumpGlobalCount, [](int) { return 0; });
+    for (const char* bank : {"F", "E", "T", "cg", "recollection", "read_marks"})
+        writeIntArray(json, bank, 0, [](int) { return 0; });
+    writeStringArray(json, "strings", kDumpStringCount, [](int) { return ""; });
+}
+
+void dumpText(JsonWriter& json, EngineState& state) {
+    writeStringArray(json, "text_page", kDumpPageRows, [](int) { return ""; });
+    writeStringArray(json, "backlog", 0, [](int) { return ""; });
+    json.field("window_shown", TextWindowShown(state));
+}
+
+void dumpStage(JsonWriter& json, EngineState&) {
+    json.field("background", "");
+    json.field("characters", "");
+    json.field("overlay", "");
+}
+
+void dumpSound(JsonWriter& json, EngineState&) {
+    json.field("music_track", "");
+    json.field("last_voice", "");
+    json.field("looping_effect", "");
+}
+
+}  // namespace
+
+std::string BuildStateDump(EngineState& state) {
+    JsonWriter json;
+    json.beginObject();
+    dumpScript(json, state);
+    dumpRunState(json, state.run);
+    dumpVariables(json, state);
+    dumpText(json, state);
+    dumpStage(json, state);
+    dumpSound(json, state);
+    json.field("title", toUtf8(state, state.definition.TITLE));
+    json.endObject();
+    return json.str() + "\n";
+}
+
+bool WriteStateDump(EngineState& state, const std::string& path) {
+    const std::string text = BuildStateDump(state);
+    return state.platform.files->writeFileAtomic(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+}  // namespace vellum

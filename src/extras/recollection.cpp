@@ -1,0 +1,9 @@
+#include "extras/recollection.h"
+
+#include "core/engine_state.h"
+
+namespace vellum {
+
+void RecollectionTimerStep(EngineState&) {}
+
+}  // namespace vellum

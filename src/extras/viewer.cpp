@@ -1,0 +1,9 @@
+#include "extras/viewer.h"
+
+#include "core/engine_state.h"
+
+namespace vellum {
+
+void ViewerTick(EngineState&) {}
+
+}  // namespace vellum

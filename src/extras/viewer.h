@@ -1,0 +1,10 @@
+#pragma once
+
+namespace vellum {
+
+struct EngineState;
+
+// Idle pass of the picture and scene viewer.
+void ViewerTick(EngineState& state);
+
+}  // namespace vellum

@@ -1,0 +1,16 @@
+#pragma once
+#include "graphics/surface.h"
+
+namespace vellum {
+
+// The full-window pictures, created once at start-up and kept for the run.
+struct Surfaces {
+    Surface BackgroundLayer{kStageWidth, kStageHeight};
+    Surface Stage{kStageWidth, kStageHeight};
+    Surface BackBuffer{kStageWidth, kStageHeight};  // exactly what the window shows
+    Surface PreviousFrame{kStageWidth, kStageHeight};
+    Surface WorkSurface{kStageWidth, kStageHeight};
+    Surface TextBackdrop{kStageWidth, kStageHeight};
+};
+
+}  // namespace vellum

@@ -1,0 +1,9 @@
+#include "menus/quick_buttons.h"
+
+#include "core/engine_state.h"
+
+namespace vellum {
+
+void QuickButtonHoverTick(EngineState&) {}
+
+}  // namespace vellum

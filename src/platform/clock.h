@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+
+namespace vellum {
+
+// Milliseconds since the engine started. The SDL clock follows the wall
+// clock; the headless clock is virtual: sleeping advances it at once, so every
+// timing rule runs exactly and a minute of play takes milliseconds.
+//
+// Every loop that waits for time to pass must sleep through this interface,
+// never spin on nowMs(): under the virtual clock only sleeping moves time.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::uint64_t nowMs() = 0;
+    virtual void sleepUntilMs(std::uint64_t deadline) = 0;
+    void sleepMs(std::uint64_t ms) { sleepUntilMs(nowMs() + ms); }
+};
+
+}  // namespace vellum

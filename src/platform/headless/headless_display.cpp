@@ -1,0 +1,29 @@
+#include "platform/headless/headless_display.h"
+
+#include <cstring>
+
+#include "platform/png_writer.h"
+
+namespace vellum {
+
+void HeadlessDisplay::present(const PixelView& frame) {
+    ++presentCount;
+    width_ = frame.width;
+    height_ = frame.height;
+    frame_.resize(std::size_t(width_) * std::size_t(height_) * 3);
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(frame_.data() + std::size_t(y) * std::size_t(width_) * 3,
+                    frame.pixels + std::size_t(y) * std::size_t(frame.stride), std::size_t(width_) * 3);
+}
+
+bool HeadlessDisplay::saveScreenshot(const std::string& path) {
+    if (frame_.empty()) {
+        // Nothing shown yet: the window is black.
+        width_ = 800;
+        height_ = 600;
+        frame_.assign(std::size_t(width_) * std::size_t(height_) * 3, 0);
+    }
+    return writePng(path, lastFrame());
+}
+
+}  // namespace vellum

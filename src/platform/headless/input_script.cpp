@@ -1,0 +1,239 @@
+#include "platform/headless/input_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+
+namespace vellum {
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+// Splits off the next space-separated word.
+std::string_view nextWord(std::string_view& rest) {
+    rest = trim(rest);
+    auto end = rest.find_first_of(" \t");
+    std::string_view word = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end);
+    return word;
+}
+
+template <typename T>
+bool parseNumber(std::string_view word, T& out) {
+    auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    return ec == std::errc() && ptr == word.data() + word.size() && !word.empty();
+}
+
+std::optional<int> parseKey(std::string_view word) {
+    static const std::pair<std::string_view, int> kNamed[] = {
+        {"ctrl", kKeyCtrl},   {"shift", kKeyShift}, {"tab", kKeyTab},     {"enter", kKeyEnter},
+        {"escape", kKeyEscape}, {"space", kKeySpace}, {"backspace", kKeyBackspace}, {"up", kKeyUp},
+        {"down", kKeyDown},   {"left", kKeyLeft},   {"right", kKeyRight},
+    };
+    for (auto& [name, code] : kNamed)
+        if (word == name) return code;
+    if (word.size() == 1 && word[0] > 32 && word[0] < 127) {
+        char c = word[0];
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        return int(c);
+    }
+    return std::nullopt;
+}
+
+std::optional<MouseButton> parseButton(std::string_view word, bool optional) {
+    if (word.empty()) return optional ? std::optional(MouseButton::Left) : std::nullopt;
+    if (word == "left") return MouseButton::Left;
+    if (word == "right") return MouseButton::Right;
+    return std::nullopt;
+}
+
+struct LineParser {
+    std::uint64_t time;
+    std::string_view rest;
+    InputScript& script;
+    std::string& error;
+
+    void push(InputEvent e) { script.events.push_back({time, std::move(e)}); }
+
+    bool point(InputEvent& e) {
+        if (!parseNumber(nextWord(rest), e.x) || !parseNumber(nextWord(rest), e.y)) return fail("expected x y");
+        if (e.x < 0 || e.x > 799 || e.y < 0 || e.y > 599) return fail("coordinates outside the 800x600 stage");
+        return true;
+    }
+    bool fail(const std::string& why) {
+        error = why;
+        return false;
+    }
+
+    bool mouse(InputEvent::Type type, bool buttonOptional) {
+        InputEvent e;
+        e.type = type;
+        if (!point(e)) return false;
+        auto button = parseButton(nextWord(rest), buttonOptional);
+        if (!button) return fail("expected left or right");
+        e.button = *button;
+        push(e);
+        return true;
+    }
+
+    bool key(InputEvent::Type type) {
+        auto code = parseKey(nextWord(rest));
+        if (!code) return fail("unknown key");
+        InputEvent e;
+        e.type = type;
+        e.key = *code;
+        push(e);
+        return true;
+    }
+
+    bool withPath(InputEvent::Type type) {
+        InputEvent e;
+        e.type = type;
+        e.text = std::string(trim(rest));
+        if (e.text.empty()) return fail("expected a file name");
+        rest = {};
+        push(e);
+        return true;
+    }
+
+    bool verb(std::string_view v) {
+        using T = InputEvent::Type;
+        if (v == "move") {
+            InputEvent e;
+            e.type = T::MouseMove;
+            if (!point(e)) return false;
+            push(e);
+            return true;
+        }
+        if (v == "down") return mouse(T::MouseDown, false);
+        if (v == "up") return mouse(T::MouseUp, false);
+        if (v == "click") {
+            if (!mouse(T::MouseDown, true)) return false;
+            InputEvent release = script.events.back().event;
+            release.type = T::MouseUp;
+            push(release);
+            return true;
+        }
+        if (v == "wheel") {
+            std::string_view dir = nextWord(rest);
+            if (dir != "up" && dir != "down") return fail("expected up or down");
+            InputEvent e;
+            e.type = T::Wheel;
+            e.wheel = dir == "up" ? 1 : -1;
+            push(e);
+            return true;
+        }
+        if (v == "keydown") return key(T::KeyDown);
+        if (v == "keyup") return key(T::KeyUp);
+        if (v == "key") {
+            if (!key(T::KeyDown)) return false;
+            InputEvent release = script.events.back().event;
+            release.type = T::KeyUp;
+            push(release);
+            return true;
+        }
+        if (v == "type") {
+            InputEvent e;
+            e.type = T::Text;
+            e.text = std::string(trim(rest));
+            rest = {};
+            push(e);
+            return true;
+        }
+        if (v == "close") {
+            InputEvent e;
+            e.type = T::Close;
+            push(e);
+            return true;
+        }
+        if (v == "answer") {
+            std::string_view a = nextWord(rest);
+            MessageAnswer answer;
+            if (a == "ok") answer = MessageAnswer::Ok;
+            else if (a == "cancel") answer = MessageAnswer::Cancel;
+            else if (a == "yes") answer = MessageAnswer::Yes;
+            else if (a == "no") answer = MessageAnswer::No;
+            else return fail("expected ok, cancel, yes or no");
+            script.answers.push_back({time, answer});
+            return true;
+        }
+        if (v == "screenshot") return withPath(T::Screenshot);
+        if (v == "dump") return withPath(T::Dump);
+        return fail("unknown event '" + std::string(v) + "'");
+    }
+};
+
+}  // namespace
+
+std::optional<InputScript> parseInputScript(std::string_view text, std::string& error) {
+    InputScript script;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        auto end = text.find('\n');
+        std::string_view line = trim(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        ++lineNumber;
+        if (line.empty() || line[0] == '#') continue;
+        std::string_view rest = line;
+        std::uint64_t time = 0;
+        std::string why;
+        LineParser parser{time, rest, script, why};
+        if (!parseNumber(nextWord(parser.rest), parser.time)) {
+            why = "expected a time in milliseconds";
+        } else if (parser.verb(nextWord(parser.rest)) && !trim(parser.rest).empty()) {
+            why = "unexpected text after the event";
+        }
+        if (!why.empty()) {
+            error = "line " + std::to_string(lineNumber) + ": " + why;
+            return std::nullopt;
+        }
+    }
+    std::stable_sort(script.events.begin(), script.events.end(),
+                     [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.timeMs < b.timeMs; });
+    std::stable_sort(script.answers.begin(), script.answers.end(),
+                     [](const ScriptedAnswer& a, const ScriptedAnswer& b) { return a.timeMs < b.timeMs; });
+    return script;
+}
+
+ScriptedEventSource::ScriptedEventSource(Clock& clock, std::vector<ScriptedEvent> events)
+    : clock_(clock), pending_(events.begin(), events.end()) {}
+
+bool ScriptedEventSource::poll(InputEvent& event) {
+    if (pending_.empty() || pending_.front().timeMs > clock_.nowMs()) return false;
+    event = std::move(pending_.front().event);
+    pending_.pop_front();
+    if (event.type == InputEvent::Type::MouseMove || event.type == InputEvent::Type::MouseDown ||
+        event.type == InputEvent::Type::MouseUp) {
+        mouseX_ = event.x;
+        mouseY_ = event.y;
+    }
+    return true;
+}
+
+ScriptedMessageBox::ScriptedMessageBox(Clock& clock, std::vector<ScriptedAnswer> answers)
+    : clock_(clock), answers_(answers.begin(), answers.end()) {}
+
+MessageAnswer ScriptedMessageBox::ask(const std::string& textUtf8, const std::string&,
+                                      MessageButtons buttons) {
+    shown.push_back(textUtf8);
+    const bool yesNo = buttons == MessageButtons::YesNo;
+    MessageAnswer answer = yesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
+    if (!answers_.empty()) {
+        clock_.sleepUntilMs(answers_.front().timeMs);  // the player took this long to answer
+        answer = answers_.front().answer;
+        answers_.pop_front();
+    }
+    // An answer given for another set of buttons takes the matching place.
+    if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
+    if (yesNo && answer == MessageAnswer::Ok) return MessageAnswer::Yes;
+    if (yesNo && answer == MessageAnswer::Cancel) return MessageAnswer::No;
+    if (!yesNo && answer == MessageAnswer::Yes) return MessageAnswer::Ok;
+    if (!yesNo && answer == MessageAnswer::No) return MessageAnswer::Cancel;
+    return answer;
+}
+
+}  // namespace vellum

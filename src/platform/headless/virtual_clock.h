@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/clock.h"
+
+namespace vellum {
+
+// Time moves only when the engine sleeps.
+class VirtualClock : public Clock {
+public:
+    std::uint64_t nowMs() override { return now_; }
+    void sleepUntilMs(std::uint64_t deadline) override {
+        if (deadline > now_) now_ = deadline;
+    }
+
+private:
+    std::uint64_t now_ = 0;
+};
+
+}  // namespace vellum

@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace vellum {
+
+enum class MouseButton { None, Left, Right, Middle };
+
+// Key codes: printable ASCII keys use their lower-case character; the rest
+// are the named codes below.
+enum Key : int {
+    kKeyNone = 0,
+    kKeyBackspace = 8,
+    kKeyTab = 9,
+    kKeyEnter = 13,
+    kKeyEscape = 27,
+    kKeySpace = 32,
+    kKeyCtrl = 0x100,
+    kKeyShift,
+    kKeyUp,
+    kKeyDown,
+    kKeyLeft,
+    kKeyRight,
+    kKeyPageUp,
+    kKeyPageDown,
+    kKeyHome,
+    kKeyEnd,
+    kKeyF1,
+    kKeyF12 = kKeyF1 + 11,
+};
+
+struct InputEvent {
+    enum class Type {
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        Wheel,
+        KeyDown,
+        KeyUp,
+        Text,        // characters typed, UTF-8 in `text`
+        Close,       // the window's close button
+        Paint,       // the window must be repainted
+        Resize,      // the window's size changed
+        Screenshot,  // write the window picture to `text` (scripted input only)
+        Dump,        // write the state dump to `text` (scripted input only)
+    };
+    Type type = Type::MouseMove;
+    int x = 0, y = 0;  // stage coordinates
+    MouseButton button = MouseButton::None;
+    int wheel = 0;  // +1 up, -1 down
+    int key = kKeyNone;
+    std::string text;
+};
+
+class EventSource {
+public:
+    virtual ~EventSource() = default;
+    // The next event that is due, if any. Never blocks.
+    virtual bool poll(InputEvent& event) = 0;
+    // Where the mouse is, in stage coordinates.
+    virtual void mousePosition(int& x, int& y) = 0;
+};
+
+}  // namespace vellum

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+#include "platform/pixel_view.h"
+
+namespace vellum {
+
+// Writes a blue-green-red picture as an RGB PNG file.
+bool writePng(const std::string& path, const PixelView& picture);
+
+}  // namespace vellum

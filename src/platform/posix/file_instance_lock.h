@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/instance_lock.h"
+
+namespace vellum {
+
+// An exclusive lock on a file under $XDG_RUNTIME_DIR (or /tmp): the kernel
+// drops it when the process ends, however it ends.
+class FileInstanceLock : public InstanceLock {
+public:
+    ~FileInstanceLock() override;
+    bool tryAcquire(const std::string& name) override;
+    void release() override;
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace vellum

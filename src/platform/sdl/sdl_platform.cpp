@@ -1,0 +1,240 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/png_writer.h"
+
+namespace vellum {
+
+SdlClock::SdlClock() : start_(SDL_GetTicks64()) {}
+
+std::uint64_t SdlClock::nowMs() { return SDL_GetTicks64() - start_; }
+
+void SdlClock::sleepUntilMs(std::uint64_t deadline) {
+    std::uint64_t now = nowMs();
+    if (deadline > now) SDL_Delay(Uint32(deadline - now));
+}
+
+SdlDisplay::~SdlDisplay() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+bool SdlDisplay::open(int scale, std::string& error) {
+    scale = std::clamp(scale, 1, 8);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    window_ = SDL_CreateWindow("起動中", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800 * scale, 600 * scale,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error = SDL_GetError();
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        error = SDL_GetError();
+        return false;
+    }
+    // Logical size keeps the aspect ratio and maps mouse positions back to
+    // stage coordinates.
+    SDL_RenderSetLogicalSize(renderer_, 800, 600);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, 800, 600);
+    if (!texture_) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+    return true;
+}
+
+void SdlDisplay::present(const PixelView& frame) {
+    if (!texture_ || frame.width != 800 || frame.height != 600) return;
+    lastStride_ = frame.stride;
+    last_.assign(frame.pixels, frame.pixels + std::size_t(frame.stride) * 600);
+    SDL_UpdateTexture(texture_, nullptr, frame.pixels, frame.stride);
+    repaint();
+    if (firstPresentTicks_ == 0) firstPresentTicks_ = SDL_GetTicks64();
+}
+
+void SdlDisplay::repaint() {
+    if (!renderer_) return;
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlDisplay::setCaption(const std::string& utf8) {
+    if (window_) SDL_SetWindowTitle(window_, utf8.c_str());
+}
+
+bool SdlDisplay::saveScreenshot(const std::string& path) {
+    if (last_.empty()) {
+        std::vector<std::uint8_t> black(800 * 600 * 3, 0);
+        return writePng(path, PixelView{black.data(), 800, 600, 2400});
+    }
+    return writePng(path, PixelView{last_.data(), 800, 600, lastStride_});
+}
+
+DesktopInfo SdlDisplay::desktop() {
+    SDL_DisplayMode mode{};
+    int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetDesktopDisplayMode(index < 0 ? 0 : index, &mode) != 0) return {};
+    return {mode.w, mode.h};
+}
+
+bool SdlDisplay::setFullScreen(bool fullScreen, bool exclusive) {
+    if (!window_) return false;
+    if (!fullScreen) return SDL_SetWindowFullscreen(window_, 0) == 0;
+    // An exclusive mode is not to be had under every compositor (Wayland):
+    // desktop full screen is the fallback.
+    if (exclusive) {
+        SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, 800, 600, 0, nullptr}, got{};
+        int index = SDL_GetWindowDisplayIndex(window_);
+        if (SDL_GetClosestDisplayMode(index < 0 ? 0 : index, &want, &got) && got.w == 800 && got.h == 600 &&
+            SDL_SetWindowDisplayMode(window_, &got) == 0 && SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0)
+            return true;
+    }
+    return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+}
+
+bool SdlDisplay::isFullScreen() {
+    return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+namespace {
+
+int translateKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return kKeyCtrl;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return kKeyShift;
+        case SDLK_TAB: return kKeyTab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return kKeyEnter;
+        case SDLK_ESCAPE: return kKeyEscape;
+        case SDLK_SPACE: return kKeySpace;
+        case SDLK_BACKSPACE: return kKeyBackspace;
+        case SDLK_UP: return kKeyUp;
+        case SDLK_DOWN: return kKeyDown;
+        case SDLK_LEFT: return kKeyLeft;
+        case SDLK_RIGHT: return kKeyRight;
+        case SDLK_PAGEUP: return kKeyPageUp;
+        case SDLK_PAGEDOWN: return kKeyPageDown;
+        case SDLK_HOME: return kKeyHome;
+        case SDLK_END: return kKeyEnd;
+        default: break;
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) return kKeyF1 + int(key - SDLK_F1);
+    if (key > 32 && key < 127) return int(key);
+    return kKeyNone;
+}
+
+MouseButton translateButton(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return MouseButton::Left;
+        case SDL_BUTTON_RIGHT: return MouseButton::Right;
+        case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+        default: return MouseButton::None;
+    }
+}
+
+}  // namespace
+
+bool SdlEventSource::poll(InputEvent& event) {
+    SDL_Event sdl;
+    while (SDL_PollEvent(&sdl)) {
+        if (translate(sdl, event)) return true;
+    }
+    return false;
+}
+
+bool SdlEventSource::translate(const SDL_Event& sdl, InputEvent& event) {
+    using T = InputEvent::Type;
+    event = InputEvent{};
+    switch (sdl.type) {
+        case SDL_QUIT:
+            event.type = T::Close;
+            return true;
+        case SDL_WINDOWEVENT:
+            if (sdl.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                event.type = T::Paint;
+                return true;
+            }
+            if (sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                event.type = T::Resize;
+                return true;
+            }
+            return false;
+        case SDL_MOUSEMOTION:
+            mouseX_ = std::clamp(sdl.motion.x, 0, 799);
+            mouseY_ = std::clamp(sdl.motion.y, 0, 599);
+            event.type = T::MouseMove;
+            event.x = mouseX_;
+            event.y = mouseY_;
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            event.type = sdl.type == SDL_MOUSEBUTTONDOWN ? T::MouseDown : T::MouseUp;
+            event.button = translateButton(sdl.button.button);
+            mouseX_ = std::clamp(sdl.button.x, 0, 799);
+            mouseY_ = std::clamp(sdl.button.y, 0, 599);
+            event.x = mouseX_;
+            event.y = mouseY_;
+            return event.button != MouseButton::None;
+        case SDL_MOUSEWHEEL:
+            if (sdl.wheel.y == 0) return false;
+            event.type = T::Wheel;
+            event.wheel = sdl.wheel.y > 0 ? 1 : -1;
+            return true;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            event.type = sdl.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp;
+            event.key = translateKey(sdl.key.keysym.sym);
+            return event.key != kKeyNone;
+        case SDL_TEXTINPUT:
+            event.type = T::Text;
+            event.text = sdl.text.text;
+            return true;
+        default:
+            return false;
+    }
+}
+
+MessageAnswer SdlMessageBox::ask(const std::string& textUtf8, const std::string& captionUtf8,
+                                 MessageButtons buttons) {
+    std::vector<SDL_MessageBoxButtonData> data;
+    switch (buttons) {
+        case MessageButtons::Ok:
+            data = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+                     int(MessageAnswer::Ok), "OK"}};
+            break;
+        case MessageButtons::OkCancel:
+            data = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, int(MessageAnswer::Ok), "OK"},
+                    {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, int(MessageAnswer::Cancel), "キャンセル"}};
+            break;
+        case MessageButtons::YesNo:
+            data = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, int(MessageAnswer::Yes), "はい"},
+                    {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, int(MessageAnswer::No), "いいえ"}};
+            break;
+    }
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_INFORMATION;
+    box.window = display_.window();
+    box.title = captionUtf8.c_str();
+    box.message = textUtf8.c_str();
+    box.numbuttons = int(data.size());
+    box.buttons = data.data();
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0)
+        return buttons == MessageButtons::YesNo ? MessageAnswer::No
+               : buttons == MessageButtons::Ok  ? MessageAnswer::Ok
+                                                : MessageAnswer::Cancel;
+    return MessageAnswer(pressed);
+}
+
+}  // namespace vellum

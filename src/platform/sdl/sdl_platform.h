@@ -1,0 +1,77 @@
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/input_event.h"
+#include "platform/message_box.h"
+
+namespace vellum {
+
+class SdlClock : public Clock {
+public:
+    SdlClock();
+    std::uint64_t nowMs() override;
+    void sleepUntilMs(std::uint64_t deadline) override;
+
+private:
+    std::uint64_t start_;
+};
+
+// The game window: the 800x600 window picture is uploaded to a texture and
+// scaled to the window with its aspect ratio kept (letterboxed), HiDPI-aware.
+class SdlDisplay : public Display {
+public:
+    ~SdlDisplay() override;
+    // Creates the window at `scale` times 800x600. False with `error` set when
+    // no window can be had.
+    bool open(int scale, std::string& error);
+    void present(const PixelView& frame) override;
+    void setCaption(const std::string& utf8) override;
+    bool saveScreenshot(const std::string& path) override;
+    DesktopInfo desktop() override;
+    bool setFullScreen(bool fullScreen, bool exclusive) override;
+    bool isFullScreen() override;
+    SDL_Window* window() const { return window_; }
+    // Re-shows the last picture (after an expose).
+    void repaint();
+    // The first time a picture reached the screen, in SDL ticks (0: never).
+    std::uint64_t firstPresentTicks() const { return firstPresentTicks_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::vector<std::uint8_t> last_;
+    int lastStride_ = 0;
+    std::uint64_t firstPresentTicks_ = 0;
+};
+
+class SdlEventSource : public EventSource {
+public:
+    bool poll(InputEvent& event) override;
+    void mousePosition(int& x, int& y) override {
+        x = mouseX_;
+        y = mouseY_;
+    }
+
+private:
+    bool translate(const SDL_Event& sdl, InputEvent& event);
+    int mouseX_ = 0, mouseY_ = 0;
+};
+
+class SdlMessageBox : public MessageBoxHost {
+public:
+    explicit SdlMessageBox(SdlDisplay& display) : display_(display) {}
+    MessageAnswer ask(const std::string& textUtf8, const std::string& captionUtf8,
+                      MessageButtons buttons) override;
+
+private:
+    SdlDisplay& display_;
+};
+
+}  // namespace vellum

@@ -1,0 +1,9 @@
+#include "save/system_data.h"
+
+#include "core/engine_state.h"
+
+namespace vellum {
+
+void WriteSystemData(EngineState&) {}
+
+}  // namespace vellum

@@ -1,0 +1,9 @@
+#include "text/backlog.h"
+
+#include "core/engine_state.h"
+
+namespace vellum {
+
+void BacklogTick(EngineState&) {}
+
+}  // namespace vellum

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace vellum {
+
+// Closed backlog lines and the page history.
+struct BacklogState {};
+
+}  // namespace vellum

@@ -1,0 +1,100 @@
+#include "core/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_platform.h"
+
+namespace vellum {
+namespace {
+
+struct CloseCase {
+    const char* name;
+    const char* answers;
+    bool closes;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class ClosePromptTest : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(ClosePromptTest, AsksBeforeClosing) {
+    test::TestPlatform platform(GetParam().answers);
+    auto state = platform.makeState();
+    state->run.ScriptRunning = true;
+    RequestClose(*state);
+    ASSERT_EQ(platform.messageBox->shown.size(), 1u);
+    EXPECT_EQ(platform.messageBox->shown[0], "ゲームを終了しますか？");
+    EXPECT_EQ(state->window.closed, GetParam().closes);
+    EXPECT_TRUE(state->run.ScriptRunning);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ClosePromptTest,
+                         ::testing::Values(CloseCase{"ok", "0 answer ok\n", true},
+                                           CloseCase{"cancel", "0 answer cancel\n", false},
+                                           CloseCase{"default_is_ok", "", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CloseRequest, QuitRequestedClosesWithoutAsking) {
+    test::TestPlatform platform;
+    auto state = platform.makeState();
+    state->run.QuitRequested = true;
+    RequestClose(*state);
+    EXPECT_TRUE(state->window.closed);
+    EXPECT_TRUE(platform.messageBox->shown.empty());
+}
+
+TEST(CloseRequest, BusyRefusesWithoutAsking) {
+    test::TestPlatform platform;
+    auto state = platform.makeState();
+    state->run.Busy = true;
+    RequestClose(*state);
+    EXPECT_FALSE(state->window.closed);
+    EXPECT_TRUE(platform.messageBox->shown.empty());
+}
+
+TEST(CloseRequest, RunningEffectIsAskedToFinishAndClosingIsRefused) {
+    test::TestPlatform platform;
+    auto state = platform.makeState();
+    state->run.Busy = true;
+    state->run.EffectPumping = true;
+    RequestClose(*state);
+    EXPECT_EQ(state->run.EffectInterrupt, kInterruptClose);
+    EXPECT_FALSE(state->window.closed);
+}
+
+TEST(CloseRequest, WindowAnimationStillAsksButStaysOpen) {
+    // The text window's own animation pumps without Busy: the prompt shows,
+    // and the window stays open whatever the answer.
+    test::TestPlatform platform("0 answer ok\n");
+    auto state = platform.makeState();
+    state->run.EffectPumping = true;
+    RequestClose(*state);
+    EXPECT_EQ(platform.messageBox->shown.size(), 1u);
+    EXPECT_EQ(state->run.EffectInterrupt, kInterruptClick);
+    EXPECT_FALSE(state->window.closed);
+}
+
+TEST(CloseRequest, CloseEventDuringTheLoopEndsIt) {
+    test::TestPlatform platform("100 close\n100 answer ok\n");
+    auto state = platform.makeState();
+    FormCreate(*state);
+    RunMessageLoop(*state, 10000);
+    EXPECT_TRUE(state->window.closed);
+    EXPECT_LT(platform.clock.nowMs(), 200u);
+}
+
+TEST(Paint, ShowsTheStageWhileTheWindowIsHidden) {
+    test::TestPlatform platform;
+    auto state = platform.makeState();
+    state->surfaces.Stage.fill(10, 20, 30);
+    state->surfaces.BackBuffer.fill(1, 2, 3);
+    state->run.RunMode = kRunWindowHidden;
+    PBPaint(*state);
+    EXPECT_EQ(platform.display.lastFrame().pixels[0], 10);
+    state->run.RunMode = kRunScript;
+    PBPaint(*state);
+    EXPECT_EQ(platform.display.lastFrame().pixels[0], 1);
+}
+
+}  // namespace
+}  // namespace vellum

@@ -1,0 +1,99 @@
+#include "platform/headless/input_script.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/headless/virtual_clock.h"
+
+namespace vellum {
+namespace {
+
+using T = InputEvent::Type;
+
+TEST(InputScript, ParsesEveryEventKind) {
+    std::string error;
+    auto script = parseInputScript(
+        "# comment\n"
+        "\n"
+        "10 move 1 2\n"
+        "20 down 3 4 left\n"
+        "30 up 3 4 right\n"
+        "40 click 5 6\n"
+        "50 wheel up\n"
+        "60 keydown ctrl\n"
+        "70 keyup A\n"
+        "80 key enter\n"
+        "90 type こんにちは world\n"
+        "100 close\n"
+        "110 answer cancel\n"
+        "120 screenshot out dir/a.png\n"
+        "130 dump d.json\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    const auto& e = script->events;
+    ASSERT_EQ(e.size(), 14u);
+    EXPECT_EQ(e[0].event.type, T::MouseMove);
+    EXPECT_EQ(e[1].event.button, MouseButton::Left);
+    EXPECT_EQ(e[2].event.button, MouseButton::Right);
+    EXPECT_EQ(e[3].event.type, T::MouseDown);
+    EXPECT_EQ(e[4].event.type, T::MouseUp);
+    EXPECT_EQ(e[4].timeMs, 40u);
+    EXPECT_EQ(e[5].event.wheel, 1);
+    EXPECT_EQ(e[6].event.key, kKeyCtrl);
+    EXPECT_EQ(e[7].event.key, 'a');
+    EXPECT_EQ(e[8].event.type, T::KeyDown);
+    EXPECT_EQ(e[9].event.type, T::KeyUp);
+    EXPECT_EQ(e[10].event.text, "こんにちは world");
+    EXPECT_EQ(e[11].event.type, T::Close);
+    EXPECT_EQ(e[12].event.text, "out dir/a.png");
+    ASSERT_EQ(script->answers.size(), 1u);
+    EXPECT_EQ(script->answers[0].answer, MessageAnswer::Cancel);
+}
+
+TEST(InputScript, ReportsTheLineOfABadEvent) {
+    const std::pair<const char*, const char*> bad[] = {
+        {"10 move 1\n", "line 1"},           {"\n\nfoo click 1 2\n", "line 3"},
+        {"10 jump\n", "line 1"},             {"10 click 900 2\n", "line 1"},
+        {"10 key f13\n", "line 1"},          {"10 close now\n", "line 1"},
+        {"10 answer maybe\n", "line 1"},     {"10 wheel sideways\n", "line 1"},
+    };
+    for (auto [text, where] : bad) {
+        std::string error;
+        EXPECT_FALSE(parseInputScript(text, error)) << text;
+        EXPECT_NE(error.find(where), std::string::npos) << error;
+    }
+}
+
+TEST(ScriptedEvents, ArriveAtTheFirstPollAtOrAfterTheirTime) {
+    std::string error;
+    auto script = parseInputScript("30 click 1 1\n10 move 7 8\n", error);
+    VirtualClock clock;
+    ScriptedEventSource source(clock, script->events);
+    InputEvent e;
+    EXPECT_FALSE(source.poll(e));
+    clock.sleepUntilMs(20);
+    ASSERT_TRUE(source.poll(e));
+    EXPECT_EQ(e.type, T::MouseMove);
+    EXPECT_FALSE(source.poll(e));
+    clock.sleepUntilMs(35);
+    EXPECT_TRUE(source.poll(e));
+    EXPECT_TRUE(source.poll(e));
+    int x, y;
+    source.mousePosition(x, y);
+    EXPECT_EQ(x, 1);
+}
+
+TEST(ScriptedMessageBox, TakesAnswersInOrderThenTheDefault) {
+    std::string error;
+    auto script = parseInputScript("500 answer no\n100 answer cancel\n", error);
+    VirtualClock clock;
+    ScriptedMessageBox box(clock, script->answers);
+    EXPECT_EQ(box.ask("q", "", MessageButtons::OkCancel), MessageAnswer::Cancel);
+    EXPECT_EQ(clock.nowMs(), 100u);
+    EXPECT_EQ(box.ask("q", "", MessageButtons::YesNo), MessageAnswer::No);
+    EXPECT_EQ(clock.nowMs(), 500u);
+    EXPECT_EQ(box.ask("q", "", MessageButtons::YesNo), MessageAnswer::Yes);
+    EXPECT_EQ(box.shown.size(), 3u);
+}
+
+}  // namespace
+}  // namespace vellum

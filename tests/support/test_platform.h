@@ -1,0 +1,72 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/engine_state.h"
+#include "platform/headless/headless_display.h"
+#include "platform/headless/input_script.h"
+#include "platform/headless/virtual_clock.h"
+#include "platform/posix/iconv_text_codec.h"
+#include "platform/posix/posix_file_system.h"
+#include "platform/posix/xdg_open_shell.h"
+
+namespace vellum::test {
+
+// Headless adapters for tests: virtual clock, scripted input and answers,
+// a display that keeps the last picture, the real file system.
+struct TestPlatform {
+    explicit TestPlatform(const std::string& inputScript = "") {
+        std::string error;
+        auto parsed = parseInputScript(inputScript, error);
+        InputScript script = parsed ? std::move(*parsed) : InputScript{};
+        events = std::make_unique<ScriptedEventSource>(clock, std::move(script.events));
+        messageBox = std::make_unique<ScriptedMessageBox>(clock, std::move(script.answers));
+    }
+    PlatformServices services() {
+        PlatformServices s;
+        s.clock = &clock;
+        s.events = events.get();
+        s.display = &display;
+        s.messageBox = messageBox.get();
+        s.files = &files;
+        s.shell = &shell;
+        s.textCodec = &codec;
+        return s;
+    }
+    std::unique_ptr<EngineState> makeState() { return std::make_unique<EngineState>(services()); }
+
+    VirtualClock clock;
+    std::unique_ptr<ScriptedEventSource> events;
+    std::unique_ptr<ScriptedMessageBox> messageBox;
+    HeadlessDisplay display;
+    PosixFileSystem files;
+    RecordingShell shell;
+    IconvTextCodec codec;
+};
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Runs a command; returns its exit code and what it wrote to stdout and stderr.
+struct CommandResult {
+    int exitCode = -1;
+    std::string output;
+};
+CommandResult runCommand(const std::vector<std::string>& argv);
+
+std::string readText(const std::string& path);
+void writeText(const std::string& path, const std::string& text);
+
+}  // namespace vellum::test
