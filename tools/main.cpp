@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "tool_commands.h"
+
 namespace {
 
 const char kUsage[] =
@@ -27,6 +29,13 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, args.empty() ? stderr : stdout);
         return args.empty() ? 2 : 0;
     }
-    std::fprintf(stderr, "vellum-tool: unknown command '%s'\n", args[0].c_str());
+    const std::string& command = args[0];
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (command == "archive") return vellum::tool::runArchiveCommand(rest);
+    if (command == "script") return vellum::tool::runScriptCommand(rest);
+    if (command == "picture") return vellum::tool::runPictureCommand(rest);
+    if (command == "sound") return vellum::tool::runSoundCommand(rest);
+    if (command == "build-game") return vellum::tool::runBuildGame(rest);
+    std::fprintf(stderr, "vellum-tool: unknown command '%s'\n%s", command.c_str(), kUsage);
     return 2;
 }
