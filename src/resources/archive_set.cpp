@@ -14,3 +14,9 @@ std::optional<std::vector<std::uint8_t>> ReadArchiveMember(FileSystem&, const Ar
 std::optional<ScriptLocation> FindScriptMember(const ArchiveSet&, std::string_view) { return std::nullopt; }
 
 }  // namespace vellum
+
+namespace vellum {
+
+std::optional<PictureLocation> FindPictureMember(const ArchiveSet&, std::string_view) { return std::nullopt; }
+
+}  // namespace vellum

@@ -45,4 +45,13 @@ struct ScriptLocation {
 };
 std::optional<ScriptLocation> FindScriptMember(const ArchiveSet& archives, std::string_view name);
 
+// The archive that supplies picture `name`: vx_gjp.vlm (JPEG) first, then the
+// picture archives 3, 2 and 1.
+struct PictureLocation {
+    const ArchiveIndex* archive = nullptr;
+    const ArchiveMember* member = nullptr;
+    bool jpeg = false;
+};
+std::optional<PictureLocation> FindPictureMember(const ArchiveSet& archives, std::string_view name);
+
 }  // namespace vellum
