@@ -112,9 +112,9 @@ bool setUpSdl(const LaunchOptions& options, PlatformAdapters& adapters) {
         return false;
     }
     adapters.messageBox = std::make_unique<SdlMessageBox>(*display);
+    adapters.events = std::make_unique<SdlEventSource>(*display);
     adapters.display = std::move(display);
     adapters.clock = std::make_unique<SdlClock>();
-    adapters.events = std::make_unique<SdlEventSource>();
     adapters.shell = std::make_unique<XdgOpenShell>();
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "core/command_line.h"
 #include "core/run_state.h"
+#include "graphics/screen_mode.h"
 #include "graphics/surfaces.h"
 #include "platform/platform_services.h"
 #include "resources/archive_set.h"
@@ -47,6 +48,7 @@ struct EngineState {
     VariableBanks vars;
     RandomGenerator random;
     Surfaces surfaces;
+    ScreenModeState screen;
     TextPage page;
     BacklogState backlog;
     SoundState sound;

@@ -100,7 +100,7 @@ void FormDestroy(EngineState& state) {
 }
 
 void FormResize(EngineState& state) {
-    if (IsFullScreen(state)) LeaveFullScreen(state);
+    if (IsFullScreen(state)) DropFullScreen(state);
 }
 
 void PBPaint(EngineState& state) {

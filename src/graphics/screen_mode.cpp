@@ -1,13 +1,79 @@
 #include "graphics/screen_mode.h"
 
 #include "core/engine_state.h"
+#include "core/log.h"
+#include "settings/stored_screen_mode.h"
 
 namespace vellum {
+namespace {
 
-bool IsFullScreen(EngineState&) { return false; }
+constexpr int kFullScreenDepths[] = {24, 32, 16};
 
-void EnterFullScreenIfSet(EngineState&) {}
+Display& display(EngineState& state) { return *state.platform.display; }
 
-void LeaveFullScreen(EngineState&) {}
+void restoreWindow(EngineState& state, WindowBorder border) {
+    SetMenuItemsVisible(state, true);
+    display(state).setBorder(border);
+    display(state).setGeometry(state.screen.savedGeometry);
+}
+
+bool switchDisplayMode(EngineState& state) {
+    for (int depth : kFullScreenDepths) {
+        if (display(state).enterExclusiveMode(kStageWidth, kStageHeight, depth)) {
+            logInfo("full screen at " + std::to_string(depth) + " bits per pixel");
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int EffectiveScreenMode(int storedSMode, int desktopWidth) {
+    if (storedSMode == kScreenWindow && desktopWidth > 0 && desktopWidth <= 600) return kScreenBorderless;
+    return storedSMode;
+}
+
+void EnterFullScreen(EngineState& state) {
+    ScreenModeState& screen = state.screen;
+    if (screen.FullScreenMode || screen.SMode == kScreenWindow) return;
+    screen.savedGeometry = display(state).geometry();
+    display(state).setBorder(WindowBorder::None);
+    WindowGeometry atOrigin = screen.savedGeometry;
+    atOrigin.left = atOrigin.top = 0;
+    display(state).setGeometry(atOrigin);
+    SetMenuItemsVisible(state, false);
+    if (screen.SMode != kScreenExclusive) return;
+    if (switchDisplayMode(state)) {
+        screen.FullScreenMode = true;
+        return;
+    }
+    screen.FullScreenMode = false;
+    restoreWindow(state, WindowBorder::Sizeable);
+}
+
+void LeaveFullScreen(EngineState& state) {
+    ScreenModeState& screen = state.screen;
+    if (!screen.FullScreenMode) return;
+    screen.FullScreenMode = false;
+    display(state).leaveExclusiveMode();
+    restoreWindow(state, WindowBorder::Single);
+}
+
+void DropFullScreen(EngineState& state) {
+    ScreenModeState& screen = state.screen;
+    screen.FullScreenMode = false;
+    screen.SMode = kScreenWindow;
+    restoreWindow(state, WindowBorder::Single);
+    StoreScreenModeSetting(state);
+}
+
+void SetMenuItemsVisible(EngineState& state, bool visible) { state.screen.menuItemsVisible = visible; }
+
+bool IsFullScreen(EngineState& state) { return state.screen.FullScreenMode; }
+
+void EnterFullScreenIfSet(EngineState& state) {
+    if (state.screen.SMode != kScreenWindow) EnterFullScreen(state);
+}
 
 }  // namespace vellum

@@ -1,13 +1,33 @@
 #pragma once
+#include "platform/display.h"
 
 namespace vellum {
 
 struct EngineState;
 
-bool IsFullScreen(EngineState& state);
-// Enter full screen at start when the settings ask for it.
-void EnterFullScreenIfSet(EngineState& state);
-// Back to the window mode (the window was resized, or the engine closes).
+// Screen modes (SMode): 0 window, 1 exclusive 800x600 full screen, 2 a
+// borderless window at the desktop's top-left corner.
+enum ScreenModeCode : int { kScreenWindow = 0, kScreenExclusive = 1, kScreenBorderless = 2 };
+
+struct ScreenModeState {
+    int SMode = kScreenWindow;  // the mode in effect for this run
+    int GMode = 0;              // non-zero: every transition is a cut
+    bool FullScreenMode = false;  // on only while the display mode is changed
+    WindowGeometry savedGeometry;
+    bool menuItemsVisible = true;  // "終了", "ロード", "セーブ", "設定"
+};
+
+// The mode this run uses for a stored SMode: on a desktop at most 600
+// pixels wide a stored window mode becomes the borderless mode.
+int EffectiveScreenMode(int storedSMode, int desktopWidth);
+
+void EnterFullScreen(EngineState& state);
 void LeaveFullScreen(EngineState& state);
+// The window was resized while in full screen: back to a window, SMode 0.
+void DropFullScreen(EngineState& state);
+void SetMenuItemsVisible(EngineState& state, bool visible);
+bool IsFullScreen(EngineState& state);
+// The first idle pass: full screen when the mode asks for it.
+void EnterFullScreenIfSet(EngineState& state);
 
 }  // namespace vellum

@@ -10,6 +10,13 @@ struct DesktopInfo {
     int height = 0;
 };
 
+struct WindowGeometry {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const WindowGeometry&) const = default;
+};
+
+enum class WindowBorder { Single, Sizeable, None };
+
 // The window that shows the 800x600 window picture.
 class Display {
 public:
@@ -20,10 +27,15 @@ public:
     // Writes the last presented window picture as PNG.
     virtual bool saveScreenshot(const std::string& path) = 0;
     virtual DesktopInfo desktop() = 0;
-    // Full screen at the desktop's resolution (exclusive where it can be had)
-    // or back to a window. Returns false when the mode cannot be entered.
-    virtual bool setFullScreen(bool fullScreen, bool exclusive) = 0;
-    virtual bool isFullScreen() = 0;
+    virtual WindowGeometry geometry() = 0;
+    virtual void setGeometry(const WindowGeometry& geometry) = 0;
+    virtual void setBorder(WindowBorder border) = 0;
+    // Switches the display to a full-screen mode of this size and colour
+    // depth. Where no such exclusive mode can be had (a compositor that does
+    // not allow it), a full screen at the desktop's resolution, with the
+    // picture scaled, stands in. False when neither can be entered.
+    virtual bool enterExclusiveMode(int width, int height, int bitsPerPixel) = 0;
+    virtual void leaveExclusiveMode() = 0;
 };
 
 }  // namespace vellum

@@ -16,6 +16,17 @@ void HeadlessDisplay::present(const PixelView& frame) {
                     frame.pixels + std::size_t(y) * std::size_t(frame.stride), std::size_t(width_) * 3);
 }
 
+bool HeadlessDisplay::enterExclusiveMode(int width, int height, int bitsPerPixel) {
+    triedBitsPerPixel.push_back(bitsPerPixel);
+    for (int supported : supportedBitsPerPixel) {
+        if (supported == bitsPerPixel && width == 800 && height == 600) {
+            exclusiveBitsPerPixel = bitsPerPixel;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool HeadlessDisplay::saveScreenshot(const std::string& path) {
     if (frame_.empty()) {
         // Nothing shown yet: the window is black.

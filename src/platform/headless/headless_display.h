@@ -12,21 +12,26 @@ public:
     void present(const PixelView& frame) override;
     void setCaption(const std::string& utf8) override { caption = utf8; }
     bool saveScreenshot(const std::string& path) override;
-    DesktopInfo desktop() override { return {1920, 1080}; }
-    bool setFullScreen(bool fullScreen, bool) override {
-        fullScreen_ = fullScreen;
-        return true;
-    }
-    bool isFullScreen() override { return fullScreen_; }
+    DesktopInfo desktop() override { return desktopSize; }
+    WindowGeometry geometry() override { return windowGeometry; }
+    void setGeometry(const WindowGeometry& g) override { windowGeometry = g; }
+    void setBorder(WindowBorder b) override { border = b; }
+    bool enterExclusiveMode(int width, int height, int bitsPerPixel) override;
+    void leaveExclusiveMode() override { exclusiveBitsPerPixel = 0; }
 
     PixelView lastFrame() const { return {frame_.data(), width_, height_, width_ * 3}; }
     std::string caption;
     int presentCount = 0;
+    DesktopInfo desktopSize{1920, 1080};
+    WindowGeometry windowGeometry{560, 240, 800, 604};
+    WindowBorder border = WindowBorder::Single;
+    std::vector<int> supportedBitsPerPixel{32};  // exclusive modes this "display" offers
+    std::vector<int> triedBitsPerPixel;
+    int exclusiveBitsPerPixel = 0;  // 0: not in an exclusive mode
 
 private:
     std::vector<std::uint8_t> frame_;
     int width_ = 0, height_ = 0;
-    bool fullScreen_ = false;
 };
 
 }  // namespace vellum

@@ -86,23 +86,47 @@ DesktopInfo SdlDisplay::desktop() {
     return {mode.w, mode.h};
 }
 
-bool SdlDisplay::setFullScreen(bool fullScreen, bool exclusive) {
+WindowGeometry SdlDisplay::geometry() {
+    WindowGeometry g;
+    if (!window_) return g;
+    SDL_GetWindowPosition(window_, &g.left, &g.top);
+    SDL_GetWindowSize(window_, &g.width, &g.height);
+    return g;
+}
+
+void SdlDisplay::setGeometry(const WindowGeometry& g) {
+    if (!window_) return;
+    SDL_SetWindowSize(window_, g.width, g.height);
+    SDL_SetWindowPosition(window_, g.left, g.top);
+}
+
+void SdlDisplay::setBorder(WindowBorder border) {
+    if (!window_) return;
+    SDL_SetWindowBordered(window_, border == WindowBorder::None ? SDL_FALSE : SDL_TRUE);
+    SDL_SetWindowResizable(window_, border == WindowBorder::Sizeable ? SDL_TRUE : SDL_FALSE);
+}
+
+bool SdlDisplay::enterExclusiveMode(int width, int height, int bitsPerPixel) {
     if (!window_) return false;
-    if (!fullScreen) return SDL_SetWindowFullscreen(window_, 0) == 0;
-    // An exclusive mode is not to be had under every compositor (Wayland):
-    // desktop full screen is the fallback.
-    if (exclusive) {
-        SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, 800, 600, 0, nullptr}, got{};
-        int index = SDL_GetWindowDisplayIndex(window_);
-        if (SDL_GetClosestDisplayMode(index < 0 ? 0 : index, &want, &got) && got.w == 800 && got.h == 600 &&
-            SDL_SetWindowDisplayMode(window_, &got) == 0 && SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0)
+    settleUntil_ = SDL_GetTicks64() + 500;
+    int index = SDL_GetWindowDisplayIndex(window_);
+    if (index < 0) index = 0;
+    for (int i = 0, n = SDL_GetNumDisplayModes(index); i < n; ++i) {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDisplayMode(index, i, &mode) != 0) continue;
+        if (mode.w != width || mode.h != height || int(SDL_BITSPERPIXEL(mode.format)) != bitsPerPixel) continue;
+        if (SDL_SetWindowDisplayMode(window_, &mode) == 0 &&
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0)
             return true;
     }
+    // Wayland compositors and many X setups offer no 800x600 mode: a
+    // desktop-sized full screen with the stage scaled stands in.
     return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
 }
 
-bool SdlDisplay::isFullScreen() {
-    return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+void SdlDisplay::leaveExclusiveMode() {
+    settleUntil_ = SDL_GetTicks64() + 500;
+    if (window_) SDL_SetWindowFullscreen(window_, 0);
 }
 
 namespace {
@@ -165,7 +189,7 @@ bool SdlEventSource::translate(const SDL_Event& sdl, InputEvent& event) {
                 event.type = T::Paint;
                 return true;
             }
-            if (sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            if (sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !display_.modeChangeSettling()) {
                 event.type = T::Resize;
                 return true;
             }

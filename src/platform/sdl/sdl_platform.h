@@ -34,11 +34,17 @@ public:
     void setCaption(const std::string& utf8) override;
     bool saveScreenshot(const std::string& path) override;
     DesktopInfo desktop() override;
-    bool setFullScreen(bool fullScreen, bool exclusive) override;
-    bool isFullScreen() override;
+    WindowGeometry geometry() override;
+    void setGeometry(const WindowGeometry& geometry) override;
+    void setBorder(WindowBorder border) override;
+    bool enterExclusiveMode(int width, int height, int bitsPerPixel) override;
+    void leaveExclusiveMode() override;
     SDL_Window* window() const { return window_; }
     // Re-shows the last picture (after an expose).
     void repaint();
+    // True shortly after the display mode changed: the resizes that the
+    // change itself causes are not the player's.
+    bool modeChangeSettling() const { return SDL_GetTicks64() < settleUntil_; }
     // The first time a picture reached the screen, in SDL ticks (0: never).
     std::uint64_t firstPresentTicks() const { return firstPresentTicks_; }
 
@@ -49,10 +55,12 @@ private:
     std::vector<std::uint8_t> last_;
     int lastStride_ = 0;
     std::uint64_t firstPresentTicks_ = 0;
+    std::uint64_t settleUntil_ = 0;
 };
 
 class SdlEventSource : public EventSource {
 public:
+    explicit SdlEventSource(SdlDisplay& display) : display_(display) {}
     bool poll(InputEvent& event) override;
     void mousePosition(int& x, int& y) override {
         x = mouseX_;
@@ -61,6 +69,7 @@ public:
 
 private:
     bool translate(const SDL_Event& sdl, InputEvent& event);
+    SdlDisplay& display_;
     int mouseX_ = 0, mouseY_ = 0;
 };
 

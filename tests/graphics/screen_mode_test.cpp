@@ -1,0 +1,87 @@
+#include "graphics/screen_mode.h"
+
+#include <gtest/gtest.h>
+
+#include "core/main_window.h"
+#include "support/test_platform.h"
+
+namespace vellum {
+namespace {
+
+class ScreenModeTest : public ::testing::Test {
+protected:
+    test::TestPlatform platform;
+    std::unique_ptr<EngineState> state = platform.makeState();
+    HeadlessDisplay& display = platform.display;
+    const WindowGeometry windowed{300, 200, 800, 604};
+
+    void SetUp() override { display.windowGeometry = windowed; }
+};
+
+TEST(EffectiveScreenMode, NarrowDesktopTurnsWindowIntoBorderless) {
+    struct Case {
+        int stored, desktopWidth, effective;
+    };
+    for (const Case& c : {Case{0, 600, 2}, Case{0, 601, 0}, Case{1, 600, 1}, Case{2, 1920, 2}, Case{0, 0, 0}})
+        EXPECT_EQ(EffectiveScreenMode(c.stored, c.desktopWidth), c.effective)
+            << "stored " << c.stored << ", desktop " << c.desktopWidth;
+}
+
+TEST_F(ScreenModeTest, ExclusiveModeTriesDepthsInOrder) {
+    display.supportedBitsPerPixel = {16};
+    state->screen.SMode = kScreenExclusive;
+    EnterFullScreen(*state);
+    EXPECT_EQ(display.triedBitsPerPixel, (std::vector<int>{24, 32, 16}));
+    EXPECT_TRUE(state->screen.FullScreenMode);
+    EXPECT_FALSE(state->screen.menuItemsVisible);
+    EXPECT_EQ(display.border, WindowBorder::None);
+}
+
+TEST_F(ScreenModeTest, FailedSwitchLeavesASizeableWindowWhereItWas) {
+    display.supportedBitsPerPixel = {};
+    state->screen.SMode = kScreenExclusive;
+    EnterFullScreen(*state);
+    EXPECT_FALSE(state->screen.FullScreenMode);
+    EXPECT_EQ(display.border, WindowBorder::Sizeable);
+    EXPECT_EQ(display.windowGeometry, windowed);
+    EXPECT_TRUE(state->screen.menuItemsVisible);
+    EXPECT_EQ(state->screen.SMode, kScreenExclusive);
+}
+
+TEST_F(ScreenModeTest, BorderlessModeMovesToTheCornerWithoutChangingTheDisplay) {
+    state->screen.SMode = kScreenBorderless;
+    EnterFullScreen(*state);
+    EXPECT_FALSE(state->screen.FullScreenMode);
+    EXPECT_TRUE(display.triedBitsPerPixel.empty());
+    EXPECT_EQ(display.windowGeometry.left, 0);
+    EXPECT_EQ(display.windowGeometry.top, 0);
+    EXPECT_EQ(display.border, WindowBorder::None);
+}
+
+TEST_F(ScreenModeTest, LeavingRestoresTheWindow) {
+    state->screen.SMode = kScreenExclusive;
+    EnterFullScreen(*state);
+    LeaveFullScreen(*state);
+    EXPECT_FALSE(state->screen.FullScreenMode);
+    EXPECT_EQ(display.exclusiveBitsPerPixel, 0);
+    EXPECT_EQ(display.border, WindowBorder::Single);
+    EXPECT_EQ(display.windowGeometry, windowed);
+}
+
+TEST_F(ScreenModeTest, ResizeInFullScreenDropsToWindowMode) {
+    state->screen.SMode = kScreenExclusive;
+    EnterFullScreen(*state);
+    FormResize(*state);
+    EXPECT_FALSE(state->screen.FullScreenMode);
+    EXPECT_EQ(state->screen.SMode, kScreenWindow);
+    EXPECT_EQ(display.windowGeometry, windowed);
+}
+
+TEST_F(ScreenModeTest, WindowModeNeverEntersFullScreen) {
+    EnterFullScreenIfSet(*state);
+    EXPECT_EQ(display.border, WindowBorder::Single);
+    EXPECT_EQ(display.windowGeometry, windowed);
+}
+
+}  // namespace
+}  // namespace vellum
