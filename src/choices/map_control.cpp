@@ -6,4 +6,6 @@ namespace vellum {
 
 void MapControlTick(EngineState&) {}
 
+void DrawDatePanel(EngineState&) {}
+
 }  // namespace vellum

@@ -6,5 +6,7 @@ struct EngineState;
 
 // Idle pass of the map screen.
 void MapControlTick(EngineState& state);
+// Draws the date panel over BackBuffer.
+void DrawDatePanel(EngineState& state);
 
 }  // namespace vellum

@@ -8,4 +8,10 @@ void AdvanceBackgroundAnimation(EngineState&) {}
 
 void EffectAnimationTick(EngineState&) {}
 
+bool BackgroundAnimationRunning(const EngineState&) { return false; }
+
+void CopyUnderWindowIntoAnimationFrames(EngineState&) {}
+
+void RestoreManpuBackground(EngineState&) {}
+
 }  // namespace vellum

@@ -11,6 +11,9 @@ struct Surfaces {
     Surface PreviousFrame{kStageWidth, kStageHeight};
     Surface WorkSurface{kStageWidth, kStageHeight};
     Surface TextBackdrop{kStageWidth, kStageHeight};
+    // Set by every background load; the full-screen text layout shows a new
+    // background on its own first.
+    bool backgroundChanged = false;
 };
 
 }  // namespace vellum

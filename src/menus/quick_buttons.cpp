@@ -6,4 +6,6 @@ namespace vellum {
 
 void QuickButtonHoverTick(EngineState&) {}
 
+void RedrawQuickButtonLayer(EngineState&) {}
+
 }  // namespace vellum

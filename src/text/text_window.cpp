@@ -8,4 +8,12 @@ void AnimateClickWaitIcon(EngineState&) {}
 
 bool TextWindowShown(const EngineState&) { return false; }
 
+void ComposeTextWindow(EngineState&) {}
+
+void InvalidateComposedWindow(EngineState&) {}
+
+void DrawComposedWindow(EngineState&) {}
+
+void RedrawPage(EngineState&) {}
+
 }  // namespace vellum

@@ -1,0 +1,11 @@
+#include "graphics/stage_layers.h"
+
+#include "core/engine_state.h"
+
+namespace vellum {
+
+void ComposeStage(EngineState&) {}
+
+void ApplyStageEffect(EngineState&) {}
+
+}  // namespace vellum
