@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/command_line.h"
+#include "core/input.h"
 #include "core/run_state.h"
 #include "graphics/screen_mode.h"
 #include "graphics/surfaces.h"
@@ -41,6 +42,7 @@ struct EngineState {
     LaunchOptions launch;       // the command line of this run
 
     RunState run;
+    InputState input;
     WindowState window;
     ArchiveSet archives;
     GameDefinition definition;

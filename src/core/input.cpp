@@ -1,10 +1,262 @@
 #include "core/input.h"
 
 #include "core/engine_state.h"
+#include "core/main_window.h"
+#include "core/menus.h"
+#include "choices/interaction.h"
+#include "menus/yes_no_prompt.h"
+#include "text/backlog.h"
+#include "menus/quick_buttons.h"
 #include "platform/input_event.h"
+#include "sound/voice_control.h"
+#include "text/text_flow.h"
+#include "text/text_window.h"
 
 namespace vellum {
+namespace {
 
-void RouteInput(EngineState&, const InputEvent&) {}
+bool isNewPageWait(int kind) {
+    return kind == kWaitClickNewPage || kind == kWaitClickKeepVoice || kind == kWaitClickNoIcon;
+}
+
+// A click or wheel-down on a wait ends it.
+void endWait(EngineState& state) {
+    RunState& run = state.run;
+    if (isNewPageWait(run.WaitKind)) StartNewPage(state);
+    else if (run.WaitKind == kWaitClickSamePage) EndSamePageWait(state);
+    run.WaitKind = kWaitNone;
+}
+
+void leftClickInPlay(EngineState& state) {
+    RunState& run = state.run;
+    if (run.InteractionKind == kInteractionNone) {
+        if (QuickButtonsTakeClick(state)) return;
+        endWait(state);
+    } else if (run.ClickDebounce == 0) {
+        InteractiveElementTakesClick(state);
+    }
+}
+
+void clickInPlay(EngineState& state, bool left) {
+    RunState& run = state.run;
+    if (state.input.Delay == 0 && run.WaitKind == kWaitNone && run.InteractionKind == kInteractionNone)
+        run.InstantText = true;
+    if (run.HoldTicks != 0) {
+        run.HoldTicks = 0;
+        state.vars.S(19) = 1;
+        return;
+    }
+    if (run.SkipMode != 0 && run.InteractionKind == kInteractionNone) {
+        StopSkip(state);
+        return;
+    }
+    if (left) leftClickInPlay(state);
+    else RightButtonAction(state);
+    run.ClickDebounce = 5;
+}
+
+int swapCtrlShift(const EngineState& state, int key) {
+    if (!state.input.CS_SWAP) return key;
+    if (key == kKeyCtrl) return kKeyShift;
+    if (key == kKeyShift) return kKeyCtrl;
+    return key;
+}
+
+void toggleAutoByKey(EngineState& state) {
+    RunState& run = state.run;
+    int& preferred = state.vars.S(27);
+    if (run.AutoSpeed == 0) {
+        state.vars.S(61) = 2;
+        if (preferred < 1 || preferred > state.definition.SPD_MAX) preferred = 4;
+        run.AutoSpeed = preferred;
+    } else {
+        state.vars.S(61) = 0;
+        preferred = run.AutoSpeed;
+        run.AutoSpeed = 0;
+    }
+    state.vars.S(60) = 0;
+    RedrawQuickButtons(state, 1);
+}
+
+}  // namespace
+
+void RightButtonAction(EngineState& state) {
+    InputState& input = state.input;
+    if (input.popupOpen) {
+        ClosePopupMenu(state);
+        input.popupOpen = false;
+        return;
+    }
+    switch (input.RC_MODE) {
+        case 0:
+            OpenPopupMenu(state, input.mouseX + 16, input.mouseY);
+            input.popupOpen = true;
+            break;
+        case 1: HideTextWindow(state); break;
+        case 2: StartSkip(state); break;
+        case 3:
+            if (state.vars.S(27) == 0) state.vars.S(27) = 5;
+            StartAuto(state);
+            break;
+        case 4: ShowPanicPicture(state); break;
+        default: break;
+    }
+}
+
+void HideTextWindow(EngineState& state) {
+    if (state.vars.S(28) == 0 || state.run.RunMode != kRunScript) return;
+    state.run.MenuLock = true;
+    RefreshMenus(state);
+    state.input.keptBackBuffer = state.surfaces.BackBuffer;
+    CopyToWindow(state, state.surfaces.Stage);
+    state.run.RunMode = kRunWindowHidden;
+}
+
+void RestoreTextWindow(EngineState& state) {
+    if (state.run.RunMode != kRunWindowHidden) return;
+    CopyToWindow(state, state.input.keptBackBuffer);
+    state.input.keptBackBuffer = Surface();
+    state.run.RunMode = kRunScript;
+    state.run.MenuLock = false;
+    RedrawQuickButtons(state, 1);
+    RefreshMenus(state);
+}
+
+void RouteInput(EngineState& state, const InputEvent& event) {
+    using T = InputEvent::Type;
+    switch (event.type) {
+        case T::MouseDown:
+            PBMouseMove(state, event.x, event.y);
+            if (event.button == MouseButton::Left || event.button == MouseButton::Right)
+                PBMouseDown(state, event.button == MouseButton::Left);
+            break;
+        case T::MouseUp:
+            if (event.button == MouseButton::Left || event.button == MouseButton::Right)
+                PBMouseUp(state, event.button == MouseButton::Left);
+            break;
+        case T::MouseMove: PBMouseMove(state, event.x, event.y); break;
+        case T::Wheel: FormMouseWheel(state, event.wheel); break;
+        case T::KeyDown:
+            // A held key repeats; holding Ctrl must keep skipping, not toggle it.
+            if (event.repeat) break;
+            FormKeyDown(state, event.key);
+            // Keys that also type a character.
+            if (event.key == kKeyEnter || event.key == kKeySpace || event.key == kKeyBackspace ||
+                event.key == kKeyEscape || (event.key > 32 && event.key < 127))
+                FormKeyPress(state, char32_t(event.key));
+            break;
+        case T::KeyUp: FormKeyUp(state, event.key); break;
+        default: break;
+    }
+}
+
+void PBMouseDown(EngineState& state, bool left) {
+    RunState& run = state.run;
+    if (run.EffectPumping) {
+        if (!state.input.CV_THROUGH) StopVoice(state);
+        run.EffectInterrupt = kInterruptClick;
+        return;
+    }
+    if (run.DialogState != 0) return PromptTakesClick(state, left);
+    if (left) state.input.popupOpen = false;
+    if (run.Busy || run.ConfigOpen) return;
+    if (left && run.WaitKind != kWaitClickKeepVoice && run.ClickDebounce < 3 && !state.input.CV_THROUGH)
+        StopVoice(state);
+    if (run.BacklogOpen) return;
+    if (run.RunMode == kRunWindowHidden) return RestoreTextWindow(state);
+    if (run.RunMode != kRunScript) return;
+    clickInPlay(state, left);
+}
+
+void PBMouseUp(EngineState& state, bool) {
+    if (state.run.RunMode != kRunScript || state.run.ConfigOpen || state.run.BacklogOpen) return;
+    bool anyPressed = false;
+    for (int s : {63, 64, 65}) {
+        anyPressed = anyPressed || state.vars.S(s) != 0;
+        state.vars.S(s) = 0;
+    }
+    if (anyPressed) RedrawQuickButtons(state, 1);
+}
+
+void PBMouseMove(EngineState& state, int x, int y) {
+    state.input.mouseX = x;
+    state.input.mouseY = y;
+    state.input.mouseMoved = true;
+}
+
+void FormMouseWheel(EngineState& state, int delta) {
+    RunState& run = state.run;
+    if (state.input.wheelGuard || run.DialogState != 0 || run.Busy || run.BacklogOpen) return;
+    state.input.wheelGuard = true;
+    if (run.RunMode == kRunScript && run.InteractionKind == kInteractionNone && delta < 0) {
+        if (!state.input.CV_THROUGH) StopVoice(state);
+        endWait(state);
+    }
+    state.input.wheelGuard = false;
+}
+
+void FormKeyDown(EngineState& state, int key) {
+    RunState& run = state.run;
+    if (run.DialogState != 0 || run.BacklogOpen || run.EffectPumping || run.Busy) return;
+    if (run.RunMode != kRunScript) return;
+    key = swapCtrlShift(state, key);
+    if (key == kKeyShift) {
+        run.SkipMode = 0;
+        if (state.vars.S(27) == 0) state.vars.S(27) = 4;
+        run.AutoSpeed = run.AutoSpeed == 0 ? state.vars.S(27) : 0;
+        RedrawQuickButtons(state, 1);
+    } else if (key == kKeyCtrl) {
+        if (run.SkipMode == 0) {
+            run.AutoSpeed = 0;
+            StopSkip(state);
+            StartSkip(state);
+        } else {
+            StopSkip(state);
+        }
+    }
+}
+
+void FormKeyUp(EngineState& state, int key) {
+    if (state.run.BacklogOpen) return;
+    if (swapCtrlShift(state, key) != kKeyCtrl) return;
+    state.vars.S(60) = 0;
+    state.run.SkipMode = 0;
+    if (state.run.RunMode == kRunScript && !state.run.Busy) RedrawQuickButtons(state, 1);
+}
+
+void FormKeyPress(EngineState& state, char32_t c) {
+    RunState& run = state.run;
+    if (run.DialogState != 0 || run.BacklogOpen) return;
+    if (c == U'z' || c == U'Z' || c == char32_t(kKeyEnter)) return PBMouseDown(state, true);
+    if (run.EffectPumping || run.Busy) return;
+    if (c == U'x' || c == U'X') return PBMouseDown(state, false);
+    if (c == U'w' || c == U'W') {
+        if (run.RunMode == kRunWindowHidden) RestoreTextWindow(state);
+        else if (run.RunMode == kRunScript) HideTextWindow(state);
+        return;
+    }
+    if (c == char32_t(kKeyEscape)) state.input.popupOpen = false;
+    if (c == char32_t(kKeySpace)) toggleAutoByKey(state);
+}
+
+void StartSkip(EngineState& state) {
+    StopVoice(state);
+    state.vars.S(60) = 2;
+    RedrawQuickButtons(state, 1);
+    state.run.SkipMode = 1;
+}
+
+void StopSkip(EngineState& state) {
+    state.vars.S(60) = 0;
+    state.vars.S(61) = 0;
+    state.run.SkipMode = 0;
+    if (TextWindowShown(state) && state.run.RunMode == kRunScript) RedrawQuickButtons(state, 1);
+}
+
+void StartAuto(EngineState& state) {
+    if (state.vars.S(27) == 0) state.vars.S(27) = 4;
+    state.run.AutoSpeed = state.vars.S(27);
+    RedrawQuickButtons(state, 1);
+}
 
 }  // namespace vellum

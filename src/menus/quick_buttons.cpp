@@ -8,4 +8,8 @@ void QuickButtonHoverTick(EngineState&) {}
 
 void RedrawQuickButtonLayer(EngineState&) {}
 
+bool QuickButtonsTakeClick(EngineState&) { return false; }
+
+void RedrawQuickButtons(EngineState&, int) {}
+
 }  // namespace vellum

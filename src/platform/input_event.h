@@ -49,6 +49,7 @@ struct InputEvent {
     MouseButton button = MouseButton::None;
     int wheel = 0;  // +1 up, -1 down
     int key = kKeyNone;
+    bool repeat = false;  // a held key's automatic repetition
     std::string text;
 };
 

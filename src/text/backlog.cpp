@@ -6,4 +6,6 @@ namespace vellum {
 
 void BacklogTick(EngineState&) {}
 
+void ShowPanicPicture(EngineState&) {}
+
 }  // namespace vellum

@@ -10,6 +10,8 @@ bool TextWindowShown(const EngineState&) { return false; }
 
 void ComposeTextWindow(EngineState&) {}
 
+void EndSamePageWait(EngineState&) {}
+
 void InvalidateComposedWindow(EngineState&) {}
 
 void DrawComposedWindow(EngineState&) {}

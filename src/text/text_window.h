@@ -7,6 +7,8 @@ struct EngineState;
 // Timer tick: the click-wait icon's next frame.
 void AnimateClickWaitIcon(EngineState& state);
 bool TextWindowShown(const EngineState& state);
+// A click ended a same-page wait: the click-wait icon goes.
+void EndSamePageWait(EngineState& state);
 // Composes the text window over the new stage.
 void ComposeTextWindow(EngineState& state);
 // Marks the composed window invalid (full-screen layout).

@@ -219,6 +219,7 @@ bool SdlEventSource::translate(const SDL_Event& sdl, InputEvent& event) {
         case SDL_KEYUP:
             event.type = sdl.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp;
             event.key = translateKey(sdl.key.keysym.sym);
+            event.repeat = sdl.key.repeat != 0;
             return event.key != kKeyNone;
         case SDL_TEXTINPUT:
             event.type = T::Text;

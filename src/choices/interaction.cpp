@@ -1,0 +1,9 @@
+#include "choices/interaction.h"
+
+#include "core/engine_state.h"
+
+namespace vellum {
+
+void InteractiveElementTakesClick(EngineState&) {}
+
+}  // namespace vellum

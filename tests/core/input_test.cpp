@@ -1,0 +1,136 @@
+#include "core/input.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/input_event.h"
+#include "support/test_platform.h"
+
+namespace vellum {
+namespace {
+
+class InputTest : public ::testing::Test {
+protected:
+    test::TestPlatform platform;
+    std::unique_ptr<EngineState> state = platform.makeState();
+    RunState& run = state->run;
+
+    void key(InputEvent::Type type, int code, bool repeat = false) {
+        InputEvent e;
+        e.type = type;
+        e.key = code;
+        e.repeat = repeat;
+        RouteInput(*state, e);
+    }
+};
+
+TEST_F(InputTest, LeftClickEndsEveryClickWait) {
+    for (int kind : {kWaitClickNewPage, kWaitClickSamePage, kWaitClickKeepVoice, kWaitClickNoIcon}) {
+        run.WaitKind = kind;
+        run.ClickDebounce = 0;
+        PBMouseDown(*state, true);
+        EXPECT_EQ(run.WaitKind, kWaitNone) << "wait kind " << kind;
+        EXPECT_EQ(run.ClickDebounce, 5);
+    }
+}
+
+TEST_F(InputTest, ClickWhileTypingCompletesTheTextWithoutEndingTheNextWait) {
+    PBMouseDown(*state, true);
+    EXPECT_TRUE(run.InstantText);
+    run.InstantText = false;
+    run.WaitKind = kWaitClickNewPage;
+    PBMouseDown(*state, true);
+    EXPECT_FALSE(run.InstantText);
+}
+
+TEST_F(InputTest, ClickReleasesASleepHoldAndMarksIt) {
+    run.HoldTicks = -1;
+    run.WaitKind = kWaitClickNewPage;
+    PBMouseDown(*state, true);
+    EXPECT_EQ(run.HoldTicks, 0);
+    EXPECT_EQ(state->vars.S(19), 1);
+    EXPECT_EQ(run.WaitKind, kWaitClickNewPage);
+}
+
+TEST_F(InputTest, ClickDuringAnEffectOnlyInterruptsIt) {
+    run.EffectPumping = true;
+    run.Busy = true;
+    run.WaitKind = kWaitClickNewPage;
+    PBMouseDown(*state, true);
+    EXPECT_EQ(run.EffectInterrupt, kInterruptClick);
+    EXPECT_EQ(run.WaitKind, kWaitClickNewPage);
+}
+
+TEST_F(InputTest, ClickWhileSkippingStopsSkip) {
+    run.SkipMode = 1;
+    run.WaitKind = kWaitClickNewPage;
+    PBMouseDown(*state, true);
+    EXPECT_EQ(run.SkipMode, 0);
+    EXPECT_EQ(run.WaitKind, kWaitClickNewPage);
+}
+
+TEST_F(InputTest, HoldingCtrlSkipsUntilReleased) {
+    key(InputEvent::Type::KeyDown, kKeyCtrl);
+    EXPECT_EQ(run.SkipMode, 1);
+    key(InputEvent::Type::KeyDown, kKeyCtrl, true);  // auto-repeat keeps skipping
+    EXPECT_EQ(run.SkipMode, 1);
+    key(InputEvent::Type::KeyUp, kKeyCtrl);
+    EXPECT_EQ(run.SkipMode, 0);
+}
+
+TEST_F(InputTest, SwappedKeysSkipWithShiftAndToggleAutoWithCtrl) {
+    state->input.CS_SWAP = true;
+    key(InputEvent::Type::KeyDown, kKeyShift);
+    EXPECT_EQ(run.SkipMode, 1);
+    key(InputEvent::Type::KeyUp, kKeyShift);
+    EXPECT_EQ(run.SkipMode, 0);
+    key(InputEvent::Type::KeyDown, kKeyCtrl);
+    EXPECT_EQ(run.AutoSpeed, 4);
+    key(InputEvent::Type::KeyDown, kKeyCtrl);
+    EXPECT_EQ(run.AutoSpeed, 0);
+}
+
+TEST_F(InputTest, WheelDownActsAsAClickOnAWait) {
+    run.WaitKind = kWaitClickSamePage;
+    FormMouseWheel(*state, -1);
+    EXPECT_EQ(run.WaitKind, kWaitNone);
+    run.WaitKind = kWaitClickNewPage;
+    FormMouseWheel(*state, 1);
+    EXPECT_EQ(run.WaitKind, kWaitClickNewPage);
+}
+
+TEST_F(InputTest, SpaceTogglesAutoAndRemembersTheSpeed) {
+    state->definition.SPD_MAX = 10;
+    state->vars.S(27) = 7;
+    FormKeyPress(*state, U' ');
+    EXPECT_EQ(run.AutoSpeed, 7);
+    FormKeyPress(*state, U' ');
+    EXPECT_EQ(run.AutoSpeed, 0);
+    state->vars.S(27) = 11;  // beyond the gauge
+    FormKeyPress(*state, U' ');
+    EXPECT_EQ(run.AutoSpeed, 4);
+}
+
+TEST_F(InputTest, HidingTheWindowNeedsTheStoryControlsAndAnyClickRestoresIt) {
+    FormKeyPress(*state, U'w');
+    EXPECT_EQ(run.RunMode, kRunScript);
+    state->vars.S(28) = 1;
+    FormKeyPress(*state, U'w');
+    EXPECT_EQ(run.RunMode, kRunWindowHidden);
+    EXPECT_TRUE(run.MenuLock);
+    PBMouseDown(*state, false);
+    EXPECT_EQ(run.RunMode, kRunScript);
+    EXPECT_FALSE(run.MenuLock);
+}
+
+TEST_F(InputTest, RightButtonRunsTheAssignedAction) {
+    state->input.RC_MODE = 2;
+    PBMouseDown(*state, false);
+    EXPECT_EQ(run.SkipMode, 1);
+    run.SkipMode = 0;
+    state->input.RC_MODE = 3;
+    PBMouseDown(*state, false);
+    EXPECT_EQ(run.AutoSpeed, 5);
+}
+
+}  // namespace
+}  // namespace vellum
