@@ -60,7 +60,8 @@ void dumpVariables(JsonWriter& json, EngineState& state) {
     // Through the script's own reads, so S026 shows AutoSpeed.
     writeIntArray(json, "V", kDumpValueCount, [&](int n) { return ReadValueElement(state, n); });
     writeIntArray(json, "S", kDumpValueCount, [&](int n) { return ReadSystemValue(state, n); });
-    writeIntArray(json, "G", kDumpGlobalCount, [&](int n) { return ReadValueElement(state, kGlobalBase + n); });
+    writeIntArray(json, "G", kDumpGlobalCount,
+                  [&](int n) { return ReadValueElement(state, kGlobalBase + n); });
     auto writeBits = [&](std::string_view name, const std::vector<int>& numbers) {
         writeIntArray(json, name, int(numbers.size()), [&](int i) { return numbers[std::size_t(i)]; });
     };
@@ -72,7 +73,8 @@ void dumpVariables(JsonWriter& json, EngineState& state) {
     writeBits("read_marks", vars.readMarks.setBits());
     writeStringArray(json, "strings", kDumpStringCount, [&](int n) {
         const auto& bytes = vars.strings[std::size_t(n)];
-        const std::string_view sjis(bytes.data(), std::find(bytes.begin(), bytes.end(), '\0') - bytes.begin());
+        const std::string_view sjis(bytes.data(),
+                                    std::find(bytes.begin(), bytes.end(), '\0') - bytes.begin());
         return toUtf8(state, sjis);
     });
 }

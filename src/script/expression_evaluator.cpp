@@ -8,15 +8,20 @@ namespace {
 
 enum class Operator { Add, Subtract, Multiply, Divide, Remainder, And, Or, Xor };
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::int32_t apply(Operator op, std::int32_t a, std::int32_t x) {
     const auto ua = std::uint32_t(a);
     const auto ux = std::uint32_t(x);
     switch (op) {
-        case Operator::Add: return std::int32_t(ua + ux);
-        case Operator::Subtract: return std::int32_t(ua - ux);
-        case Operator::Multiply: return std::int32_t(ua * ux);
+        case Operator::Add:
+            return std::int32_t(ua + ux);
+        case Operator::Subtract:
+            return std::int32_t(ua - ux);
+        case Operator::Multiply:
+            return std::int32_t(ua * ux);
         case Operator::Divide:
             if (x == 0) return 0;
             if (x == -1) return std::int32_t(0u - ua);  // INT32_MIN / -1 wraps to itself
@@ -24,31 +29,44 @@ std::int32_t apply(Operator op, std::int32_t a, std::int32_t x) {
         case Operator::Remainder:
             if (x == 0 || x == -1) return 0;
             return a % x;
-        case Operator::And: return a & x;
-        case Operator::Or: return a | x;
-        case Operator::Xor: return a ^ x;
+        case Operator::And:
+            return a & x;
+        case Operator::Or:
+            return a | x;
+        case Operator::Xor:
+            return a ^ x;
     }
     return 0;
 }
 
 std::optional<Operator> oneByteOperator(char c) {
     switch (c) {
-        case '+': return Operator::Add;
-        case '-': return Operator::Subtract;
-        case '*': return Operator::Multiply;
-        case '/': return Operator::Divide;
-        case '%': return Operator::Remainder;
-        default: return std::nullopt;
+        case '+':
+            return Operator::Add;
+        case '-':
+            return Operator::Subtract;
+        case '*':
+            return Operator::Multiply;
+        case '/':
+            return Operator::Divide;
+        case '%':
+            return Operator::Remainder;
+        default:
+            return std::nullopt;
     }
 }
 
 // The byte after '_' of a two-byte operator.
 std::optional<Operator> twoByteOperator(char c) {
     switch (c) {
-        case '&': return Operator::And;
-        case '|': return Operator::Or;
-        case 'X': return Operator::Xor;
-        default: return std::nullopt;
+        case '&':
+            return Operator::And;
+        case '|':
+            return Operator::Or;
+        case 'X':
+            return Operator::Xor;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -59,10 +77,14 @@ int referenceWidth(char letter) {
         case 'E':
         case 'V':
         case 'S':
-        case 'P': return 3;
-        case 'T': return 4;
-        case 'G': return 1;
-        default: return 0;
+        case 'P':
+            return 3;
+        case 'T':
+            return 4;
+        case 'G':
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -71,7 +93,7 @@ constexpr int kMaxRandomDigits = 7;
 // One left-to-right pass. Without a state it only checks the text: operands
 // then read as 0 and no random number is drawn.
 class Evaluator {
-public:
+  public:
     Evaluator(EngineState* state, std::string_view text, std::size_t start)
         : state_(state), text_(text), pos_(std::min(start, text.size())) {}
 
@@ -103,7 +125,7 @@ public:
         return result;
     }
 
-private:
+  private:
     void takeOperator(Operator op, std::size_t length) {
         accumulator_ = apply(pending_, accumulator_, operand_);
         pending_ = op;
@@ -145,12 +167,18 @@ private:
     std::int32_t readVariable(EngineState& state, char letter, int n) {
         const VariableBanks& vars = state.vars;
         switch (letter) {
-            case 'F': return vars.F.get(n) ? 1 : 0;
-            case 'E': return vars.E.get(n) ? 1 : 0;
-            case 'T': return vars.T.get(n) ? 1 : 0;
-            case 'V': return ReadValueElement(state, n);
-            case 'S': return ReadSystemValue(state, n);
-            case 'G': return ReadValueElement(state, kGlobalBase + n);
+            case 'F':
+                return vars.F.get(n) ? 1 : 0;
+            case 'E':
+                return vars.E.get(n) ? 1 : 0;
+            case 'T':
+                return vars.T.get(n) ? 1 : 0;
+            case 'V':
+                return ReadValueElement(state, n);
+            case 'S':
+                return ReadSystemValue(state, n);
+            case 'G':
+                return ReadValueElement(state, kGlobalBase + n);
             case 'P': {
                 const std::int32_t element = vars.V(n);
                 if (element < 0 || element >= kIndirectElementLimit) {
@@ -159,7 +187,8 @@ private:
                 }
                 return ReadValueElement(state, element);
             }
-            default: return 0;
+            default:
+                return 0;
         }
     }
 
@@ -202,8 +231,10 @@ bool IsExpressionTerminator(char c) {
         case '=':
         case '>':
         case ']':
-        case '|': return true;
-        default: return false;
+        case '|':
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -215,15 +246,22 @@ ExpressionResult CheckExpression(std::string_view text, std::size_t start) {
     return Evaluator(nullptr, text, start).run();
 }
 
-std::int32_t Evaluate(EngineState& state, std::string_view text) { return EvaluateExpression(state, text).value; }
+std::int32_t Evaluate(EngineState& state, std::string_view text) {
+    return EvaluateExpression(state, text).value;
+}
 
 const char* DescribeExpressionFault(ExpressionFault fault) {
     switch (fault) {
-        case ExpressionFault::None: return "valid";
-        case ExpressionFault::BadByte: return "a byte that is no digit, operator, operand or terminator";
-        case ExpressionFault::BadReference: return "a variable reference without its digits";
-        case ExpressionFault::ZeroRandomRange: return "a random number below 0 (R0)";
-        case ExpressionFault::IndirectOutOfRange: return "an indirect reference to no element 0...2999";
+        case ExpressionFault::None:
+            return "valid";
+        case ExpressionFault::BadByte:
+            return "a byte that is no digit, operator, operand or terminator";
+        case ExpressionFault::BadReference:
+            return "a variable reference without its digits";
+        case ExpressionFault::ZeroRandomRange:
+            return "a random number below 0 (R0)";
+        case ExpressionFault::IndirectOutOfRange:
+            return "an indirect reference to no element 0...2999";
     }
     return "invalid";
 }

@@ -11,8 +11,12 @@ namespace {
 constexpr unsigned char kWideBlankLead = 0x81;
 constexpr unsigned char kWideBlankTrail = 0x40;
 
-char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-bool isLeadByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+char upperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
+bool isLeadByte(char c) {
+    return static_cast<unsigned char>(c) >= 0x80;
+}
 
 // Script text as a log can show it: Shift-JIS and control bytes as \xNN.
 std::string printable(std::string_view text) {
@@ -81,19 +85,28 @@ const char* storeTarget(EngineState& state, char letter, std::optional<int> n, s
         case 'E':
         case 'T':
             if (value != 0 && value != 1) return "a flag takes only 0 or 1";
-            if (letter == 'E') vars.E.set(*n, value == 1);
-            else vars.T.set(*n, value == 1);
+            if (letter == 'E')
+                vars.E.set(*n, value == 1);
+            else
+                vars.T.set(*n, value == 1);
             return nullptr;
-        case 'V': StoreValueElement(state, *n, value); return nullptr;
-        case 'S': StoreSystemValue(state, *n, value); return nullptr;
-        case 'G': StoreValueElement(state, kGlobalBase + *n, value); return nullptr;
+        case 'V':
+            StoreValueElement(state, *n, value);
+            return nullptr;
+        case 'S':
+            StoreSystemValue(state, *n, value);
+            return nullptr;
+        case 'G':
+            StoreValueElement(state, kGlobalBase + *n, value);
+            return nullptr;
         case 'P': {
             const std::int32_t element = vars.V(*n);
             if (element < 0 || element >= kIndirectElementLimit) return "P names no element 0...2999";
             StoreValueElement(state, element, value);
             return nullptr;
         }
-        default: return "unknown target";
+        default:
+            return "unknown target";
     }
 }
 
@@ -114,7 +127,9 @@ void assignOne(EngineState& state, std::string_view statement) {
 
 enum class Comparison { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
 
-bool isComparisonByte(char c) { return c == '=' || c == '!' || c == '<' || c == '>'; }
+bool isComparisonByte(char c) {
+    return c == '=' || c == '!' || c == '<' || c == '>';
+}
 
 // The comparison operator at `pos` and its length; none for a byte that is
 // no operator or for a combination the language does not have (=>, <>, ===).
@@ -123,22 +138,33 @@ std::optional<Comparison> comparisonAt(std::string_view s, std::size_t pos, std:
     length = withEqual ? 2 : 1;
     if (pos + length < s.size() && isComparisonByte(s[pos + length])) return std::nullopt;
     switch (s[pos]) {
-        case '=': return Comparison::Equal;
-        case '!': return Comparison::NotEqual;
-        case '<': return withEqual ? Comparison::LessEqual : Comparison::Less;
-        case '>': return withEqual ? Comparison::GreaterEqual : Comparison::Greater;
-        default: return std::nullopt;
+        case '=':
+            return Comparison::Equal;
+        case '!':
+            return Comparison::NotEqual;
+        case '<':
+            return withEqual ? Comparison::LessEqual : Comparison::Less;
+        case '>':
+            return withEqual ? Comparison::GreaterEqual : Comparison::Greater;
+        default:
+            return std::nullopt;
     }
 }
 
 bool compare(Comparison comparison, std::int32_t a, std::int32_t b) {
     switch (comparison) {
-        case Comparison::Equal: return a == b;
-        case Comparison::NotEqual: return a != b;
-        case Comparison::Less: return a < b;
-        case Comparison::LessEqual: return a <= b;
-        case Comparison::Greater: return a > b;
-        case Comparison::GreaterEqual: return a >= b;
+        case Comparison::Equal:
+            return a == b;
+        case Comparison::NotEqual:
+            return a != b;
+        case Comparison::Less:
+            return a < b;
+        case Comparison::LessEqual:
+            return a <= b;
+        case Comparison::Greater:
+            return a > b;
+        case Comparison::GreaterEqual:
+            return a >= b;
     }
     return false;
 }
@@ -220,6 +246,8 @@ ConditionResult EvaluateCondition(EngineState& state, std::string_view text) {
     return {walk.value, false};
 }
 
-bool TestCondition(EngineState& state, std::string_view text) { return EvaluateCondition(state, text).value; }
+bool TestCondition(EngineState& state, std::string_view text) {
+    return EvaluateCondition(state, text).value;
+}
 
 }  // namespace vellum

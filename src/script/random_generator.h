@@ -8,7 +8,7 @@ struct EngineState;
 // The C library's linear congruential generator that scripts draw from:
 // state = state * 22695477 + 1, result = (state >> 16) & 0x7FFF.
 class RandomGenerator {
-public:
+  public:
     static constexpr int kMax = 0x7FFF;
 
     void seed(std::uint32_t seed) { state_ = seed; }
@@ -18,7 +18,7 @@ public:
     }
     std::uint32_t state() const { return state_; }
 
-private:
+  private:
     std::uint32_t state_ = 1;
 };
 

@@ -10,7 +10,7 @@ namespace vellum {
 // first). Bits beyond the bank read 0 and ignore writes.
 template <int Bits>
 class BitBank {
-public:
+  public:
     static constexpr int kBits = Bits;
     static constexpr int kBytes = (Bits + 7) / 8;
 
@@ -18,8 +18,10 @@ public:
     bool test(int n) const { return get(n); }
     void set(int n, bool on = true) {
         if (n < 0 || n >= Bits) return;
-        if (on) bytes_[n >> 3] |= std::uint8_t(1u << (n & 7));
-        else bytes_[n >> 3] &= std::uint8_t(~(1u << (n & 7)));
+        if (on)
+            bytes_[n >> 3] |= std::uint8_t(1u << (n & 7));
+        else
+            bytes_[n >> 3] &= std::uint8_t(~(1u << (n & 7)));
     }
     void clear(int n) { set(n, false); }
     void clear() { bytes_.fill(0); }
@@ -38,16 +40,16 @@ public:
     std::array<std::uint8_t, kBytes>& bytes() { return bytes_; }
     const std::array<std::uint8_t, kBytes>& bytes() const { return bytes_; }
 
-private:
+  private:
     std::array<std::uint8_t, kBytes> bytes_{};
 };
 
-constexpr int kValueCount = 1000;       // V and S
-constexpr int kGlobalCount = 10;        // G
+constexpr int kValueCount = 1000;  // V and S
+constexpr int kGlobalCount = 10;   // G
 constexpr int kStringVariableCount = 10;
 constexpr int kStringVariableBytes = 64;
-constexpr int kSystemBase = 2000;       // S n is element 2000 + n of the value array
-constexpr int kGlobalBase = 3000;       // G n is element 3000 + n
+constexpr int kSystemBase = 2000;  // S n is element 2000 + n of the value array
+constexpr int kGlobalBase = 3000;  // G n is element 3000 + n
 constexpr int kValueElementCount = kGlobalBase + kGlobalCount;
 // An indirect reference (P) may name any element below this one.
 constexpr int kIndirectElementLimit = 3000;

@@ -10,7 +10,7 @@ namespace vellum {
 namespace {
 
 class ExpressionEvaluatorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         VariableBanks& vars = state->vars;
         vars.V(1) = 5;
@@ -80,23 +80,12 @@ TEST_F(ExpressionEvaluatorTest, SmallestValueDividedByMinusOneWrapsInsteadOfTrap
 
 TEST_F(ExpressionEvaluatorTest, VariableReferencesReadTheirBanks) {
     const ValueCase cases[] = {
-        {"V001", 5},
-        {"V001*2", 10},
-        {"V001+V010", 2},
-        {"V0012", 52},  // V001 is the operand, the 2 after it is a further digit
-        {"F010", 1},
-        {"F011", 0},
-        {"F010+F011", 1},
-        {"E999", 1},
-        {"T9999", 1},
-        {"T0999", 0},
-        {"S003", 11},
-        {"S999", 77},
-        {"S026", 7},  // AutoSpeed
-        {"G3", 9},
-        {"G39", 99},
-        {"P500", 11},
-        {"P503", 77},  // element 2999, the last one P reaches, is S999
+        {"V001", 5},  {"V001*2", 10}, {"V001+V010", 2}, {"V0012", 52},  // V001 is the operand, the 2 after it
+                                                                        // is a further digit
+        {"F010", 1},  {"F011", 0},    {"F010+F011", 1}, {"E999", 1},   {"T9999", 1},
+        {"T0999", 0}, {"S003", 11},   {"S999", 77},     {"S026", 7},   // AutoSpeed
+        {"G3", 9},    {"G39", 99},    {"P500", 11},     {"P503", 77},  // element 2999, the last one P
+                                                                       // reaches, is S999
     };
     for (const auto& c : cases) EXPECT_EQ(Evaluate(*state, c.text), c.value) << c.text;
 }
@@ -116,9 +105,9 @@ TEST_F(ExpressionEvaluatorTest, ExpressionEndsAtItsTerminator) {
         std::size_t end;
     };
     const EndCase cases[] = {
-        {"5;V002=1", 5, 1},   {"1+2=3", 3, 3},   {"V001!5", 5, 4}, {"2<3", 2, 1}, {"2>3", 2, 1},
-        {"4&1", 4, 1},        {"4|1", 4, 1},     {"4,1", 4, 1},    {"4]", 4, 1},  {"6_&3&1", 2, 4},
-        {"6_|3|1", 7, 4},     {"12", 12, 2},
+        {"5;V002=1", 5, 1}, {"1+2=3", 3, 3},  {"V001!5", 5, 4}, {"2<3", 2, 1},
+        {"2>3", 2, 1},      {"4&1", 4, 1},    {"4|1", 4, 1},    {"4,1", 4, 1},
+        {"4]", 4, 1},       {"6_&3&1", 2, 4}, {"6_|3|1", 7, 4}, {"12", 12, 2},
     };
     for (const auto& c : cases) {
         const ExpressionResult result = EvaluateExpression(*state, c.text);
@@ -126,7 +115,10 @@ TEST_F(ExpressionEvaluatorTest, ExpressionEndsAtItsTerminator) {
         EXPECT_EQ(result.value, c.value) << c.text;
         EXPECT_EQ(result.end, c.end) << c.text;
     }
-    const std::string withZero("7\0" "8", 3);
+    const std::string withZero(
+        "7\0"
+        "8",
+        3);
     EXPECT_EQ(EvaluateExpression(*state, withZero).end, 1u);
     EXPECT_EQ(EvaluateExpression(*state, "V001=1+2", 5).value, 3);
 }

@@ -10,7 +10,7 @@ namespace vellum {
 namespace {
 
 class ExpressionsTest : public ::testing::Test {
-protected:
+  protected:
     test::TestPlatform platform;
     std::unique_ptr<EngineState> state = platform.makeState();
     VariableBanks& vars = state->vars;
@@ -29,7 +29,9 @@ TEST_F(ExpressionsTest, AssignmentsStoreIntoTheValueArray) {
         {"V001=7", 1, 7},
         {"v001 = 7", 1, 7},
         {"V001\t=\t2", 1, 2},
-        {"V001=\x81\x40" "2", 1, 2},  // a full-width blank is removed
+        {"V001=\x81\x40"
+         "2",
+         1, 2},  // a full-width blank is removed
         {"V001=V001+1", 1, 6},
         {"V001=-V001", 1, -5},
         {"V999=-1", 999, -1},
@@ -37,7 +39,7 @@ TEST_F(ExpressionsTest, AssignmentsStoreIntoTheValueArray) {
         {"G9=4", kGlobalBase + 9, 4},
         {"G0=G0+1", kGlobalBase, 1},
         {"P500=42", kSystemBase + 3, 42},  // V500 names S003
-        {"V001:3", 1, 3},                   // the byte where '=' belongs is not checked
+        {"V001:3", 1, 3},                  // the byte where '=' belongs is not checked
         {"V001=", 1, 0},
         {"V001=abc", 1, 0},  // an invalid expression is 0
         {"V001=R0", 1, 0},
@@ -85,23 +87,16 @@ bool sameBanks(const VariableBanks& a, const VariableBanks& b) {
 
 TEST_F(ExpressionsTest, AssignmentsThatCannotBeStoredChangeNothing) {
     const char* cases[] = {
-        "F010=2",    // F ignores values other than 0 and 1
+        "F010=2",  // F ignores values other than 0 and 1
         "F010=-1",
-        "E010=2",    // an assignment error for E and T
-        "T0010=2",
-        "E010=R0+5",
-        "X001=1",    // unknown target
-        "=5",
-        "1=5",
-        "V01=1",     // the number lacks a digit
-        "VABC=1",
-        "T001=1",
-        "G=1",
-        "V",
-        "",
-        ";;",
-        "P501=1",    // V501 names element 3000, beyond what P reaches
-        "P502=1",    // V502 is negative
+        "E010=2",  // an assignment error for E and T
+        "T0010=2",    "E010=R0+5",
+        "X001=1",  // unknown target
+        "=5",         "1=5",
+        "V01=1",  // the number lacks a digit
+        "VABC=1",     "T001=1",    "G=1", "V", "", ";;",
+        "P501=1",  // V501 names element 3000, beyond what P reaches
+        "P502=1",  // V502 is negative
         "\x82\xa0=1",
     };
     for (const char* text : cases) {
@@ -165,9 +160,9 @@ TEST_F(ExpressionsTest, ConditionsCompareAndJoinFromLeftToRight) {
         {"(V001=5)", 5, 0, 0, true},
         {"(V001=-5)", -5, 0, 0, true},
         {"(V001+1=V002*2)", 3, 2, 0, true},
-        {"( v001 = 1 )", 1, 0, 0, true},   // blanks dropped, letters upper-cased
-        {"V001=1", 1, 0, 0, true},         // the bracket is optional
-        {"(V001=1)LABEL", 1, 0, 0, true},  // what follows ')' is not the condition
+        {"( v001 = 1 )", 1, 0, 0, true},      // blanks dropped, letters upper-cased
+        {"V001=1", 1, 0, 0, true},            // the bracket is optional
+        {"(V001=1)LABEL", 1, 0, 0, true},     // what follows ')' is not the condition
         {"(V001=1,V002=1)", 1, 0, 0, false},  // a comma starts a comparison that replaces the last
         {"(V001=1,V002=1)", 0, 1, 0, true},
         {"(=0)", 0, 0, 0, true},  // an empty operand is 0
@@ -192,22 +187,22 @@ TEST_F(ExpressionsTest, ConditionsTheEngineCannotReadAreRefusedAndTestFalse) {
     const char* cases[] = {
         "",
         "()",
-        "(V001)",          // no comparison operator
-        "(V001=1&)",       // the second comparison has none
+        "(V001)",     // no comparison operator
+        "(V001=1&)",  // the second comparison has none
         "(V001=1&V002)",
-        "(V001=>1)",       // operators the language does not have
+        "(V001=>1)",  // operators the language does not have
         "(V001<>1)",
         "(V001===1)",
         "(V001=!1)",
         "(V001!==1)",
         "(V001,1)",
         "(V001;1)",
-        "(V001=R0)",       // random number below 0
+        "(V001=R0)",  // random number below 0
         "(R00=0)",
-        "(P501=0)",        // V501 names no element P reaches
-        "(V1=2)",          // reference without its digits
+        "(P501=0)",  // V501 names no element P reaches
+        "(V1=2)",    // reference without its digits
         "(X=0)",
-        "(V001\t=0)",      // tabs are kept, and are no part of an expression
+        "(V001\t=0)",        // tabs are kept, and are no part of an expression
         "(V001=0|V002=>1)",  // refused whatever the first comparison says
     };
     for (const char* text : cases) {

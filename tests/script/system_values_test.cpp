@@ -8,7 +8,7 @@ namespace vellum {
 namespace {
 
 class SystemValuesTest : public ::testing::Test {
-protected:
+  protected:
     test::TestPlatform platform;
     std::unique_ptr<EngineState> state = platform.makeState();
 };
