@@ -1,5 +1,8 @@
 #include "script/expression_evaluator.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "core/engine_state.h"
 #include "script/system_values.h"
 

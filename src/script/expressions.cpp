@@ -1,5 +1,8 @@
 #include "script/expressions.h"
 
+#include <optional>
+#include <string>
+
 #include "core/engine_state.h"
 #include "core/log.h"
 #include "script/expression_evaluator.h"
@@ -112,17 +115,19 @@ const char* storeTarget(EngineState& state, char letter, std::optional<int> n, s
 
 // One TARGET=EXPRESSION. The byte after the target's number is where '='
 // belongs; it is not checked, as scripts have always been read that way.
-void assignOne(EngineState& state, std::string_view statement) {
-    if (statement.empty() || statement[0] == ';') return;
-    const char letter = statement[0];
+void assignOne(EngineState& state, std::string_view rest) {
+    if (rest.empty() || rest[0] == ';') return;
+    const char letter = rest[0];
     const std::size_t width = letter == 'T' ? 4 : letter == 'G' ? 1 : 3;
-    const ExpressionResult result = EvaluateExpression(state, statement, 1 + width + 1);
-    if (!result.valid() && logEnabled(LogLevel::Debug))
-        logDebug("assignment \"" + printable(statement) + "\": invalid expression (" +
+    const ExpressionResult result = EvaluateExpression(state, rest, 1 + width + 1);
+    const auto n = fixedWidthNumber(rest.substr(1, width), width);
+    const char* error = storeTarget(state, letter, n, result.value);
+    if (!logEnabled(LogLevel::Debug)) return;
+    const std::string statement = printable(rest.substr(0, rest.find(';')));
+    if (!result.valid())
+        logDebug("assignment \"" + statement + "\": invalid expression (" +
                  DescribeExpressionFault(result.fault) + "), value 0");
-    const auto n = fixedWidthNumber(statement.substr(1, width), width);
-    if (const char* error = storeTarget(state, letter, n, result.value); error && logEnabled(LogLevel::Debug))
-        logDebug("assignment \"" + printable(statement) + "\" not stored: " + error);
+    if (error) logDebug("assignment \"" + statement + "\" not stored: " + error);
 }
 
 enum class Comparison { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/log.h"
 #include "support/test_platform.h"
 
 namespace vellum {
@@ -252,6 +253,28 @@ TEST_F(ExpressionsTest, IndirectReferenceOutOfRangeIsFoundOnlyWhereItIsRead) {
     EXPECT_EQ(EvaluateCondition(*state, "(V001=1|P501=0)").refused, false);
     vars.V(1) = 0;
     EXPECT_EQ(EvaluateCondition(*state, "(V001=1|P501=0)").refused, true);
+}
+
+std::vector<std::string> gLogged;
+
+class ExpressionsLogTest : public ExpressionsTest {
+  protected:
+    void SetUp() override {
+        gLogged.clear();
+        setLogSink([](LogLevel, std::string_view message) { gLogged.emplace_back(message); },
+                   LogLevel::Debug);
+    }
+    void TearDown() override { setLogSink(nullptr, LogLevel::Warn); }
+};
+
+TEST_F(ExpressionsLogTest, FailuresStaySilentInPlayButAreToldAtDebugLevel) {
+    RunAssignments(*state, "E010=2;V001=1");
+    TestCondition(*state, "(V001=>1)");
+    RunAssignments(*state, "V002=R0");
+    ASSERT_EQ(gLogged.size(), 3u);
+    EXPECT_EQ(gLogged[0], "assignment \"E010=2\" not stored: a flag takes only 0 or 1");
+    EXPECT_EQ(gLogged[1], "condition \"(V001=>1)\" refused: an unknown comparison operator");
+    EXPECT_NE(gLogged[2].find("R0"), std::string::npos);
 }
 
 }  // namespace
