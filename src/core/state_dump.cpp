@@ -4,6 +4,7 @@
 #include "core/json_writer.h"
 #include "platform/file_system.h"
 #include "platform/text_codec.h"
+#include "script/system_values.h"
 #include "text/text_window.h"
 
 namespace vellum {
@@ -54,13 +55,28 @@ void dumpScript(JsonWriter& json, EngineState&) {
     json.field("depth", std::int64_t(0));
 }
 
-void dumpVariables(JsonWriter& json, EngineState&) {
-    writeIntArray(json, "V", kDumpValueCount, [](int) { return 0; });
-    writeIntArray(json, "S", kDumpValueCount, [](int) { return 0; });
-    writeIntArray(json, "G", kDumpGlobalCount, [](int) { return 0; });
-    for (const char* bank : {"F", "E", "T", "cg", "recollection", "read_marks"})
-        writeIntArray(json, bank, 0, [](int) { return 0; });
-    writeStringArray(json, "strings", kDumpStringCount, [](int) { return ""; });
+void dumpVariables(JsonWriter& json, EngineState& state) {
+    const VariableBanks& vars = state.vars;
+    // Through the script's own reads, so S026 shows AutoSpeed.
+    writeIntArray(json, "V", kDumpValueCount, [&](int n) { return ReadValueElement(state, n); });
+    writeIntArray(json, "S", kDumpValueCount, [&](int n) { return ReadSystemValue(state, n); });
+    writeIntArray(json, "G", kDumpGlobalCount,
+                  [&](int n) { return ReadValueElement(state, kGlobalBase + n); });
+    auto writeBits = [&](std::string_view name, const std::vector<int>& numbers) {
+        writeIntArray(json, name, int(numbers.size()), [&](int i) { return numbers[std::size_t(i)]; });
+    };
+    writeBits("F", vars.F.setBits());
+    writeBits("E", vars.E.setBits());
+    writeBits("T", vars.T.setBits());
+    writeBits("cg", vars.cg.setBits());
+    writeBits("recollection", vars.recollection.setBits());
+    writeBits("read_marks", vars.readMarks.setBits());
+    writeStringArray(json, "strings", kDumpStringCount, [&](int n) {
+        const auto& bytes = vars.strings[std::size_t(n)];
+        const std::string_view sjis(bytes.data(),
+                                    std::find(bytes.begin(), bytes.end(), '\0') - bytes.begin());
+        return toUtf8(state, sjis);
+    });
 }
 
 void dumpText(JsonWriter& json, EngineState& state) {

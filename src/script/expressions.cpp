@@ -1,11 +1,258 @@
 #include "script/expressions.h"
 
+#include <optional>
+#include <string>
+
 #include "core/engine_state.h"
+#include "core/log.h"
+#include "script/expression_evaluator.h"
+#include "script/system_values.h"
 
 namespace vellum {
+namespace {
 
-void RunAssignments(EngineState&, std::string_view) {}
+constexpr unsigned char kWideBlankLead = 0x81;
+constexpr unsigned char kWideBlankTrail = 0x40;
 
-bool TestCondition(EngineState&, std::string_view) { return false; }
+char upperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
+bool isLeadByte(char c) {
+    return static_cast<unsigned char>(c) >= 0x80;
+}
+
+// Script text as a log can show it: Shift-JIS and control bytes as \xNN.
+std::string printable(std::string_view text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7F) {
+            out += c;
+        } else {
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        }
+    }
+    return out;
+}
+
+// Upper-cases ASCII letters and removes blanks, tabs and full-width blanks.
+// The second byte of a Shift-JIS character is kept as it is.
+std::string normaliseAssignments(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size() && text[i] != '\0'; ++i) {
+        const char c = text[i];
+        if (c == ' ' || c == '\t') continue;
+        if (!isLeadByte(c)) {
+            out += upperAscii(c);
+            continue;
+        }
+        const bool hasTrail = i + 1 < text.size() && text[i + 1] != '\0';
+        if (hasTrail && static_cast<unsigned char>(c) == kWideBlankLead &&
+            static_cast<unsigned char>(text[i + 1]) == kWideBlankTrail) {
+            ++i;
+            continue;
+        }
+        out += c;
+        if (hasTrail) out += text[++i];
+    }
+    return out;
+}
+
+// Exactly `width` decimal digits.
+std::optional<int> fixedWidthNumber(std::string_view digits, std::size_t width) {
+    if (digits.size() != width) return std::nullopt;
+    int number = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
+// Stores one value; returns why it could not be stored, or null.
+const char* storeTarget(EngineState& state, char letter, std::optional<int> n, std::int32_t value) {
+    if (letter != 'F' && letter != 'E' && letter != 'T' && letter != 'V' && letter != 'S' && letter != 'G' &&
+        letter != 'P')
+        return "unknown target";
+    if (!n) return "the target lacks its digits";
+    VariableBanks& vars = state.vars;
+    switch (letter) {
+        case 'F':
+            // Any other value leaves the flag alone, as games expect.
+            if (value == 0 || value == 1) vars.F.set(*n, value == 1);
+            return nullptr;
+        case 'E':
+        case 'T':
+            if (value != 0 && value != 1) return "a flag takes only 0 or 1";
+            if (letter == 'E')
+                vars.E.set(*n, value == 1);
+            else
+                vars.T.set(*n, value == 1);
+            return nullptr;
+        case 'V':
+            StoreValueElement(state, *n, value);
+            return nullptr;
+        case 'S':
+            StoreSystemValue(state, *n, value);
+            return nullptr;
+        case 'G':
+            StoreValueElement(state, kGlobalBase + *n, value);
+            return nullptr;
+        case 'P': {
+            const std::int32_t element = vars.V(*n);
+            if (element < 0 || element >= kIndirectElementLimit) return "P names no element 0...2999";
+            StoreValueElement(state, element, value);
+            return nullptr;
+        }
+        default:
+            return "unknown target";
+    }
+}
+
+// One TARGET=EXPRESSION. The byte after the target's number is where '='
+// belongs; it is not checked, as scripts have always been read that way.
+void assignOne(EngineState& state, std::string_view rest) {
+    if (rest.empty() || rest[0] == ';') return;
+    const char letter = rest[0];
+    const std::size_t width = letter == 'T' ? 4 : letter == 'G' ? 1 : 3;
+    const ExpressionResult result = EvaluateExpression(state, rest, 1 + width + 1);
+    const auto n = fixedWidthNumber(rest.substr(1, width), width);
+    const char* error = storeTarget(state, letter, n, result.value);
+    if (!logEnabled(LogLevel::Debug)) return;
+    const std::string statement = printable(rest.substr(0, rest.find(';')));
+    if (!result.valid())
+        logDebug("assignment \"" + statement + "\": invalid expression (" +
+                 DescribeExpressionFault(result.fault) + "), value 0");
+    if (error) logDebug("assignment \"" + statement + "\" not stored: " + error);
+}
+
+enum class Comparison { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
+
+bool isComparisonByte(char c) {
+    return c == '=' || c == '!' || c == '<' || c == '>';
+}
+
+// The comparison operator at `pos` and its length; none for a byte that is
+// no operator or for a combination the language does not have (=>, <>, ===).
+std::optional<Comparison> comparisonAt(std::string_view s, std::size_t pos, std::size_t& length) {
+    const bool withEqual = pos + 1 < s.size() && s[pos + 1] == '=';
+    length = withEqual ? 2 : 1;
+    if (pos + length < s.size() && isComparisonByte(s[pos + length])) return std::nullopt;
+    switch (s[pos]) {
+        case '=':
+            return Comparison::Equal;
+        case '!':
+            return Comparison::NotEqual;
+        case '<':
+            return withEqual ? Comparison::LessEqual : Comparison::Less;
+        case '>':
+            return withEqual ? Comparison::GreaterEqual : Comparison::Greater;
+        default:
+            return std::nullopt;
+    }
+}
+
+bool compare(Comparison comparison, std::int32_t a, std::int32_t b) {
+    switch (comparison) {
+        case Comparison::Equal:
+            return a == b;
+        case Comparison::NotEqual:
+            return a != b;
+        case Comparison::Less:
+            return a < b;
+        case Comparison::LessEqual:
+            return a <= b;
+        case Comparison::Greater:
+            return a > b;
+        case Comparison::GreaterEqual:
+            return a >= b;
+    }
+    return false;
+}
+
+// The condition as it is tested: the text after an optional '(' up to ')',
+// letters upper-cased, blanks (not tabs) dropped. None when it is too long.
+std::optional<std::string> copyCondition(std::string_view text) {
+    std::size_t pos = (!text.empty() && text[0] == '(') ? 1 : 0;
+    std::string copy;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (c == ')' || c == '\0') break;
+        if (c == ' ') continue;
+        copy += upperAscii(c);
+        if (copy.size() >= kMaxConditionBytes) return std::nullopt;
+    }
+    return copy;
+}
+
+struct ConditionWalk {
+    bool value = false;
+    const char* refusal = nullptr;
+};
+
+// Walks the comparisons from left to right. With a state it tests them and
+// stops where & or | decides the result; without one it only checks every
+// comparison's form, reading no variable and drawing no random number.
+ConditionWalk walkCondition(EngineState* state, std::string_view s) {
+    auto evaluate = [&](std::size_t start) {
+        return state ? EvaluateExpression(*state, s, start) : CheckExpression(s, start);
+    };
+    std::size_t pos = 0;
+    while (true) {
+        const ExpressionResult left = evaluate(pos);
+        if (!left.valid()) return {false, DescribeExpressionFault(left.fault)};
+        if (left.end >= s.size()) return {false, "a comparison without an operator"};
+        std::size_t length = 0;
+        const auto comparison = comparisonAt(s, left.end, length);
+        if (!comparison) return {false, "an unknown comparison operator"};
+        const ExpressionResult right = evaluate(left.end + length);
+        if (!right.valid()) return {false, DescribeExpressionFault(right.fault)};
+        const bool result = compare(*comparison, left.value, right.value);
+        if (right.end >= s.size()) return {result, nullptr};
+        const char joint = s[right.end];
+        if (state && joint == '&' && !result) return {false, nullptr};
+        if (state && joint == '|' && result) return {true, nullptr};
+        // Any other joint (',' for one) starts a comparison that replaces this one.
+        pos = right.end + 1;
+    }
+}
+
+ConditionResult refuse(std::string_view text, const char* reason) {
+    if (logEnabled(LogLevel::Debug)) logDebug("condition \"" + printable(text) + "\" refused: " + reason);
+    return {false, true};
+}
+
+}  // namespace
+
+void RunAssignments(EngineState& state, std::string_view text) {
+    const std::string normalised = normaliseAssignments(text);
+    std::string_view rest = normalised;
+    while (true) {
+        assignOne(state, rest);
+        const std::size_t semicolon = rest.find(';');
+        if (semicolon == std::string_view::npos) break;
+        rest.remove_prefix(semicolon + 1);
+    }
+}
+
+ConditionResult EvaluateCondition(EngineState& state, std::string_view text) {
+    const auto condition = copyCondition(text);
+    if (!condition) return refuse(text, "400 bytes or more");
+    // The form is checked in full first, so that whether a condition is
+    // refused does not depend on the values that short-circuit it.
+    if (const ConditionWalk check = walkCondition(nullptr, *condition); check.refusal)
+        return refuse(text, check.refusal);
+    const ConditionWalk walk = walkCondition(&state, *condition);
+    if (walk.refusal) return refuse(text, walk.refusal);
+    return {walk.value, false};
+}
+
+bool TestCondition(EngineState& state, std::string_view text) {
+    return EvaluateCondition(state, text).value;
+}
 
 }  // namespace vellum

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string_view>
 
 namespace vellum {
@@ -6,11 +7,31 @@ namespace vellum {
 struct EngineState;
 
 // Runs the assignments of an assignment line (the text after '!') or of a
-// `calc` command.
+// `calc` command: one or more TARGET=EXPRESSION separated by ';'. Letters are
+// taken in upper case and blanks, tabs and full-width blanks are removed
+// first. A target that cannot be stored (an unknown letter, a number without
+// its digits, E or T given a value other than 0 or 1, P naming no element)
+// changes nothing; the other assignments of the line still run.
 void RunAssignments(EngineState& state, std::string_view text);
 
-// Tests a condition (as `if` and the choice menus write them). An invalid
+// The outcome of a condition. A refused condition is one the engine cannot
+// read: a comparison without an operator or with one it does not know (such
+// as => or <>), 400 bytes or more, or an invalid operand (R0, P naming no
+// element, a reference without its digits, an unknown letter). A refused
 // condition tests false.
+struct ConditionResult {
+    bool value = false;
+    bool refused = false;
+};
+
+constexpr std::size_t kMaxConditionBytes = 400;
+
+// Tests a condition as `if` and the choice menus write them: an optional
+// '(' and the text up to ')', comparisons = == != ! < <= > >= joined from
+// left to right by & and | with short-circuit (A&B|C is false whenever A is).
+ConditionResult EvaluateCondition(EngineState& state, std::string_view text);
+
+// EvaluateCondition's value: false for a refused condition.
 bool TestCondition(EngineState& state, std::string_view text);
 
 }  // namespace vellum

@@ -3,10 +3,14 @@
 
 namespace vellum {
 
+struct EngineState;
+
 // The C library's linear congruential generator that scripts draw from:
 // state = state * 22695477 + 1, result = (state >> 16) & 0x7FFF.
 class RandomGenerator {
-public:
+  public:
+    static constexpr int kMax = 0x7FFF;
+
     void seed(std::uint32_t seed) { state_ = seed; }
     int next() {
         state_ = state_ * 22695477u + 1u;
@@ -14,8 +18,11 @@ public:
     }
     std::uint32_t state() const { return state_; }
 
-private:
+  private:
     std::uint32_t state_ = 1;
 };
+
+// Seeds the script generator at start-up from the clock's whole seconds.
+void SeedScriptRandom(EngineState& state);
 
 }  // namespace vellum

@@ -1,6 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace vellum {
 
@@ -8,35 +10,54 @@ namespace vellum {
 // first). Bits beyond the bank read 0 and ignore writes.
 template <int Bits>
 class BitBank {
-public:
+  public:
     static constexpr int kBits = Bits;
     static constexpr int kBytes = (Bits + 7) / 8;
 
     bool get(int n) const { return n >= 0 && n < Bits && (bytes_[n >> 3] >> (n & 7)) & 1; }
-    void set(int n, bool on) {
+    bool test(int n) const { return get(n); }
+    void set(int n, bool on = true) {
         if (n < 0 || n >= Bits) return;
-        if (on) bytes_[n >> 3] |= std::uint8_t(1u << (n & 7));
-        else bytes_[n >> 3] &= std::uint8_t(~(1u << (n & 7)));
+        if (on)
+            bytes_[n >> 3] |= std::uint8_t(1u << (n & 7));
+        else
+            bytes_[n >> 3] &= std::uint8_t(~(1u << (n & 7)));
     }
+    void clear(int n) { set(n, false); }
     void clear() { bytes_.fill(0); }
+    // The numbers of the set bits, ascending.
+    std::vector<int> setBits() const {
+        std::vector<int> numbers;
+        for (int byte = 0; byte < kBytes; ++byte) {
+            if (bytes_[std::size_t(byte)] == 0) continue;
+            for (int bit = 0; bit < 8; ++bit) {
+                const int n = byte * 8 + bit;
+                if (n < Bits && get(n)) numbers.push_back(n);
+            }
+        }
+        return numbers;
+    }
     std::array<std::uint8_t, kBytes>& bytes() { return bytes_; }
     const std::array<std::uint8_t, kBytes>& bytes() const { return bytes_; }
 
-private:
+  private:
     std::array<std::uint8_t, kBytes> bytes_{};
 };
 
-constexpr int kValueCount = 1000;       // V and S
-constexpr int kGlobalCount = 10;        // G
+constexpr int kValueCount = 1000;  // V and S
+constexpr int kGlobalCount = 10;   // G
 constexpr int kStringVariableCount = 10;
 constexpr int kStringVariableBytes = 64;
-constexpr int kSystemBase = 2000;       // S n is element 2000 + n of the value array
-constexpr int kGlobalBase = 3000;       // G n is element 3000 + n
+constexpr int kSystemBase = 2000;  // S n is element 2000 + n of the value array
+constexpr int kGlobalBase = 3000;  // G n is element 3000 + n
+constexpr int kValueElementCount = kGlobalBase + kGlobalCount;
+// An indirect reference (P) may name any element below this one.
+constexpr int kIndirectElementLimit = 3000;
 
 // The script-visible banks. V, S and G share one array of 32-bit integers
 // (elements 1000 ... 1999 are not reachable by name).
 struct VariableBanks {
-    std::array<std::int32_t, kGlobalBase + kGlobalCount> values{};
+    std::array<std::int32_t, kValueElementCount> values{};
     BitBank<1024> F;
     BitBank<1024> E;
     BitBank<10000> T;
@@ -52,6 +73,11 @@ struct VariableBanks {
     std::int32_t V(int n) const { return values[std::size_t(n)]; }
     std::int32_t S(int n) const { return values[std::size_t(kSystemBase + n)]; }
     std::int32_t G(int n) const { return values[std::size_t(kGlobalBase + n)]; }
+
+    // The V bank alone (a new game and a recorded scene start with it cleared).
+    void clearV() { std::fill(values.begin(), values.begin() + kValueCount, 0); }
+    // Every bank, as at start-up before the system data is read.
+    void clearAll() { *this = VariableBanks{}; }
 };
 
 }  // namespace vellum
