@@ -1,7 +1,7 @@
 #include "script/system_values.h"
 
 #include "core/engine_state.h"
-#include "core/menu_refresh.h"
+#include "core/menus.h"
 
 namespace vellum {
 
