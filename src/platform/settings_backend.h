@@ -21,7 +21,7 @@ struct SettingsValue {
 // Key paths and sections come from game data; an implementation keeps
 // whatever they hold inside its own storage.
 class SettingsBackend {
-public:
+  public:
     virtual ~SettingsBackend() = default;
 
     // Every value of one section; empty when the key path or section does not
@@ -37,7 +37,8 @@ public:
         return findValue(readSection(keyPath, section), name);
     }
     // The stored integer, or nothing when the value is missing or not a number.
-    std::optional<int> readInteger(std::string_view keyPath, std::string_view section, std::string_view name) {
+    std::optional<int> readInteger(std::string_view keyPath, std::string_view section,
+                                   std::string_view name) {
         auto text = readString(keyPath, section, name);
         return text ? parseStoredInteger(*text) : std::nullopt;
     }
@@ -52,7 +53,8 @@ public:
 
     // The value of `name` in a section read by readSection (the last one when
     // the storage holds it twice).
-    static std::optional<std::string> findValue(const std::vector<SettingsValue>& values, std::string_view name) {
+    static std::optional<std::string> findValue(const std::vector<SettingsValue>& values,
+                                                std::string_view name) {
         for (auto it = values.rbegin(); it != values.rend(); ++it)
             if (sameName(it->name, name)) return it->value;
         return std::nullopt;
@@ -83,7 +85,9 @@ public:
         }
         return out;
     }
-    static bool isShiftJisLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+    static bool isShiftJisLeadByte(unsigned char c) {
+        return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    }
 };
 
 }  // namespace vellum

@@ -5,7 +5,9 @@
 namespace vellum {
 
 namespace {
-bool isSeparator(char c) { return c == ',' || c == ':'; }
+bool isSeparator(char c) {
+    return c == ',' || c == ':';
+}
 }  // namespace
 
 std::string_view SplitField(std::string_view list, std::size_t k) {

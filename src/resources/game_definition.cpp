@@ -25,6 +25,7 @@ struct KeyRule {
     std::span<std::string> (*texts)(GameDefinition&);
 };
 
+// clang-format off
 #define VELLUM_TEXT_RULE(form, k) \
     KeyRule { #k, form, nullptr, [](GameDefinition& d) { return std::span<std::string>(&d.k, 1); } }
 #define VELLUM_TEXTS_RULE(k) \
@@ -73,7 +74,8 @@ const KeyRule kKeyRules[] = {
     NUMBER(PANEL_USE), NUMBERS(PANEL_BASE), NUMBERS(PANEL_YES), NUMBERS(PANEL_NO),
     NUMBER(SPD_DIR), NUMBER(SPD_TW), NUMBER(SPD_MAX), NUMBER(SPD_OFS_X), NUMBER(SPD_OFS_Y),
     NUMBER(SPD_DOT_OFS_X), NUMBER(SPD_DOT_OFS_Y), NUMBER(SPD_DOT_SIZE),
-    NUMBERS(LOG_BAR), NUMBERS(LOG_BAR_INSIDE), NUMBERS(LOG_BAR_UP), NUMBERS(LOG_BAR_DOWN), NUMBERS(LOG_WINDOW),
+    NUMBERS(LOG_BAR), NUMBERS(LOG_BAR_INSIDE), NUMBERS(LOG_BAR_UP), NUMBERS(LOG_BAR_DOWN),
+    NUMBERS(LOG_WINDOW),
     FIRST_NUMBER(LOG_FONTSIZE), FIRST_NUMBER(LOG_PITCH), FIRST_NUMBER(LOG_LINES),
     FIRST_TEXT(GAIJI),
 };
@@ -88,6 +90,7 @@ const KeyRule kKeyRules[] = {
 #undef VELLUM_TEXTS_RULE
 #undef VELLUM_NUMBER_RULE
 #undef VELLUM_NUMBERS_RULE
+// clang-format on
 
 // Log text for bytes of the script: printable ASCII as is, anything else as
 // \xNN, so a Shift-JIS line never garbles the log.
@@ -140,7 +143,8 @@ void applyRule(const KeyRule& rule, std::string_view value, const LineContext& l
             break;
         case Form::Numbers: {
             auto numbers = rule.numbers(out);
-            for (std::size_t k = 0; k < numbers.size(); ++k) numbers[k] = numberOrZero(SplitField(value, k), line);
+            for (std::size_t k = 0; k < numbers.size(); ++k)
+                numbers[k] = numberOrZero(SplitField(value, k), line);
             break;
         }
     }

@@ -11,11 +11,11 @@ namespace vellum {
 // One entry of the speaker table: the name plate colour of a speaker.
 struct SpeakerEntry {
     bool present = false;
-    std::string name;              // Shift-JIS, compared exactly
-    std::uint32_t colour = 0;      // red in the low byte: r + g * 256 + b * 65536
+    std::string name;          // Shift-JIS, compared exactly
+    std::uint32_t colour = 0;  // red in the low byte: r + g * 256 + b * 65536
 };
 
-inline constexpr std::size_t kSpeakerEntries = 60;      // index 1 ... 59 are used
+inline constexpr std::size_t kSpeakerEntries = 60;  // index 1 ... 59 are used
 inline constexpr std::size_t kQuickButtons = 19;
 inline constexpr std::size_t kQuickButtonFields = 7;
 

@@ -29,27 +29,18 @@ struct SettingRule {
     std::string (*textDefault)(const GameDefinition&);
 };
 
-#define INTEGER_AS(kind, name, member, fallback)                                                         \
-    SettingRule {                                                                                        \
-        name, kind, [](SettingsStore& s) { return &s.member; }, nullptr, nullptr,                        \
-            [](const GameDefinition& d) {                                                                \
-                (void)d;                                                                                 \
-                return int(fallback);                                                                    \
-            },                                                                                           \
-            nullptr                                                                                      \
-    }
+// clang-format off
+#define INTEGER_AS(kind, name, member, fallback)                                                            \
+    SettingRule{name, kind, [](SettingsStore& s) { return &s.member; }, nullptr, nullptr,                   \
+                [](const GameDefinition& d) { (void)d; return int(fallback); }, nullptr}
 #define INTEGER(member, fallback) INTEGER_AS(Kind::Integer, #member, member, fallback)
 #define VOLUME(member, fallback) INTEGER_AS(Kind::Volume, #member, member, fallback)
-#define POSITION(member) \
-    SettingRule { #member, Kind::Position, nullptr, [](SettingsStore& s) { return &s.member; }, nullptr, nullptr, nullptr }
-#define TEXT(member, fallback)                                                                                \
-    SettingRule {                                                                                             \
-        #member, Kind::Text, nullptr, nullptr, [](SettingsStore& s) { return &s.member; }, nullptr,           \
-            [](const GameDefinition& d) {                                                                     \
-                (void)d;                                                                                      \
-                return std::string(fallback);                                                                 \
-            }                                                                                                 \
-    }
+#define POSITION(member)                                                                                    \
+    SettingRule{#member, Kind::Position, nullptr, [](SettingsStore& s) { return &s.member; }, nullptr,      \
+                nullptr, nullptr}
+#define TEXT(member, fallback)                                                                              \
+    SettingRule{#member, Kind::Text, nullptr, nullptr, [](SettingsStore& s) { return &s.member; }, nullptr, \
+                [](const GameDefinition& d) { (void)d; return std::string(fallback); }}
 
 // In the order start-up reads them.
 const SettingRule kSettingRules[] = {
@@ -116,6 +107,7 @@ const SettingRule kSettingRules[] = {
 #undef VOLUME
 #undef POSITION
 #undef TEXT
+// clang-format on
 
 const SettingRule* findRule(std::string_view name) {
     for (const SettingRule& rule : kSettingRules)
@@ -155,8 +147,12 @@ std::vector<SettingsValue> readSection(const SettingsStore& store, SettingsBacke
 
 }  // namespace
 
-int EngineVolume(int stored) { return int(std::int64_t(stored) * 5 / 2); }
-int StoredVolume(int engine) { return int(std::int64_t(engine) * 2 / 5); }
+int EngineVolume(int stored) {
+    return int(std::int64_t(stored) * 5 / 2);
+}
+int StoredVolume(int engine) {
+    return int(std::int64_t(engine) * 2 / 5);
+}
 
 void ReadAllSettings(SettingsStore& store, SettingsBackend* backend, const GameDefinition& definition) {
     store = SettingsStore{};
@@ -174,7 +170,8 @@ void ReadAllSettings(EngineState& state) {
     ReadAllSettings(state.settings, state.platform.settingsBackend, state.definition);
 }
 
-void RereadSettings(SettingsStore& store, SettingsBackend* backend, std::initializer_list<std::string_view> names) {
+void RereadSettings(SettingsStore& store, SettingsBackend* backend,
+                    std::initializer_list<std::string_view> names) {
     const std::vector<SettingsValue> values = readSection(store, backend);
     for (std::string_view name : names) {
         const SettingRule* rule = findRule(name);
@@ -247,7 +244,8 @@ int ReadClearCounter(SettingsBackend* backend) {
 int IncrementClearCounter(SettingsBackend* backend) {
     const int previous = ReadClearCounter(backend);
     const int count = previous < INT32_MAX ? previous + 1 : previous;
-    if (backend && !backend->writeInteger(kClearCounterKeyPath, kClearCounterSection, kClearCounterName, count))
+    if (backend &&
+        !backend->writeInteger(kClearCounterKeyPath, kClearCounterSection, kClearCounterName, count))
         logDebug("settings: the clear counter could not be stored");
     return count;
 }

@@ -20,9 +20,9 @@ struct SettingsStore {
     std::string section;
 
     // Screen, window and text.
-    int SMode = 0;  // 0 window, 1 full screen, 2 borderless window at the desktop's corner
-    int GMode = 0;  // 0 normal, 1 fast transitions
-    int Delay = 0;  // 0 typed text, 1 whole lines at once
+    int SMode = 0;                 // 0 window, 1 full screen, 2 borderless window at the desktop's corner
+    int GMode = 0;                 // 0 normal, 1 fast transitions
+    int Delay = 0;                 // 0 typed text, 1 whole lines at once
     std::optional<int> Left, Top;  // window position; nothing: centred on the desktop
     std::string FontName;
     int FONTSIZE = 0;
@@ -76,7 +76,8 @@ void ReadAllSettings(EngineState& state);
 
 // Reads the named settings again, with the values held now as defaults (after
 // a settings screen closed: "Delay", "GMode", "SMode").
-void RereadSettings(SettingsStore& store, SettingsBackend* backend, std::initializer_list<std::string_view> names);
+void RereadSettings(SettingsStore& store, SettingsBackend* backend,
+                    std::initializer_list<std::string_view> names);
 
 // Writes the named settings from the store in one batch (for example
 // {"GMode", "SMode"} after the player changed them). Volumes are written in

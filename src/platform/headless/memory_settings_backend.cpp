@@ -4,7 +4,8 @@
 
 namespace vellum {
 
-std::vector<SettingsValue> MemorySettingsBackend::readSection(std::string_view keyPath, std::string_view section) {
+std::vector<SettingsValue> MemorySettingsBackend::readSection(std::string_view keyPath,
+                                                              std::string_view section) {
     ++reads;
     auto key = store_.find(foldName(keyPath));
     if (key == store_.end()) return {};

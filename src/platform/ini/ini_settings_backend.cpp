@@ -36,7 +36,8 @@ std::string percentDecode(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+            hexValue(text[i + 2]) >= 0) {
             out += char(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
             i += 2;
         } else {
@@ -51,8 +52,8 @@ bool isAscii(std::string_view text) {
 }
 
 bool isPlainNameByte(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-           c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.';
 }
 
 // Section and value names: anything that could end a name or a section
@@ -107,8 +108,9 @@ int onIniValue(void* user, const char* section, const char* name, const char* va
         found = target.sections.end() - 1;
     }
     SettingsValue entry{percentDecode(name), value};
-    auto same = std::find_if(found->second.begin(), found->second.end(),
-                             [&](const SettingsValue& v) { return SettingsBackend::sameName(v.name, entry.name); });
+    auto same = std::find_if(found->second.begin(), found->second.end(), [&](const SettingsValue& v) {
+        return SettingsBackend::sameName(v.name, entry.name);
+    });
     if (same != found->second.end()) {
         same->value = std::move(entry.value);  // a later line wins
     } else {
@@ -207,7 +209,8 @@ std::vector<IniSettingsBackend::Section> IniSettingsBackend::load(const std::str
     return sections;
 }
 
-std::vector<SettingsValue> IniSettingsBackend::readSection(std::string_view keyPath, std::string_view section) {
+std::vector<SettingsValue> IniSettingsBackend::readSection(std::string_view keyPath,
+                                                           std::string_view section) {
     for (Section& s : load(filePath(keyPath)))
         if (sameName(s.name, section)) return std::move(s.values);
     return {};
@@ -249,7 +252,8 @@ bool IniSettingsBackend::writeValues(std::string_view keyPath, std::string_view 
     std::stable_partition(sections.begin(), sections.end(), [](const Section& s) { return s.name.empty(); });
     for (const Section& s : sections) {
         if (!s.name.empty()) text += "\n[" + encodeName(s.name) + "]\n";
-        for (const SettingsValue& value : s.values) text += encodeName(value.name) + "=" + encodeValue(value.value) + "\n";
+        for (const SettingsValue& value : s.values)
+            text += encodeName(value.name) + "=" + encodeValue(value.value) + "\n";
     }
     if (!files_.makeDirectories(folder_)) {
         logWarn("cannot create the settings folder " + folder_);

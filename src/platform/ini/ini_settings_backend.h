@@ -15,7 +15,7 @@ namespace vellum {
 // as %XX. Every write replaces the whole file through a flushed temporary file
 // and a rename, so a crash leaves either the old or the new file.
 class IniSettingsBackend : public SettingsBackend {
-public:
+  public:
     IniSettingsBackend(std::string folder, TextCodec& codec);
 
     std::vector<SettingsValue> readSection(std::string_view keyPath, std::string_view section) override;
@@ -26,7 +26,7 @@ public:
     // The file that holds a key path: always directly inside the folder.
     std::string filePath(std::string_view keyPath) const;
 
-private:
+  private:
     struct Section {
         std::string name;  // as the engine gives it
         std::vector<SettingsValue> values;

@@ -9,7 +9,9 @@ namespace vellum {
 namespace {
 
 // The base directory rules ignore a relative path in these variables.
-bool isAbsolute(const char* path) { return path && path[0] == '/'; }
+bool isAbsolute(const char* path) {
+    return path && path[0] == '/';
+}
 
 }  // namespace
 
