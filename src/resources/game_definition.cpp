@@ -117,8 +117,9 @@ struct LineContext {
 
 int numberOrZero(std::string_view text, const LineContext& line) {
     if (auto value = ParseDecimal(text)) return *value;
-    logWarn("_config line " + std::to_string(line.number) + ": " + std::string(line.key) + ": \"" +
-            printable(text) + "\" is not an integer; 0 is used");
+    if (logEnabled(LogLevel::Warn))
+        logWarn("_config line " + std::to_string(line.number) + ": " + std::string(line.key) + ": \"" +
+                printable(text) + "\" is not an integer; 0 is used");
     return 0;
 }
 
@@ -162,8 +163,9 @@ void applyQuickButton(std::array<int, kQuickButtonFields>& button, std::string_v
 void applySpeaker(std::string_view value, const LineContext& line, GameDefinition& out) {
     const int index = numberOrZero(SplitField(value, 0), line);
     if (index < 1 || index >= int(kSpeakerEntries)) {
-        logDebug("_config line " + std::to_string(line.number) + ": NAME: entry " + std::to_string(index) +
-                 " is outside 1...59; ignored");
+        if (logEnabled(LogLevel::Debug))
+            logDebug("_config line " + std::to_string(line.number) + ": NAME: entry " +
+                     std::to_string(index) + " is outside 1...59; ignored");
         return;
     }
     SpeakerEntry& entry = out.NAME[std::size_t(index)];
