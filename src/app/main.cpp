@@ -16,7 +16,10 @@
 #include "platform/display.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/input_script.h"
+#include "platform/headless/memory_settings_backend.h"
 #include "platform/headless/virtual_clock.h"
+#include "platform/ini/ini_settings_backend.h"
+#include "platform/posix/config_directory.h"
 #include "platform/posix/file_instance_lock.h"
 #include "platform/posix/iconv_text_codec.h"
 #include "platform/posix/posix_file_system.h"
@@ -60,6 +63,7 @@ struct PlatformAdapters {
     std::unique_ptr<Display> display;
     std::unique_ptr<MessageBoxHost> messageBox;
     std::unique_ptr<Shell> shell;
+    std::unique_ptr<SettingsBackend> settings;
 
     PlatformServices services() {
         PlatformServices s;
@@ -70,6 +74,7 @@ struct PlatformAdapters {
         s.files = &files;
         s.shell = shell.get();
         s.textCodec = &textCodec;
+        s.settingsBackend = settings.get();
         return s;
     }
 };
@@ -119,6 +124,16 @@ bool setUpSdl(const LaunchOptions& options, PlatformAdapters& adapters) {
     return true;
 }
 
+// The settings files live in --config-dir, else under $XDG_CONFIG_HOME. Without
+// a home folder the settings last for this run only.
+std::unique_ptr<SettingsBackend> makeSettingsBackend(const LaunchOptions& options, TextCodec& codec) {
+    std::optional<std::string> folder =
+        options.configDirectory.empty() ? DefaultConfigDirectory() : std::optional(options.configDirectory);
+    if (folder) return std::make_unique<IniSettingsBackend>(*folder, codec);
+    logWarn("no home folder: settings are kept for this run only");
+    return std::make_unique<MemorySettingsBackend>();
+}
+
 void writeExitOutputs(EngineState& state, const LaunchOptions& options) {
     if (!options.screenshotPath.empty() && !state.platform.display->saveScreenshot(options.screenshotPath))
         logError("cannot write screenshot " + options.screenshotPath);
@@ -140,6 +155,7 @@ int run(const LaunchOptions& options) {
     const std::uint64_t startTicks = options.headless ? 0 : SDL_GetTicks64();
     if (!(options.headless ? setUpHeadless(options, adapters) : setUpSdl(options, adapters)))
         return kExitBadArguments;
+    adapters.settings = makeSettingsBackend(options, adapters.textCodec);
 
     auto state = std::make_unique<EngineState>(adapters.services());
     state->launch = options;

@@ -6,6 +6,7 @@
 #include "core/engine_state.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/input_script.h"
+#include "platform/headless/memory_settings_backend.h"
 #include "platform/headless/virtual_clock.h"
 #include "platform/posix/iconv_text_codec.h"
 #include "platform/posix/posix_file_system.h"
@@ -32,6 +33,7 @@ struct TestPlatform {
         s.files = &files;
         s.shell = &shell;
         s.textCodec = &codec;
+        s.settingsBackend = &settings;
         return s;
     }
     std::unique_ptr<EngineState> makeState() { return std::make_unique<EngineState>(services()); }
@@ -43,6 +45,7 @@ struct TestPlatform {
     PosixFileSystem files;
     RecordingShell shell;
     IconvTextCodec codec;
+    MemorySettingsBackend settings;
 };
 
 // A fresh folder under the system's temporary folder, removed afterwards.

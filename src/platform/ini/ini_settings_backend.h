@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/posix/posix_file_system.h"
+#include "platform/settings_backend.h"
+#include "platform/text_codec.h"
+
+namespace vellum {
+
+// Settings as INI files in one folder: one file per key path, one INI section
+// per settings section. Values are written as UTF-8 where the Shift-JIS text
+// converts exactly; a byte that cannot stand in an INI line plainly is written
+// as %XX. Every write replaces the whole file through a flushed temporary file
+// and a rename, so a crash leaves either the old or the new file.
+class IniSettingsBackend : public SettingsBackend {
+  public:
+    IniSettingsBackend(std::string folder, TextCodec& codec);
+
+    std::vector<SettingsValue> readSection(std::string_view keyPath, std::string_view section) override;
+    bool writeValues(std::string_view keyPath, std::string_view section,
+                     std::span<const SettingsValue> values) override;
+
+    const std::string& folder() const { return folder_; }
+    // The file that holds a key path: always directly inside the folder.
+    std::string filePath(std::string_view keyPath) const;
+
+  private:
+    struct Section {
+        std::string name;  // as the engine gives it
+        std::vector<SettingsValue> values;
+    };
+    std::vector<Section> load(const std::string& path);
+    std::string encodeValue(std::string_view shiftJis);
+    std::string decodeValue(std::string_view stored);
+
+    std::string folder_;
+    TextCodec& codec_;
+    PosixFileSystem files_;
+};
+
+// The file name (in the settings folder) of a key path. The path is split at
+// its backslashes into components; empty components are dropped and ASCII
+// letters folded, as registry key paths compare. Each component keeps
+// [a-z0-9_-] and writes every other byte as %XX; components are joined by '.'.
+// So the name never holds '/' or a parent reference, and two key paths that
+// differ after folding get different names. A name too long for the file
+// system is shortened and completed by a hash of the whole path.
+std::string SettingsFileName(std::string_view keyPath);
+
+}  // namespace vellum

@@ -1,0 +1,32 @@
+#include "platform/posix/config_directory.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace vellum {
+namespace {
+
+// The base directory rules ignore a relative path in these variables.
+bool isAbsolute(const char* path) {
+    return path && path[0] == '/';
+}
+
+}  // namespace
+
+std::optional<std::string> DefaultConfigDirectory(const EnvironmentLookup& environment) {
+    const char* configHome = environment("XDG_CONFIG_HOME");
+    if (isAbsolute(configHome)) return std::string(configHome) + "/vellum";
+    const char* home = environment("HOME");
+    if (isAbsolute(home)) return std::string(home) + "/.config/vellum";
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && isAbsolute(entry->pw_dir))
+        return std::string(entry->pw_dir) + "/.config/vellum";
+    return std::nullopt;
+}
+
+std::optional<std::string> DefaultConfigDirectory() {
+    return DefaultConfigDirectory([](const char* name) -> const char* { return std::getenv(name); });
+}
+
+}  // namespace vellum

@@ -1,0 +1,17 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace vellum {
+
+// Looks up an environment variable; null when it is not set.
+using EnvironmentLookup = std::function<const char*(const char*)>;
+
+// The folder of the settings files: $XDG_CONFIG_HOME/vellum when that is an
+// absolute path, else ~/.config/vellum (home from $HOME, else the password
+// database). Nothing when no home folder can be found.
+std::optional<std::string> DefaultConfigDirectory(const EnvironmentLookup& environment);
+std::optional<std::string> DefaultConfigDirectory();
+
+}  // namespace vellum
