@@ -7,7 +7,8 @@ struct EngineState;
 
 // What the script engine asks of the choice menu, click maps, selection tree and map.
 
-// `select`: open the choice menu (a non-zero expression answers it in advance; without one, stop at a decision point).
+// `select`: open the choice menu (a non-zero expression answers it in advance; without one, stop at a
+// decision point).
 void CommandSelect(EngineState& state, std::string_view args);
 // `clickmap`: open a click map.
 void CommandClickmap(EngineState& state, std::string_view args);

@@ -4,8 +4,12 @@
 
 namespace vellum {
 
-int DefinitionWrapColumn(const EngineState&, bool fullScreenLayout) { return fullScreenLayout ? 60 : 52; }
+int DefinitionWrapColumn(const EngineState&, bool fullScreenLayout) {
+    return fullScreenLayout ? 60 : 52;
+}
 
-std::string_view DefinitionDefaultName(const EngineState&, int) { return {}; }
+std::string_view DefinitionDefaultName(const EngineState&, int) {
+    return {};
+}
 
 }  // namespace vellum

@@ -9,6 +9,7 @@ struct EngineState;
 
 // The command keywords in their fixed order; the number is the position in
 // CommandTable.
+// clang-format off
 enum class CommandId : int {
     Gra, Music, Cv, Go, Clrb, Select, Clickmap, Switch, Chain, WaitVEnd,
     Spr, Calc, If, Ptset, Call, End, Mode, Load, Gameinit, Grb,
@@ -18,6 +19,7 @@ enum class CommandId : int {
     Rec, TwSet, Exit, Obj, Sroll, Scroll, Kaisou, Chgprm, Cgfull, Effect,
     Vend, Manpu, Sprmv, Efxanim, Wipeset, Config, Web, Char, Fadein, Fadeout,
 };
+// clang-format on
 
 // A keyword (a trailing blank is part of it and must be present in the
 // script) and where its argument starts, counted from the '@' or '*'.

@@ -157,7 +157,7 @@ void substitute(ScriptBuffer& script, std::string_view text) {
     script.substitutionCursor = 0;
 }
 
-constexpr std::string_view kStoryTagNames[] = {"gra", "1",     "2", "col", "wait", "cv ",
+constexpr std::string_view kStoryTagNames[] = {"gra",  "1",     "2", "col", "wait", "cv ",
                                                "clrb", "delay", "?", "$",   "spr",  "bg"};
 constexpr std::size_t kStoryTagArgument[] = {4, 0, 0, 4, 5, 3, 5, 6, 1, 1, 4, 3};
 
@@ -177,7 +177,7 @@ Flow inlineTag(EngineState& state, std::int32_t tagStart) {
     const std::size_t argStart = std::min(kStoryTagArgument[k], bodyEnd);
     const std::string_view arg = tag.substr(argStart, bodyEnd - argStart);
     switch (k) {
-        case 0:  // gra
+        case 0:   // gra
         case 10:  // spr
             CommandGra(state, arg);
             FinishGraCommand(state);
@@ -269,8 +269,10 @@ Marker nextFromLine(EngineState& state, std::string& character, bool& logged) {
         run.WaitKind = kWaitClickSamePage;
         ComputeWaitAutoTicks(state);
         run.InstantText = false;
-        if (i == 0) script.needLine = true;
-        else script.lineIndex = i + 2;
+        if (i == 0)
+            script.needLine = true;
+        else
+            script.lineIndex = i + 2;
         return Marker::EndStep;
     }
     if (b == 0x81 && b2 == 0x90) {  // ＄ and a full-width digit: a string variable
@@ -372,7 +374,9 @@ void ResetTextFlow(EngineState& state) {
     state.page.row = 0;
 }
 
-void EndVisibleLine(EngineState& state) { CloseBacklogLine(state); }
+void EndVisibleLine(EngineState& state) {
+    CloseBacklogLine(state);
+}
 
 void ComputeWaitAutoTicks(EngineState& state) {
     state.run.AutoTicks =

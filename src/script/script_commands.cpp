@@ -249,8 +249,10 @@ int CommandTwSet(EngineState& state, int shown) {
 }
 
 int CommandEndReplay(EngineState& state) {
-    if (state.script.ReplayContext == 1) EndSceneReplay(state);
-    else if (state.script.ReplayContext == 2) NextRecollectionScene(state);
+    if (state.script.ReplayContext == 1)
+        EndSceneReplay(state);
+    else if (state.script.ReplayContext == 2)
+        NextRecollectionScene(state);
     return 1;
 }
 
@@ -262,7 +264,8 @@ int CommandWeb(EngineState& state, std::string_view args) {
         return 1;
     }
     if (!state.platform.shell) return 1;
-    if (!state.platform.shell->open(toUtf8(state, args))) logDebug("web: the shell could not open the target");
+    if (!state.platform.shell->open(toUtf8(state, args)))
+        logDebug("web: the shell could not open the target");
     return 1;
 }
 

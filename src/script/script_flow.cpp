@@ -131,8 +131,10 @@ int CommandEnd(EngineState& state) {
         ReturnFromScript(state);
         return 1;
     }
-    if (state.script.ReplayContext == 1) EndSceneReplay(state);
-    else if (state.script.ReplayContext == 2) NextRecollectionScene(state);
+    if (state.script.ReplayContext == 1)
+        EndSceneReplay(state);
+    else if (state.script.ReplayContext == 2)
+        NextRecollectionScene(state);
     return 1;
 }
 
@@ -164,8 +166,7 @@ int RunIfTarget(EngineState& state) {
 }
 
 int CommandCjmp(EngineState& state, std::string_view args) {
-    const std::int32_t value =
-        args.empty() ? state.vars.S(kNamesChanged) : EvaluateExpression(state, args);
+    const std::int32_t value = args.empty() ? state.vars.S(kNamesChanged) : EvaluateExpression(state, args);
     EnterCjmpCase(state, value);
     return 0;
 }

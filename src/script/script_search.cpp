@@ -15,7 +15,9 @@ std::string_view restOfLine(std::string_view text, std::size_t pos) {
     return untilTerminator(text.substr(pos));
 }
 
-std::size_t startOffset(std::int32_t from) { return from < 0 ? 0 : std::size_t(from); }
+std::size_t startOffset(std::int32_t from) {
+    return from < 0 ? 0 : std::size_t(from);
+}
 
 }  // namespace
 

@@ -51,7 +51,7 @@ std::int32_t decimalValue(std::string_view text, std::size_t* consumed) {
     if (consumed) *consumed = i;
     if (negative) return std::int32_t(-value);
     return value > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
-                                                             : std::int32_t(value);
+                                                            : std::int32_t(value);
 }
 
 std::string_view untilTerminator(std::string_view text) {

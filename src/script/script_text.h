@@ -9,9 +9,13 @@ namespace vellum {
 
 // A byte that, taken as signed, lies below 0x20 or above 0x7E starts a
 // two-byte character.
-constexpr bool isLeadByte(std::uint8_t b) { return b < 0x20 || b > 0x7E; }
+constexpr bool isLeadByte(std::uint8_t b) {
+    return b < 0x20 || b > 0x7E;
+}
 
-constexpr char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+constexpr char asciiUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
 
 // Equal when only ASCII letter case differs.
 bool equalsIgnoreCase(std::string_view a, std::string_view b);

@@ -5,9 +5,17 @@
 namespace vellum {
 
 // The settings' defaults until the settings store answers.
-bool TypedTextEnabled(const EngineState&) { return true; }
-bool BreakOnSelectEnabled(const EngineState&) { return true; }
-bool SkipStopsAtUnreadText(const EngineState&) { return true; }
-bool EffectCutEnabled(const EngineState&) { return true; }
+bool TypedTextEnabled(const EngineState&) {
+    return true;
+}
+bool BreakOnSelectEnabled(const EngineState&) {
+    return true;
+}
+bool SkipStopsAtUnreadText(const EngineState&) {
+    return true;
+}
+bool EffectCutEnabled(const EngineState&) {
+    return true;
+}
 
 }  // namespace vellum

@@ -5,6 +5,8 @@
 
 namespace vellum {
 
-void RecordPage(EngineState&, bool) { logDebug("page history not built yet"); }
+void RecordPage(EngineState&, bool) {
+    logDebug("page history not built yet");
+}
 
 }  // namespace vellum

@@ -22,26 +22,28 @@ int characterCode(std::string_view character) {
 
 // Characters that may stand in the two byte columns after the wrap column.
 bool isHangingCharacter(int code) {
-    static constexpr int kHanging[] = {
-        0x8140, 0x8141, 0x8142, 0x8148, 0x8149, 0x815B, 0x8160, 0x816A, 0x8176, 0x8178, 0x8193,
-        0x81F4, 0x829F, 0x82A1, 0x82A3, 0x82A5, 0x82A7, 0x82C1, 0x82E1, 0x82E3, 0x82E5, 0x82EC,
-        0x8340, 0x8342, 0x8344, 0x8346, 0x8348, 0x8362, 0x8383, 0x8385, 0x8387, 0x838E, 0x8396};
+    static constexpr int kHanging[] = {0x8140, 0x8141, 0x8142, 0x8148, 0x8149, 0x815B, 0x8160, 0x816A, 0x8176,
+                                       0x8178, 0x8193, 0x81F4, 0x829F, 0x82A1, 0x82A3, 0x82A5, 0x82A7, 0x82C1,
+                                       0x82E1, 0x82E3, 0x82E5, 0x82EC, 0x8340, 0x8342, 0x8344, 0x8346, 0x8348,
+                                       0x8362, 0x8383, 0x8385, 0x8387, 0x838E, 0x8396};
     return std::find(std::begin(kHanging), std::end(kHanging), code) != std::end(kHanging);
 }
 
 // 「 （ 『 open a line flush; every other line starts one full-width character in.
-bool opensFlush(int code) { return code == 0x8175 || code == 0x8169 || code == 0x8177; }
+bool opensFlush(int code) {
+    return code == 0x8175 || code == 0x8169 || code == 0x8177;
+}
 
 constexpr int kFullWidthSpace = 0x8140;
 
 // Rows past the page stay past it; the count never grows without bound.
-void nextRow(TextPage& page) { page.row = std::min(page.row + 1, kPageRows); }
+void nextRow(TextPage& page) {
+    page.row = std::min(page.row + 1, kPageRows);
+}
 
 // Text beyond the 20 x 100 page is neither stored nor drawn; the cursor still moves.
 void storeCharacter(TextPage& page, std::string_view character) {
-    if (page.row < 0 || page.row >= kPageRows || page.column < 0 ||
-        page.column + 1 >= kPageColumns)
-        return;
+    if (page.row < 0 || page.row >= kPageRows || page.column < 0 || page.column + 1 >= kPageColumns) return;
     auto& text = page.text[std::size_t(page.row)];
     auto& colour = page.colour[std::size_t(page.row)];
     const auto c = std::size_t(page.column);
@@ -70,9 +72,13 @@ void StartNewPage(EngineState& state) {
     DrawClearedPage(state);
 }
 
-int PageCharacterCount(const EngineState& state) { return state.page.characterCount; }
+int PageCharacterCount(const EngineState& state) {
+    return state.page.characterCount;
+}
 
-bool FullScreenTextLayout(const EngineState& state) { return state.vars.S(kTextLayout) != 0; }
+bool FullScreenTextLayout(const EngineState& state) {
+    return state.vars.S(kTextLayout) != 0;
+}
 
 int TextWrapColumn(const EngineState& state) {
     return DefinitionWrapColumn(state, FullScreenTextLayout(state));
@@ -111,7 +117,9 @@ void EndTextLine(EngineState& state) {
     state.vars.S(kWrappedFlag) = 0;
 }
 
-void AdvanceTextRow(EngineState& state) { nextRow(state.page); }
+void AdvanceTextRow(EngineState& state) {
+    nextRow(state.page);
+}
 
 void WriteSpeakerRow(EngineState& state, std::string_view name) {
     auto& row = state.page.text[0];
@@ -120,9 +128,13 @@ void WriteSpeakerRow(EngineState& state, std::string_view name) {
     for (std::size_t i = 0; i < n; ++i) row[i] = std::uint8_t(name[i]);
 }
 
-void SetTextColour(EngineState& state, int index) { ApplyTextColour(state, index); }
+void SetTextColour(EngineState& state, int index) {
+    ApplyTextColour(state, index);
+}
 
-void SetWideSpacing(EngineState& state, bool on) { state.page.wideSpacing = on; }
+void SetWideSpacing(EngineState& state, bool on) {
+    state.page.wideSpacing = on;
+}
 
 void PutRuby(EngineState& state, std::string_view ruby) {
     DrawRuby(state, ruby, state.page.column, state.page.row);

@@ -7,9 +7,13 @@
 
 namespace vellum {
 
-void CommandWinOpen(EngineState&, std::string_view) { logDebug("win_open: text window not built yet"); }
+void CommandWinOpen(EngineState&, std::string_view) {
+    logDebug("win_open: text window not built yet");
+}
 
-void CommandWinClose(EngineState&, std::string_view) { logDebug("win_close: text window not built yet"); }
+void CommandWinClose(EngineState&, std::string_view) {
+    logDebug("win_close: text window not built yet");
+}
 
 void OpenTextWindowIfHidden(EngineState&) {}
 

@@ -58,7 +58,8 @@ TEST_P(PauseMarkerTest, WaitsTheGivenTicks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PauseMarkerTest,
-                         ::testing::Values(PauseCase{"%あ", false, 10, "あ"}, PauseCase{"%0あ", false, 10, "0あ"},
+                         ::testing::Values(PauseCase{"%あ", false, 10, "あ"},
+                                           PauseCase{"%0あ", false, 10, "0あ"},
                                            PauseCase{"%7あ", false, 7, "あ"},
                                            PauseCase{"%-5あ", false, 0, "あ"},  // negative waits count as 0
                                            PauseCase{"%30あ", true, 0, "あ"}));

@@ -8,7 +8,7 @@ namespace vellum {
 namespace {
 
 class ScriptCommandsTest : public test::ScriptFixture {
-protected:
+  protected:
     // Runs one command line in one step.
     void runLine(const std::string& line) {
         start({line});
@@ -63,8 +63,9 @@ TEST_P(SleepTest, HoldsTheScriptInIdlePasses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SleepTest,
-                         ::testing::Values(SleepCase{15, 0, 0, -1}, SleepCase{90, 0, 0, 3}, SleepCase{100, 0, 0, 3},
-                                           SleepCase{90, 1, 0, 0}, SleepCase{90, 0, 4, 0}));
+                         ::testing::Values(SleepCase{15, 0, 0, -1}, SleepCase{90, 0, 0, 3},
+                                           SleepCase{100, 0, 0, 3}, SleepCase{90, 1, 0, 0},
+                                           SleepCase{90, 0, 4, 0}));
 
 TEST_F(ScriptCommandsTest, MarkSetsTheBitThenReportsTextAlreadyRead) {
     run().SkipMode = 1;

@@ -29,9 +29,10 @@ inline std::vector<std::uint8_t> scriptBytes(TextCodec& codec, const std::vector
 // makes a script member that Load script finds by name (stored negated, as
 // the archives hold them).
 class ScriptFixture : public ::testing::Test {
-protected:
+  protected:
     ScriptFixture() {
-        state->script.source = [this](std::string_view upperName) -> std::optional<std::vector<std::uint8_t>> {
+        state->script.source =
+            [this](std::string_view upperName) -> std::optional<std::vector<std::uint8_t>> {
             ++loadRequests;
             const auto it = members.find(std::string(upperName));
             if (it == members.end()) return std::nullopt;
@@ -80,7 +81,9 @@ protected:
         for (int i = 0; i < state->backlog.closedCount; ++i) lines.push_back(utf8(BacklogLine(*state, i)));
         return lines;
     }
-    void setString(int n, const std::string& utf8Text) { setName(state->vars.strings[std::size_t(n)], sjis(utf8Text)); }
+    void setString(int n, const std::string& utf8Text) {
+        setName(state->vars.strings[std::size_t(n)], sjis(utf8Text));
+    }
     std::string currentName() { return std::string(nameView(state->script.currentName)); }
 
     TestPlatform platform;

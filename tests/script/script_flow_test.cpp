@@ -9,7 +9,7 @@ namespace vellum {
 namespace {
 
 class ScriptFlowTest : public test::ScriptFixture {
-protected:
+  protected:
     ScriptFlowTest() { run().CharDelay = 0; }
     // Steps until a text line has been typed; returns the backlog's last line.
     std::string nextText() {
@@ -179,8 +179,9 @@ TEST_P(CjmpTest, RunsOnlyTheChosenCase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, CjmpTest,
-                         ::testing::Values(CjmpCase{0, "Aafter"}, CjmpCase{1, "Bafter"}, CjmpCase{2, "Cafter"},
-                                           CjmpCase{5, "after"}, CjmpCase{-1, "after"}));
+                         ::testing::Values(CjmpCase{0, "Aafter"}, CjmpCase{1, "Bafter"},
+                                           CjmpCase{2, "Cafter"}, CjmpCase{5, "after"},
+                                           CjmpCase{-1, "after"}));
 
 TEST_F(ScriptFlowTest, BacktoRecordsTheLineStartAndLoadClearsIt) {
     addScript("NEXT", {"x"});

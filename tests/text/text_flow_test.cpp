@@ -10,7 +10,7 @@ namespace vellum {
 namespace {
 
 class TextFlowTest : public test::ScriptFixture {
-protected:
+  protected:
     void put(const std::string& utf8Text) {
         const std::string bytes = sjis(utf8Text);
         for (std::size_t i = 0; i < bytes.size();) {
