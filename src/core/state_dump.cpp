@@ -5,6 +5,7 @@
 #include "platform/file_system.h"
 #include "platform/text_codec.h"
 #include "script/system_values.h"
+#include "text/backlog_lines.h"
 #include "text/text_window.h"
 
 namespace vellum {
@@ -48,11 +49,12 @@ void dumpRunState(JsonWriter& json, const RunState& run) {
     json.field("timer_ticks", std::int64_t(run.TimerTicks));
 }
 
-void dumpScript(JsonWriter& json, EngineState&) {
-    json.field("script", "");
-    json.field("loaded_script", "");
-    json.field("position", std::int64_t(0));
-    json.field("depth", std::int64_t(0));
+void dumpScript(JsonWriter& json, EngineState& state) {
+    const ScriptBuffer& script = state.script;
+    json.field("script", toUtf8(state, nameView(script.currentName)));
+    json.field("loaded_script", toUtf8(state, nameView(script.loadedName)));
+    json.field("position", std::int64_t(script.readPosition));
+    json.field("depth", std::int64_t(script.depth));
 }
 
 void dumpVariables(JsonWriter& json, EngineState& state) {
@@ -79,9 +81,19 @@ void dumpVariables(JsonWriter& json, EngineState& state) {
     });
 }
 
+// A page row's non-zero bytes in order.
+std::string pageRowBytes(const TextPage& page, int row) {
+    std::string bytes;
+    for (std::uint8_t b : page.text[std::size_t(row)])
+        if (b != 0) bytes.push_back(char(b));
+    return bytes;
+}
+
 void dumpText(JsonWriter& json, EngineState& state) {
-    writeStringArray(json, "text_page", kDumpPageRows, [](int) { return ""; });
-    writeStringArray(json, "backlog", 0, [](int) { return ""; });
+    writeStringArray(json, "text_page", kDumpPageRows,
+                     [&](int row) { return toUtf8(state, pageRowBytes(state.page, row)); });
+    writeStringArray(json, "backlog", state.backlog.closedCount,
+                     [&](int i) { return toUtf8(state, BacklogLine(state, i)); });
     json.field("window_shown", TextWindowShown(state));
 }
 

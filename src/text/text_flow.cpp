@@ -1,11 +1,151 @@
 #include "text/text_flow.h"
 
+#include <algorithm>
+
 #include "core/engine_state.h"
+#include "resources/definition_entry.h"
+#include "script/script_text.h"
+#include "text/backlog_lines.h"
+#include "text/text_window_commands.h"
 
 namespace vellum {
+namespace {
 
-void StartNewPage(EngineState&) {}
+constexpr int kWrappedFlag = 38;  // system value S038
+constexpr int kTextLayout = 160;  // system value S160: 0 normal, 1 full-screen
 
-int PageCharacterCount(const EngineState&) { return 0; }
+int characterCode(std::string_view character) {
+    const auto b0 = std::uint8_t(character[0]);
+    if (character.size() < 2) return b0;
+    return (b0 << 8) | std::uint8_t(character[1]);
+}
+
+// Characters that may stand in the two byte columns after the wrap column.
+bool isHangingCharacter(int code) {
+    static constexpr int kHanging[] = {0x8140, 0x8141, 0x8142, 0x8148, 0x8149, 0x815B, 0x8160, 0x816A, 0x8176,
+                                       0x8178, 0x8193, 0x81F4, 0x829F, 0x82A1, 0x82A3, 0x82A5, 0x82A7, 0x82C1,
+                                       0x82E1, 0x82E3, 0x82E5, 0x82EC, 0x8340, 0x8342, 0x8344, 0x8346, 0x8348,
+                                       0x8362, 0x8383, 0x8385, 0x8387, 0x838E, 0x8396};
+    return std::find(std::begin(kHanging), std::end(kHanging), code) != std::end(kHanging);
+}
+
+// 「 （ 『 open a line flush; every other line starts one full-width character in.
+bool opensFlush(int code) {
+    return code == 0x8175 || code == 0x8169 || code == 0x8177;
+}
+
+constexpr int kFullWidthSpace = 0x8140;
+
+// Rows past the page stay past it; the count never grows without bound.
+void nextRow(TextPage& page) {
+    page.row = std::min(page.row + 1, kPageRows);
+}
+
+// Text beyond the 20 x 100 page is neither stored nor drawn; the cursor still moves.
+void storeCharacter(TextPage& page, std::string_view character) {
+    if (page.row < 0 || page.row >= kPageRows || page.column < 0 || page.column + 1 >= kPageColumns) return;
+    auto& text = page.text[std::size_t(page.row)];
+    auto& colour = page.colour[std::size_t(page.row)];
+    const auto c = std::size_t(page.column);
+    text[c] = std::uint8_t(character[0]);
+    text[c + 1] = character.size() > 1 ? std::uint8_t(character[1]) : 0;
+    colour[c] = colour[c + 1] = std::uint8_t(page.colourIndex);
+}
+
+}  // namespace
+
+void ClearPage(EngineState& state) {
+    TextPage& page = state.page;
+    for (auto& row : page.text) row.fill(0);
+    for (auto& row : page.colour) row.fill(0);
+    page.column = 0;
+    page.row = 0;
+    page.colourIndex = 0;
+    page.wideSpacing = false;
+    page.characterCount = 0;
+    page.dirty = true;
+    state.vars.S(kWrappedFlag) = 0;
+}
+
+void StartNewPage(EngineState& state) {
+    ClearPage(state);
+    DrawClearedPage(state);
+}
+
+int PageCharacterCount(const EngineState& state) {
+    return state.page.characterCount;
+}
+
+bool FullScreenTextLayout(const EngineState& state) {
+    return state.vars.S(kTextLayout) != 0;
+}
+
+int TextWrapColumn(const EngineState& state) {
+    return DefinitionWrapColumn(state, FullScreenTextLayout(state));
+}
+
+void PutCharacter(EngineState& state, std::string_view character) {
+    if (character.empty()) return;
+    OpenTextWindowIfHidden(state);
+    TextPage& page = state.page;
+    const bool fullScreen = FullScreenTextLayout(state);
+    const int code = characterCode(character);
+    const int wrapColumn = TextWrapColumn(state);
+
+    if (!fullScreen && page.column == 0 && page.row == 0) page.row = 1;  // row 0 is the name
+    if (page.column >= wrapColumn && !(isHangingCharacter(code) && page.column < wrapColumn + 2)) {
+        page.column = 0;
+        nextRow(page);
+        CloseBacklogLine(state);
+        state.vars.S(kWrappedFlag) = 1;
+    }
+    if (!fullScreen) {
+        if (page.column == 0 && page.row != 0 && !opensFlush(code)) page.column = 2;
+        if (page.column == 2 && state.vars.S(kWrappedFlag) != 0 && code == kFullWidthSpace) return;
+    }
+    storeCharacter(page, character);
+    DrawPlacedCharacter(state, character, page.column, page.row);
+    ++page.characterCount;
+    page.dirty = false;
+    page.column += (page.wideSpacing && !fullScreen) ? 3 : int(character.size());
+}
+
+void EndTextLine(EngineState& state) {
+    CloseBacklogLine(state);
+    state.page.column = 0;
+    nextRow(state.page);
+    state.vars.S(kWrappedFlag) = 0;
+}
+
+void AdvanceTextRow(EngineState& state) {
+    nextRow(state.page);
+}
+
+void WriteSpeakerRow(EngineState& state, std::string_view name) {
+    auto& row = state.page.text[0];
+    row.fill(0);
+    const std::size_t n = std::min(name.size(), std::size_t(kPageColumns - 1));
+    for (std::size_t i = 0; i < n; ++i) row[i] = std::uint8_t(name[i]);
+}
+
+void SetTextColour(EngineState& state, int index) {
+    ApplyTextColour(state, index);
+}
+
+void SetWideSpacing(EngineState& state, bool on) {
+    state.page.wideSpacing = on;
+}
+
+void PutRuby(EngineState& state, std::string_view ruby) {
+    DrawRuby(state, ruby, state.page.column, state.page.row);
+}
+
+void DrawPlacedCharacter(EngineState&, std::string_view, int, int) {}
+
+void DrawRuby(EngineState&, std::string_view, int, int) {}
+
+void DrawClearedPage(EngineState&) {}
+
+void ApplyTextColour(EngineState&, int) {}
 
 }  // namespace vellum

@@ -1,0 +1,17 @@
+#pragma once
+#include <string_view>
+
+namespace vellum {
+
+struct EngineState;
+
+// What the script engine asks of the in-game menus.
+
+// `setname`: the name entry dialog, modal.
+void ShowNameEntry(EngineState& state);
+// `config`: the in-game configuration screen or the settings dialog.
+void CommandConfig(EngineState& state, std::string_view args);
+// RedrawQuickButtons, for decision points, `mark` and `mode`.
+void ScriptRedrawQuickButtons(EngineState& state, int mode);
+
+}  // namespace vellum

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace vellum {
+
+struct EngineState;
+
+// What the script engine asks of the page history.
+
+// Stores the current page in the page history; a provisional record (the
+// same-page wait) is replaced by the next one.
+void RecordPage(EngineState& state, bool provisional);
+
+}  // namespace vellum
