@@ -23,16 +23,14 @@ VELLUM_AVX2 inline void store32(std::uint8_t* p, __m256i v) {
 
 // Unpacking and packing both work inside 128-bit lanes, so the byte order
 // survives the round trip.
+VELLUM_AVX2 inline __m256i weightedHalf(__m256i p16, __m256i q16, __m256i wp, __m256i wq) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(p16, wp), _mm256_mullo_epi16(q16, wq)), 8);
+}
+
 VELLUM_AVX2 inline __m256i weighted32(__m256i p, __m256i q, __m256i wp, __m256i wq) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i lo =
-        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), wp),
-                                           _mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), wq)),
-                          8);
-    const __m256i hi =
-        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), wp),
-                                           _mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), wq)),
-                          8);
+    const __m256i lo = weightedHalf(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(q, zero), wp, wq);
+    const __m256i hi = weightedHalf(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(q, zero), wp, wq);
     return _mm256_packus_epi16(lo, hi);
 }
 
@@ -45,10 +43,9 @@ VELLUM_AVX2 void weightedAvx2(const std::uint8_t* p, const std::uint8_t* q, std:
     if (groups % 4) sse2BlendKernels()->weighted(p + i, q + i, groups % 4, w, out + i);
 }
 
-VELLUM_AVX2 inline __m256i maskedHalf(__m256i p16, __m256i q16, __m256i m16) {
+VELLUM_AVX2 inline __m256i maskedHalf(__m256i pHigh, __m256i qHigh, __m256i m16) {
     const __m256i inverse = _mm256_xor_si256(m16, _mm256_set1_epi16(255));
-    return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(p16, inverse), 8),
-                            _mm256_srli_epi16(_mm256_mullo_epi16(q16, m16), 8));
+    return _mm256_add_epi16(_mm256_mulhi_epu16(pHigh, inverse), _mm256_mulhi_epu16(qHigh, m16));
 }
 
 VELLUM_AVX2 void maskedAvx2(const std::uint8_t* p, const std::uint8_t* q, const std::uint8_t* m,
@@ -57,9 +54,9 @@ VELLUM_AVX2 void maskedAvx2(const std::uint8_t* p, const std::uint8_t* q, const 
     std::size_t i = 0;
     for (const std::size_t n = (groups / 4) * 32; i < n; i += 32) {
         const __m256i pv = load32(p + i), qv = load32(q + i), mv = load32(m + i);
-        const __m256i lo = maskedHalf(_mm256_unpacklo_epi8(pv, zero), _mm256_unpacklo_epi8(qv, zero),
+        const __m256i lo = maskedHalf(_mm256_unpacklo_epi8(zero, pv), _mm256_unpacklo_epi8(zero, qv),
                                       _mm256_unpacklo_epi8(mv, zero));
-        const __m256i hi = maskedHalf(_mm256_unpackhi_epi8(pv, zero), _mm256_unpackhi_epi8(qv, zero),
+        const __m256i hi = maskedHalf(_mm256_unpackhi_epi8(zero, pv), _mm256_unpackhi_epi8(zero, qv),
                                       _mm256_unpackhi_epi8(mv, zero));
         __m256i result = _mm256_packus_epi16(lo, hi);
         if (keepClearGroups) result = _mm256_blendv_epi8(result, pv, _mm256_cmpeq_epi64(mv, zero));

@@ -42,18 +42,18 @@ void weightedSse2(const std::uint8_t* p, const std::uint8_t* q, std::size_t grou
     if (groups % 2) store8(out + i, weighted16(load8(p + i), load8(q + i), wp, wq));
 }
 
-inline __m128i maskedHalf(__m128i p16, __m128i q16, __m128i m16) {
+// (x * y) >> 8 as the high half of (x << 8) * y: the shift comes free.
+inline __m128i maskedHalf(__m128i pHigh, __m128i qHigh, __m128i m16) {
     const __m128i inverse = _mm_xor_si128(m16, _mm_set1_epi16(255));
-    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(p16, inverse), 8),
-                         _mm_srli_epi16(_mm_mullo_epi16(q16, m16), 8));
+    return _mm_add_epi16(_mm_mulhi_epu16(pHigh, inverse), _mm_mulhi_epu16(qHigh, m16));
 }
 
 inline __m128i masked16(__m128i p, __m128i q, __m128i m, bool keepClearGroups) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i lo =
-        maskedHalf(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero), _mm_unpacklo_epi8(m, zero));
+        maskedHalf(_mm_unpacklo_epi8(zero, p), _mm_unpacklo_epi8(zero, q), _mm_unpacklo_epi8(m, zero));
     const __m128i hi =
-        maskedHalf(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero), _mm_unpackhi_epi8(m, zero));
+        maskedHalf(_mm_unpackhi_epi8(zero, p), _mm_unpackhi_epi8(zero, q), _mm_unpackhi_epi8(m, zero));
     const __m128i blended = _mm_packus_epi16(lo, hi);
     if (!keepClearGroups) return blended;
     // All ones in each 8-byte lane whose mask bytes are all 0 (SSE2 has no
