@@ -1,0 +1,99 @@
+// Whole-surface blends against memcpy of the same bytes. Each iteration runs
+// the baseline and the routine back to back, so the ratio holds on a busy
+// machine; the reported time is the routine's, "vs_memcpy" the ratio.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "bench_pictures.h"
+#include "graphics/blend.h"
+#include "graphics/blend_kernels.h"
+
+namespace vellum {
+namespace {
+
+struct Pictures {
+    Surface p = bench::noiseSurface(kStageWidth, kStageHeight, 1);
+    Surface q = bench::noiseSurface(kStageWidth, kStageHeight, 2);
+    Surface mask = bench::noiseSurface(kStageWidth, kStageHeight, 3);
+    Surface out{kStageWidth, kStageHeight};
+    Surface copy{kStageWidth, kStageHeight};
+};
+
+Pictures& pictures() {
+    static Pictures p;
+    return p;
+}
+
+template <typename Blend>
+void runAgainstMemcpy(benchmark::State& state, Blend&& blend) {
+    Pictures& pics = pictures();
+    double blendSeconds = 0, copySeconds = 0;
+    for (auto _ : state) {
+        copySeconds += bench::timed([&] { std::memcpy(pics.copy.data(), pics.p.data(), pics.p.byteSize()); });
+        benchmark::ClobberMemory();
+        const double t = bench::timed([&] { blend(pics); });
+        benchmark::ClobberMemory();
+        blendSeconds += t;
+        state.SetIterationTime(t);
+    }
+    state.counters["memcpy_us"] = benchmark::Counter(copySeconds * 1e6 / double(state.iterations()));
+    state.counters["vs_memcpy"] = blendSeconds / copySeconds;
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(pictures().p.byteSize()));
+}
+
+void BM_BlendWeighted_Surface(benchmark::State& state) {
+    runAgainstMemcpy(state, [](Pictures& p) { BlendWeighted(p.p, p.q, 100, p.out); });
+}
+BENCHMARK(BM_BlendWeighted_Surface)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_BlendMasked_Surface(benchmark::State& state) {
+    runAgainstMemcpy(state, [](Pictures& p) { BlendMasked(p.p, p.q, p.mask, p.out); });
+}
+BENCHMARK(BM_BlendMasked_Surface)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The row form (with its clear-group rule) over every row of the stage.
+void BM_BlendMasked_Rows(benchmark::State& state) {
+    runAgainstMemcpy(state, [](Pictures& p) {
+        for (int y = 0; y < kStageHeight; ++y)
+            BlendMasked(p.p.row(y), p.q.row(y), 300, p.mask.row(y), p.out.row(y));
+    });
+}
+BENCHMARK(BM_BlendMasked_Rows)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Each instruction set's kernels, to show what the run-time choice gains.
+void BM_Kernels(benchmark::State& state, const BlendKernels* kernels, bool masked) {
+    if (!kernels) {
+        state.SkipWithError("instruction set not available");
+        return;
+    }
+    runAgainstMemcpy(state, [&](Pictures& p) {
+        for (int y = 0; y < kStageHeight; ++y) {
+            if (masked)
+                kernels->masked(p.p.row(y), p.q.row(y), p.mask.row(y), 300, false, p.out.row(y));
+            else
+                kernels->weighted(p.p.row(y), p.q.row(y), 300, 100, p.out.row(y));
+        }
+    });
+}
+BENCHMARK_CAPTURE(BM_Kernels, weighted_scalar, &scalarBlendKernels(), false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Kernels, weighted_sse2, sse2BlendKernels(), false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Kernels, weighted_avx2, avx2BlendKernels(), false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Kernels, masked_scalar, &scalarBlendKernels(), true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Kernels, masked_sse2, sse2BlendKernels(), true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Kernels, masked_avx2, avx2BlendKernels(), true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vellum

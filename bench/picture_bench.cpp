@@ -1,0 +1,73 @@
+// Decoding an 800 x 600 packed picture (made by our encoder) against zlib's
+// inflate producing the same bytes, run back to back in each iteration; the
+// reported time is the decoder's, "vs_inflate" the ratio.
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <vector>
+
+#include "bench_pictures.h"
+#include "graphics/packed_picture.h"
+#include "graphics/packed_picture_encoder.h"
+
+namespace vellum {
+namespace {
+
+struct Sample {
+    std::vector<std::uint8_t> member;
+    std::vector<std::uint8_t> deflated;
+    std::size_t rawSize = 0;
+};
+
+Sample makeSample(const Surface& picture) {
+    Sample s;
+    s.member = EncodePackedPicture(picture.view());
+    std::vector<std::uint8_t> raw;
+    for (int y = 0; y < picture.height(); ++y)
+        raw.insert(raw.end(), picture.row(y), picture.row(y) + picture.width() * 3);
+    s.rawSize = raw.size();
+    uLongf size = compressBound(uLong(raw.size()));
+    s.deflated.resize(size);
+    compress2(s.deflated.data(), &size, raw.data(), uLong(raw.size()), Z_DEFAULT_COMPRESSION);
+    s.deflated.resize(size);
+    return s;
+}
+
+void runAgainstInflate(benchmark::State& state, const Sample& sample) {
+    Surface target(kStageWidth, kStageHeight);
+    std::vector<std::uint8_t> inflated(sample.rawSize);
+    double decodeSeconds = 0, inflateSeconds = 0;
+    for (auto _ : state) {
+        inflateSeconds += bench::timed([&] {
+            uLongf size = uLongf(inflated.size());
+            uncompress(inflated.data(), &size, sample.deflated.data(), uLong(sample.deflated.size()));
+        });
+        benchmark::ClobberMemory();
+        bool ok = false;
+        const double t = bench::timed([&] { ok = DecodePackedPicture(sample.member, target); });
+        benchmark::DoNotOptimize(ok);
+        decodeSeconds += t;
+        state.SetIterationTime(t);
+    }
+    state.counters["inflate_us"] = benchmark::Counter(inflateSeconds * 1e6 / double(state.iterations()));
+    state.counters["vs_inflate"] = decodeSeconds / inflateSeconds;
+    state.counters["packed_kB"] = double(sample.member.size()) / 1024.0;
+    state.counters["deflated_kB"] = double(sample.deflated.size()) / 1024.0;
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(sample.rawSize));
+}
+
+void BM_DecodePackedPicture_Photo(benchmark::State& state) {
+    static const Sample sample = makeSample(bench::photoPicture(kStageWidth, kStageHeight));
+    runAgainstInflate(state, sample);
+}
+BENCHMARK(BM_DecodePackedPicture_Photo)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_DecodePackedPicture_Flat(benchmark::State& state) {
+    static const Sample sample = makeSample(bench::flatPicture(kStageWidth, kStageHeight));
+    runAgainstInflate(state, sample);
+}
+BENCHMARK(BM_DecodePackedPicture_Flat)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vellum

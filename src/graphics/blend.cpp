@@ -1,0 +1,165 @@
+#include "graphics/blend.h"
+
+#include <algorithm>
+
+#include "graphics/blend_kernels.h"
+
+namespace vellum {
+namespace {
+
+int clampWeight(int weight) {
+    return std::clamp(weight, 0, 256);
+}
+
+int commonHeight(std::initializer_list<const Surface*> surfaces) {
+    int h = surfaces.begin()[0]->height();
+    for (const Surface* s : surfaces) h = std::min(h, s->height());
+    return h;
+}
+
+int commonWidth(std::initializer_list<const Surface*> surfaces) {
+    int w = surfaces.begin()[0]->width();
+    for (const Surface* s : surfaces) w = std::min(w, s->width());
+    return w;
+}
+
+void fitTo(const Surface& picture, Surface& out) {
+    if (out.width() != picture.width() || out.height() != picture.height())
+        out.resize(picture.width(), picture.height());
+}
+
+// A colour part and its mask, each a rectangle `width` x `height` of a
+// picture starting at the given column.
+struct MaskedSource {
+    const Surface& colour;
+    int colourColumn;
+    const Surface& mask;
+    int maskColumn;
+    int width;
+    int height;
+};
+
+// Masked placement clipped on all sides: whole 8-pixel runs go through the
+// group blend (24 bytes = 3 groups), the last f mod 8 pixels use one exact sum
+// per byte.
+void placeClipped(Surface& surface, int x, int y, const MaskedSource& src) {
+    int sourceRow = 0;
+    int height = src.height;
+    if (y < 0) {
+        sourceRow = -y;
+        height += y;
+        y = 0;
+    }
+    const int surfaceWidth = surface.width();
+    const int left = std::max(x, 0);
+    const int sourceColumn = x < 0 ? -x : 0;
+    int visible = x < 0 ? src.width + x : src.width;
+    if (x + src.width > surfaceWidth) visible = surfaceWidth - left;
+    if (left >= surfaceWidth || y > surface.height() || height < 1 || visible < 1) return;
+    height = std::min(height, surface.height() - y);
+
+    const std::size_t groups = std::size_t(visible / 8) * 3;
+    const int groupBytes = (visible / 8) * 24;
+    const int rowBytes = visible * 3;
+    for (int r = 0; r < height; ++r) {
+        std::uint8_t* s = surface.row(y + r) + left * 3;
+        const std::uint8_t* q = src.colour.row(sourceRow + r) + (src.colourColumn + sourceColumn) * 3;
+        const std::uint8_t* m = src.mask.row(sourceRow + r) + (src.maskColumn + sourceColumn) * 3;
+        if (groups > 0) BlendMasked(s, q, groups, m, s);
+        for (int i = groupBytes; i < rowBytes; ++i)
+            s[i] = std::uint8_t(((255u - m[i]) * s[i] + unsigned(q[i]) * m[i]) >> 8);
+    }
+}
+
+}  // namespace
+
+void SetBlendWeight(BlendRegisters& registers, int weight) {
+    registers.weight = clampWeight(weight);
+}
+
+void BlendWeighted(const std::uint8_t* p, const std::uint8_t* q, std::size_t groups, int weight,
+                   std::uint8_t* out) {
+    activeBlendKernels().weighted(p, q, groups, clampWeight(weight), out);
+}
+
+void BlendWeighted(const std::uint8_t* p, const std::uint8_t* q, std::size_t groups,
+                   const BlendRegisters& registers, std::uint8_t* out) {
+    BlendWeighted(p, q, groups, registers.weight, out);
+}
+
+void BlendWeighted(const Surface& p, const Surface& q, int weight, Surface& out) {
+    const std::size_t groups = groupsForWidth(commonWidth({&p, &q, &out}));
+    const int rows = commonHeight({&p, &q, &out});
+    const BlendKernels& kernels = activeBlendKernels();
+    weight = clampWeight(weight);
+    for (int y = 0; y < rows; ++y) kernels.weighted(p.row(y), q.row(y), groups, weight, out.row(y));
+}
+
+void BlendWeightedRect(const Surface& p, const Surface& q, int x, int y, int width, int height, int weight,
+                       Surface& out) {
+    const int right = std::min(x + width, commonWidth({&p, &q, &out}));
+    const int bottom = std::min(y + height, commonHeight({&p, &q, &out}));
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    if (right <= x || bottom <= y) return;
+    const std::size_t groups = groupsForWidth(right - x);
+    const BlendKernels& kernels = activeBlendKernels();
+    weight = clampWeight(weight);
+    for (int r = y; r < bottom; ++r)
+        kernels.weighted(p.row(r) + x * 3, q.row(r) + x * 3, groups, weight, out.row(r) + x * 3);
+}
+
+void BlendMasked(const std::uint8_t* p, const std::uint8_t* q, std::size_t groups, const std::uint8_t* mask,
+                 std::uint8_t* out) {
+    activeBlendKernels().masked(p, q, mask, groups, true, out);
+}
+
+void BlendMasked(const Surface& p, const Surface& q, const Surface& mask, Surface& out) {
+    const std::size_t groups = groupsForWidth(commonWidth({&p, &q, &mask, &out}));
+    const int rows = commonHeight({&p, &q, &mask, &out});
+    const BlendKernels& kernels = activeBlendKernels();
+    for (int y = 0; y < rows; ++y) kernels.masked(p.row(y), q.row(y), mask.row(y), groups, false, out.row(y));
+}
+
+void MaskShift(const Surface& picture, int level, MaskShiftDirection direction, Surface& out) {
+    fitTo(picture, out);
+    const std::size_t groups = groupsForWidth(picture.width());
+    const BlendKernels& kernels = activeBlendKernels();
+    const auto shift = direction == MaskShiftDirection::Add ? kernels.shiftUp : kernels.shiftDown;
+    level = std::clamp(level, 0, 255);
+    for (int y = 0; y < picture.height(); ++y) shift(picture.row(y), groups, level, out.row(y));
+}
+
+void DimSurface(const Surface& picture, int level, Surface& out) {
+    fitTo(picture, out);
+    const std::size_t groups = groupsForWidth(picture.width());
+    const BlendKernels& kernels = activeBlendKernels();
+    level = std::clamp(level, 0, 256);
+    for (int y = 0; y < picture.height(); ++y) kernels.dim(picture.row(y), groups, level, out.row(y));
+}
+
+void PlaceMaskedSide(Surface& surface, int x, int y, const Surface& sheet) {
+    const int half = sheet.width() / 2;
+    placeClipped(surface, x, y, MaskedSource{sheet, 0, sheet, half, half, sheet.height()});
+}
+
+void PlaceCharacter(Surface& surface, int x, int y, const Surface& colour, const Surface& mask) {
+    // A mask smaller than its colour picture only covers the common part.
+    const int width = std::min(colour.width(), mask.width());
+    const int height = std::min(colour.height(), mask.height());
+    placeClipped(surface, x, y, MaskedSource{colour, 0, mask, 0, width, height});
+}
+
+void PlaceMaskedBelow(Surface& surface, int x, int y, const Surface& sheet) {
+    const int width = sheet.width();
+    const int height = sheet.height() / 2;
+    // Negative positions are refused as well: the placement is not clipped.
+    if (x < 0 || y < 0 || x + width > surface.width() || y + height > surface.height()) return;
+    const std::size_t groups = groupsForWidth(width);
+    for (int r = 0; r < height; ++r) {
+        std::uint8_t* s = surface.row(y + r) + x * 3;
+        BlendMasked(s, sheet.row(r), groups, sheet.row(height + r), s);
+    }
+}
+
+}  // namespace vellum

@@ -1,0 +1,115 @@
+#include "graphics/blend_kernels.h"
+#include "graphics/simd.h"
+
+#ifdef VELLUM_HAVE_X86_SIMD
+
+// Compiled for AVX2 function by function, so the rest of the program keeps
+// running on processors without it; avx2BlendKernels() is only handed out
+// after a run-time check.
+#define VELLUM_AVX2 __attribute__((target("avx2")))
+
+namespace vellum {
+namespace {
+
+// Each loop handles 32 bytes (four groups); the last one to three groups go
+// through the SSE2 table.
+
+VELLUM_AVX2 inline __m256i load32(const std::uint8_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+VELLUM_AVX2 inline void store32(std::uint8_t* p, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// Unpacking and packing both work inside 128-bit lanes, so the byte order
+// survives the round trip.
+VELLUM_AVX2 inline __m256i weightedHalf(__m256i p16, __m256i q16, __m256i wp, __m256i wq) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(p16, wp), _mm256_mullo_epi16(q16, wq)), 8);
+}
+
+VELLUM_AVX2 inline __m256i weighted32(__m256i p, __m256i q, __m256i wp, __m256i wq) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lo = weightedHalf(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(q, zero), wp, wq);
+    const __m256i hi = weightedHalf(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(q, zero), wp, wq);
+    return _mm256_packus_epi16(lo, hi);
+}
+
+VELLUM_AVX2 void weightedAvx2(const std::uint8_t* p, const std::uint8_t* q, std::size_t groups, int w,
+                              std::uint8_t* out) {
+    const __m256i wp = _mm256_set1_epi16(short(w)), wq = _mm256_set1_epi16(short(256 - w));
+    std::size_t i = 0;
+    for (const std::size_t n = (groups / 4) * 32; i < n; i += 32)
+        store32(out + i, weighted32(load32(p + i), load32(q + i), wp, wq));
+    if (groups % 4) sse2BlendKernels()->weighted(p + i, q + i, groups % 4, w, out + i);
+}
+
+VELLUM_AVX2 inline __m256i maskedHalf(__m256i pHigh, __m256i qHigh, __m256i m16) {
+    const __m256i inverse = _mm256_xor_si256(m16, _mm256_set1_epi16(255));
+    return _mm256_add_epi16(_mm256_mulhi_epu16(pHigh, inverse), _mm256_mulhi_epu16(qHigh, m16));
+}
+
+VELLUM_AVX2 void maskedAvx2(const std::uint8_t* p, const std::uint8_t* q, const std::uint8_t* m,
+                            std::size_t groups, bool keepClearGroups, std::uint8_t* out) {
+    const __m256i zero = _mm256_setzero_si256();
+    std::size_t i = 0;
+    for (const std::size_t n = (groups / 4) * 32; i < n; i += 32) {
+        const __m256i pv = load32(p + i), qv = load32(q + i), mv = load32(m + i);
+        const __m256i lo = maskedHalf(_mm256_unpacklo_epi8(zero, pv), _mm256_unpacklo_epi8(zero, qv),
+                                      _mm256_unpacklo_epi8(mv, zero));
+        const __m256i hi = maskedHalf(_mm256_unpackhi_epi8(zero, pv), _mm256_unpackhi_epi8(zero, qv),
+                                      _mm256_unpackhi_epi8(mv, zero));
+        __m256i result = _mm256_packus_epi16(lo, hi);
+        if (keepClearGroups) result = _mm256_blendv_epi8(result, pv, _mm256_cmpeq_epi64(mv, zero));
+        store32(out + i, result);
+    }
+    if (groups % 4) sse2BlendKernels()->masked(p + i, q + i, m + i, groups % 4, keepClearGroups, out + i);
+}
+
+VELLUM_AVX2 void shiftUpAvx2(const std::uint8_t* p, std::size_t groups, int v, std::uint8_t* out) {
+    const __m256i level = _mm256_set1_epi8(char(v));
+    std::size_t i = 0;
+    for (const std::size_t n = (groups / 4) * 32; i < n; i += 32)
+        store32(out + i, _mm256_adds_epu8(load32(p + i), level));
+    if (groups % 4) sse2BlendKernels()->shiftUp(p + i, groups % 4, v, out + i);
+}
+
+VELLUM_AVX2 void shiftDownAvx2(const std::uint8_t* p, std::size_t groups, int v, std::uint8_t* out) {
+    const __m256i level = _mm256_set1_epi8(char(v));
+    std::size_t i = 0;
+    for (const std::size_t n = (groups / 4) * 32; i < n; i += 32)
+        store32(out + i, _mm256_subs_epu8(load32(p + i), level));
+    if (groups % 4) sse2BlendKernels()->shiftDown(p + i, groups % 4, v, out + i);
+}
+
+VELLUM_AVX2 void dimAvx2(const std::uint8_t* p, std::size_t groups, int v, std::uint8_t* out) {
+    const __m256i level = _mm256_set1_epi16(short(v));
+    const __m256i zero = _mm256_setzero_si256();
+    std::size_t i = 0;
+    for (const std::size_t n = (groups / 4) * 32; i < n; i += 32) {
+        const __m256i pv = load32(p + i);
+        const __m256i lo = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(pv, zero), level), 8);
+        const __m256i hi = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(pv, zero), level), 8);
+        store32(out + i, _mm256_packus_epi16(lo, hi));
+    }
+    if (groups % 4) sse2BlendKernels()->dim(p + i, groups % 4, v, out + i);
+}
+
+}  // namespace
+
+const BlendKernels* avx2BlendKernels() {
+    static const BlendKernels kernels{"avx2", weightedAvx2, maskedAvx2, shiftUpAvx2, shiftDownAvx2, dimAvx2};
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported ? &kernels : nullptr;
+}
+
+}  // namespace vellum
+
+#else
+
+namespace vellum {
+const BlendKernels* avx2BlendKernels() {
+    return nullptr;
+}
+}  // namespace vellum
+
+#endif

@@ -1,0 +1,86 @@
+#include "graphics/picture_loader.h"
+
+#include "core/bytes.h"
+#include "core/engine_state.h"
+#include "core/log.h"
+#include "graphics/jpeg_picture.h"
+#include "graphics/packed_picture.h"
+#include "platform/file_system.h"
+#include "resources/archive_set.h"
+
+namespace vellum {
+namespace {
+
+bool isLeadByte(unsigned char c) {
+    return c > 0x7E || c < 0x20;
+}
+
+// A packed picture is read from the member's offset by its own header: the
+// archive's recorded size is not consulted, only the file's real length.
+std::optional<std::vector<std::uint8_t>> readPackedMember(FileSystem& files, const ArchiveIndex& archive,
+                                                          const ArchiveMember& member) {
+    const auto header = files.readRange(archive.path, member.offset, kPackedPictureHeaderSize);
+    if (!header) return std::nullopt;
+    const std::uint64_t total = kPackedPictureHeaderSize + std::uint64_t(loadU32(header->data() + 4));
+    const auto fileSize = files.fileSize(archive.path);
+    if (!fileSize || std::uint64_t(member.offset) + total > *fileSize) return std::nullopt;
+    return files.readRange(archive.path, member.offset, std::size_t(total));
+}
+
+}  // namespace
+
+std::string UpperCasePictureName(std::string_view name) {
+    std::string out(name);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(out[i]);
+        if (isLeadByte(c)) {
+            ++i;  // the trail byte may look like a letter
+        } else if (c >= 'a' && c <= 'z') {
+            out[i] = char(c - 'a' + 'A');
+        }
+    }
+    return out;
+}
+
+bool LooksLikeJpeg(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
+bool DecodePicture(std::span<const std::uint8_t> bytes, bool jpeg, Surface& target) {
+    return jpeg ? DecodeJpegPicture(bytes, target) : DecodePackedPicture(bytes, target);
+}
+
+bool LoadPicture(FileSystem& files, const ArchiveSet& archives, std::string_view name, Surface& target) {
+    const std::string key = UpperCasePictureName(name);
+    const auto location = FindPictureMember(archives, key);
+    if (!location || !location->archive || !location->member) {
+        logDebug("picture not found: " + key);
+        return false;
+    }
+    const auto bytes = location->jpeg ? ReadArchiveMember(files, *location->archive, *location->member)
+                                      : readPackedMember(files, *location->archive, *location->member);
+    if (!bytes) {
+        logDebug("picture cannot be read: " + key + " in " + location->archive->path);
+        return false;
+    }
+    if (!DecodePicture(*bytes, location->jpeg, target)) {
+        logDebug("picture is damaged: " + key + " in " + location->archive->path);
+        return false;
+    }
+    return true;
+}
+
+bool LoadPicture(EngineState& state, std::string_view name, Surface& target) {
+    if (!state.platform.files) return false;
+    return LoadPicture(*state.platform.files, state.archives, name, target);
+}
+
+bool PictureExists(const ArchiveSet& archives, std::string_view name) {
+    return FindPictureMember(archives, UpperCasePictureName(name)).has_value();
+}
+
+bool PictureExists(EngineState& state, std::string_view name) {
+    return PictureExists(state.archives, name);
+}
+
+}  // namespace vellum
