@@ -154,14 +154,12 @@ std::size_t DecodeWadyBlock(std::span<const std::uint8_t> block, std::span<std::
     const std::size_t capacity = (out.size() + stride - 1) / stride;
     std::size_t written = 0;
     std::int16_t cur = *first;
-    auto put = [&](std::int16_t v) {
-        if (written < capacity) out[written * stride] = v;
-        ++written;
-    };
+    if (capacity == 0) return 0;
+    auto put = [&](std::int16_t v) { out[written++ * stride] = v; };
     put(cur);
     const std::uint32_t n = *count;
     for (std::uint32_t i = 0; i < n; ++i) {
-        if (written >= capacity) return capacity;  // the rest would not fit
+        if (written >= capacity) return capacity;  // the rest does not fit: incomplete
         if (n >= kBlockResetDistance && i == n - kBlockResetDistance) cur = 0;
         const auto b = r.u8();
         if (!b) return written;
@@ -183,9 +181,10 @@ std::size_t DecodeWadyBlock(std::span<const std::uint8_t> block, std::span<std::
         for (std::size_t k = 0; k < fits; ++k) out[(written + k) * stride] = samples[k];
         written += fits;
         cur = target;
+        if (fits < run) return written;  // cut off by the end of the output: incomplete
     }
     if (complete) *complete = true;
-    return std::min(written, capacity);
+    return written;
 }
 
 std::optional<DecodedSound> DecodeWadyBlockFile(std::span<const std::uint8_t> file) {
