@@ -43,6 +43,7 @@ bool readFormat(std::span<const std::uint8_t> body, FormatChunk& f, std::string&
 }  // namespace
 
 std::optional<WaveData> ReadWaveFile(std::span<const std::uint8_t> file, std::string& error) {
+    error.clear();
     ByteReader r(file);
     const auto riff = r.bytes(4);
     const auto riffSize = r.u32();
