@@ -29,8 +29,10 @@ bool parseArguments(const std::vector<std::string>& args, std::string& in, std::
                 return false;
             }
             const std::string& value = args[++i];
-            if (value == "delta") coding = Coding::Delta;
-            else if (value == "block") coding = Coding::Block;
+            if (value == "delta")
+                coding = Coding::Delta;
+            else if (value == "block")
+                coding = Coding::Block;
             else {
                 error = "unknown coding '" + value + "' (delta or block)";
                 return false;
@@ -57,7 +59,8 @@ int decode(const std::string& memberPath, const std::string& wavPath, Coding cod
     const auto sound = coding == Coding::Delta ? DecodeWadyDeltaFile(*member) : DecodeWadyBlockFile(*member);
     if (!sound)
         return fail(memberPath + ": damaged WADY sound for the " +
-                    (coding == Coding::Delta ? "delta" : "block") + " coding (sizes, format or codes do not fit)");
+                    (coding == Coding::Delta ? "delta" : "block") +
+                    " coding (sizes, format or codes do not fit)");
     if (!files.writeFileAtomic(wavPath, WriteWaveFile(sound->format, sound->pcm)))
         return fail(wavPath + ": cannot write the file");
     return 0;

@@ -14,7 +14,7 @@ struct AudioOutputFormat {
 // format. The SDL device calls it on its own thread; it must never block on
 // the engine, so implementations keep their shared state lock-free.
 class AudioSource {
-public:
+  public:
     virtual ~AudioSource() = default;
     // Called by open() before the first render.
     virtual void prepare(const AudioOutputFormat& format) = 0;
@@ -24,7 +24,7 @@ public:
 // The sound card. open() starts pulling from `source` until close(); the
 // source must outlive the open device.
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     // False when no device can be had; the engine then plays without sound.
     virtual bool open(AudioSource& source) = 0;

@@ -39,7 +39,9 @@ Mixer::Buffer* Mixer::emptyMail() {
     return &empty;
 }
 
-Mixer::Mixer() { setOutputFormat(output_); }
+Mixer::Mixer() {
+    setOutputFormat(output_);
+}
 
 Mixer::~Mixer() {
     for (int slot = 0; slot < kSoundSlotCount; ++slot) {
@@ -99,15 +101,19 @@ bool Mixer::write(int slot, std::size_t offset, std::span<const std::uint8_t> by
 
 void Mixer::stop(int slot) {
     if (!validSlot(slot)) return;
-    if (latest_[std::size_t(slot)]) install(slot, nullptr);
-    else collect();
+    if (latest_[std::size_t(slot)])
+        install(slot, nullptr);
+    else
+        collect();
 }
 
 void Mixer::stopAll() {
     for (int slot = 0; slot < kSoundSlotCount; ++slot) stop(slot);
 }
 
-bool Mixer::hasBuffer(int slot) const { return validSlot(slot) && latest_[std::size_t(slot)] != nullptr; }
+bool Mixer::hasBuffer(int slot) const {
+    return validSlot(slot) && latest_[std::size_t(slot)] != nullptr;
+}
 
 bool Mixer::isPlaying(int slot) const {
     if (!hasBuffer(slot)) return false;
@@ -138,7 +144,9 @@ void Mixer::setVolume(int slot, int volume) {
     shared_[slot].gain.store(volumeToGain(volume), std::memory_order_relaxed);
 }
 
-int Mixer::volume(int slot) const { return validSlot(slot) ? volumes_[std::size_t(slot)] : kSilentVolume; }
+int Mixer::volume(int slot) const {
+    return validSlot(slot) ? volumes_[std::size_t(slot)] : kSilentVolume;
+}
 
 void Mixer::setMasterVolume(int volume) {
     masterVolume_ = std::clamp(volume, kSilentVolume, kFullVolume);
@@ -165,8 +173,8 @@ void Mixer::mixSlot(int slot, float* mix, std::size_t frames, float masterGain) 
     if (!buffer || side.ended) return;
     shared_[slot].writes.load(std::memory_order_acquire);
     const float gain = shared_[slot].gain.load(std::memory_order_relaxed) * masterGain;
-    const std::uint64_t step = (std::uint64_t(buffer->format.samplesPerSecond) << 32) /
-                               std::uint64_t(output_.samplesPerSecond);
+    const std::uint64_t step =
+        (std::uint64_t(buffer->format.samplesPerSecond) << 32) / std::uint64_t(output_.samplesPerSecond);
     const std::uint64_t end = std::uint64_t(buffer->frames) << 32;
     const int srcChannels = buffer->format.channels;
     const int outChannels = output_.channels;
@@ -212,8 +220,10 @@ void Mixer::mixSlot(int slot, float* mix, std::size_t frames, float masterGain) 
         pos += step;
     }
     if (pos >= end) {
-        if (buffer->loop) pos %= end;
-        else side.ended = true;
+        if (buffer->loop)
+            pos %= end;
+        else
+            side.ended = true;
     }
     side.position = pos;
     const std::uint64_t frame = std::min<std::uint64_t>(pos >> 32, buffer->frames);

@@ -42,7 +42,7 @@ float volumeToGain(int volume);
 // at once (a slot just filled is playing), while the cursor follows the
 // samples the device has really consumed.
 class Mixer : public AudioSource {
-public:
+  public:
     Mixer();
     ~Mixer() override;
     Mixer(const Mixer&) = delete;
@@ -88,7 +88,7 @@ public:
 
     void render(std::int16_t* out, std::size_t frames) override;
 
-private:
+  private:
     struct Buffer {
         PcmFormat format;
         std::vector<std::uint8_t> bytes;
@@ -101,9 +101,9 @@ private:
         std::atomic<Buffer*> mailbox{nullptr};   // engine -> device: the slot's new buffer
         std::atomic<Buffer*> returned{nullptr};  // device -> engine: a buffer to free
         std::atomic<float> gain{1.0f};
-        std::atomic<std::uint64_t> cursor{0};    // serial << 32 | frame index
-        std::atomic<std::uint32_t> ended{0};     // serial of the last one-shot that ended
-        std::atomic<std::uint32_t> writes{0};    // publishes write() to the device
+        std::atomic<std::uint64_t> cursor{0};  // serial << 32 | frame index
+        std::atomic<std::uint32_t> ended{0};   // serial of the last one-shot that ended
+        std::atomic<std::uint32_t> writes{0};  // publishes write() to the device
     };
     // The device thread's own record of a slot.
     struct DeviceSide {
@@ -111,7 +111,6 @@ private:
         std::uint64_t position = 0;  // frames, 32.32 fixed point
         bool ended = false;
     };
-
 
     // The mail that tells the device to empty a slot.
     static Buffer* emptyMail();

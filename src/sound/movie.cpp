@@ -4,6 +4,8 @@
 
 namespace vellum {
 
-bool MovieTimerStep(EngineState&) { return false; }
+bool MovieTimerStep(EngineState&) {
+    return false;
+}
 
 }  // namespace vellum

@@ -32,19 +32,26 @@ std::size_t readEntry(void* buffer, std::size_t size, std::size_t count, void* s
 int seekEntry(void* source, ogg_int64_t offset, int whence) {
     auto* s = static_cast<EntryStream*>(source);
     ogg_int64_t base = 0;
-    if (whence == SEEK_CUR) base = ogg_int64_t(s->position);
-    else if (whence == SEEK_END) base = ogg_int64_t(s->bytes.size());
-    else if (whence != SEEK_SET) return -1;
+    if (whence == SEEK_CUR)
+        base = ogg_int64_t(s->position);
+    else if (whence == SEEK_END)
+        base = ogg_int64_t(s->bytes.size());
+    else if (whence != SEEK_SET)
+        return -1;
     const ogg_int64_t target = base + offset;
     if (target < 0 || target > ogg_int64_t(s->bytes.size())) return -1;
     s->position = std::size_t(target);
     return 0;
 }
 
-long tellEntry(void* source) { return long(static_cast<EntryStream*>(source)->position); }
+long tellEntry(void* source) {
+    return long(static_cast<EntryStream*>(source)->position);
+}
 
 // The stream is owned by the decode, not by the library.
-int closeEntry(void*) { return 0; }
+int closeEntry(void*) {
+    return 0;
+}
 
 }  // namespace
 
@@ -52,8 +59,8 @@ std::size_t TrimmedVoiceLength(std::span<const std::uint8_t> pcm) {
     std::size_t length = pcm.size();
     if (length < kTrimThreshold) return length;
     const std::size_t half = length / 2;
-    while (length > half && length >= 4 && pcm[length - 1] == 0 && pcm[length - 2] == 0 && pcm[length - 3] == 0 &&
-           pcm[length - 4] == 0)
+    while (length > half && length >= 4 && pcm[length - 1] == 0 && pcm[length - 2] == 0 &&
+           pcm[length - 3] == 0 && pcm[length - 4] == 0)
         length -= 4;
     return length;
 }
@@ -84,7 +91,8 @@ std::optional<DecodedSound> DecodeOggVoice(std::span<const std::uint8_t> entry) 
         const std::size_t room = std::size_t(std::min<std::uint64_t>(capacity - pcm.size(), kReadChunk));
         const std::size_t at = pcm.size();
         pcm.resize(at + room);
-        const long got = ov_read(&file, reinterpret_cast<char*>(pcm.data() + at), int(room), 0, 2, 1, &section);
+        const long got =
+            ov_read(&file, reinterpret_cast<char*>(pcm.data() + at), int(room), 0, 2, 1, &section);
         pcm.resize(at + (got > 0 ? std::size_t(got) : 0));
         if (got <= 0) break;
     }
@@ -134,7 +142,8 @@ std::vector<std::uint8_t> EncodeOggVorbis(std::span<const std::int16_t> samples,
             float** buffer = vorbis_analysis_buffer(&dsp, int(n));
             for (std::size_t f = 0; f < n; ++f)
                 for (int ch = 0; ch < channels; ++ch)
-                    buffer[ch][f] = float(samples[(start + f) * std::size_t(channels) + std::size_t(ch)]) / 32768.0f;
+                    buffer[ch][f] =
+                        float(samples[(start + f) * std::size_t(channels) + std::size_t(ch)]) / 32768.0f;
         }
         vorbis_analysis_wrote(&dsp, int(n));  // 0 marks the end
         ogg_packet packet;

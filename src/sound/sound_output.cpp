@@ -5,7 +5,9 @@
 
 namespace vellum {
 
-void PollSound(EngineState& state) { UpdateSound(state.sound); }
+void PollSound(EngineState& state) {
+    UpdateSound(state.sound);
+}
 
 bool IsVoiceOrEffectPlaying(EngineState& state) {
     return IsSlotPlaying(state.sound, kSlotVoice) || IsSlotPlaying(state.sound, kSlotEffect);
@@ -19,6 +21,8 @@ void StopMusic(EngineState& state) {
     state.sound.music = MusicStream{};
 }
 
-void ApplyVolumes(EngineState& state) { ApplySoundVolumes(state.sound); }
+void ApplyVolumes(EngineState& state) {
+    ApplySoundVolumes(state.sound);
+}
 
 }  // namespace vellum

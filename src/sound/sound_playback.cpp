@@ -1,5 +1,7 @@
 #include "sound/sound_playback.h"
 
+#include <algorithm>
+
 #include "core/log.h"
 #include "sound/ogg_voice.h"
 #include "sound/wady.h"
@@ -88,8 +90,10 @@ bool PlayEffectEntry(SoundState& sound, std::span<const std::uint8_t> entry, boo
 bool PlayAnimationSoundEntry(SoundState& sound, std::span<const std::uint8_t> entry, std::int32_t playOnce) {
     if (!sound.available) return false;
     auto decoded = DecodeWadyDeltaFile(entry);
-    if (!decoded) logDebug("sound: damaged animation sound");
-    else if (playOnce >= 2) std::fill(decoded->pcm.begin(), decoded->pcm.end(), std::uint8_t(0));
+    if (!decoded)
+        logDebug("sound: damaged animation sound");
+    else if (playOnce >= 2)
+        std::fill(decoded->pcm.begin(), decoded->pcm.end(), std::uint8_t(0));
     return playDecoded(sound, kSlotAnimationSound, std::move(decoded), false, sound.volumes.effect);
 }
 

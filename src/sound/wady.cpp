@@ -7,9 +7,10 @@ namespace vellum {
 namespace {
 
 constexpr std::array<std::int16_t, 64> kDeltaMagnitudes = {
-    0,   2,   4,   6,   8,   10,  12,  15,  18,  21,  24,  28,  32,  36,  40,  44,  49,  54,  59,  64,  70,  76,
-    82,  88,  95,  102, 109, 116, 124, 132, 140, 148, 160, 170, 180, 190, 200, 210, 220, 230, 240, 255, 270, 285,
-    300, 320, 340, 360, 380, 400, 425, 450, 475, 500, 525, 550, 580, 610, 650, 700, 750, 800, 900, 1000};
+    0,   2,   4,   6,   8,   10,  12,  15,  18,  21,  24,  28,  32,  36,  40,  44,
+    49,  54,  59,  64,  70,  76,  82,  88,  95,  102, 109, 116, 124, 132, 140, 148,
+    160, 170, 180, 190, 200, 210, 220, 230, 240, 255, 270, 285, 300, 320, 340, 360,
+    380, 400, 425, 450, 475, 500, 525, 550, 580, 610, 650, 700, 750, 800, 900, 1000};
 
 constexpr std::array<std::int16_t, 32> kStepMagnitudes = {
     0,   4,   8,   12,  19,  24,  30,   38,   47,   59,   74,   92,   115,  144,  180,  225,
@@ -19,7 +20,8 @@ constexpr WadyTables buildTables() {
     WadyTables t{};
     for (int k = 0; k < 64; ++k) t.delta[std::size_t(k)] = kDeltaMagnitudes[std::size_t(k)];
     t.delta[64] = 0;
-    for (int k = 1; k < 64; ++k) t.delta[std::size_t(64 + k)] = std::int16_t(-kDeltaMagnitudes[std::size_t(k)]);
+    for (int k = 1; k < 64; ++k)
+        t.delta[std::size_t(64 + k)] = std::int16_t(-kDeltaMagnitudes[std::size_t(k)]);
     for (int k = 0; k < 32; ++k) {
         t.step[std::size_t(k)] = kStepMagnitudes[std::size_t(k)];
         t.step[std::size_t(32 + k)] = std::int16_t(-kStepMagnitudes[std::size_t(k)]);
@@ -39,8 +41,10 @@ std::size_t decodeDeltaFrames(const std::uint8_t* src, std::size_t frames, int s
     for (std::size_t f = 0; f < frames; ++f) {
         for (int ch = 0; ch < Channels; ++ch) {
             const std::uint8_t c = *src++;
-            if (c >= 128) p[ch] = std::int16_t(std::uint16_t((c - 128) * 512));
-            else p[ch] = std::int16_t(p[ch] + kTables.delta[c] * scale);
+            if (c >= 128)
+                p[ch] = std::int16_t(std::uint16_t((c - 128) * 512));
+            else
+                p[ch] = std::int16_t(p[ch] + kTables.delta[c] * scale);
             *out++ = silent ? std::int16_t(0) : p[ch];
         }
     }
@@ -59,7 +63,9 @@ std::vector<std::uint8_t> samplesToBytes(const std::vector<std::int16_t>& sample
 
 const std::array<std::uint32_t, 8> kWadyRunLengths = {3, 4, 5, 6, 8, 16, 32, 256};
 
-const WadyTables& GetWadyTables() { return kTables; }
+const WadyTables& GetWadyTables() {
+    return kTables;
+}
 
 WaveFormat WaveFormat::pcm16(int channels, int samplesPerSecond) {
     WaveFormat f;
@@ -123,15 +129,18 @@ void WriteWadyHeader(ByteWriter& out, const WadyHeader& h) {
 }
 
 std::size_t DecodeWadyDelta(std::span<const std::uint8_t> source, std::size_t frames, int channels, int scale,
-                            std::array<std::int16_t, 2>& predictors, std::span<std::int16_t> out, bool silent) {
+                            std::array<std::int16_t, 2>& predictors, std::span<std::int16_t> out,
+                            bool silent) {
     if (channels != 1 && channels != 2) return 0;
     const std::size_t ch = std::size_t(channels);
     frames = std::min({frames, source.size() / ch, out.size() / ch});
-    if (channels == 1) return decodeDeltaFrames<1>(source.data(), frames, scale, predictors, out.data(), silent);
+    if (channels == 1)
+        return decodeDeltaFrames<1>(source.data(), frames, scale, predictors, out.data(), silent);
     return decodeDeltaFrames<2>(source.data(), frames, scale, predictors, out.data(), silent);
 }
 
-void WadyRun(std::int16_t from, std::int16_t target, std::uint32_t count, std::int16_t* out, std::size_t stride) {
+void WadyRun(std::int16_t from, std::int16_t target, std::uint32_t count, std::int16_t* out,
+             std::size_t stride) {
     // Single precision, as the format's own encoder expects: the rounding of
     // each addition is part of the decoded wave.
     const float step = float(int(target) - int(from)) / float(count);
@@ -143,8 +152,8 @@ void WadyRun(std::int16_t from, std::int16_t target, std::uint32_t count, std::i
     }
 }
 
-std::size_t DecodeWadyBlock(std::span<const std::uint8_t> block, std::span<std::int16_t> out, std::size_t stride,
-                            bool* complete) {
+std::size_t DecodeWadyBlock(std::span<const std::uint8_t> block, std::span<std::int16_t> out,
+                            std::size_t stride, bool* complete) {
     if (complete) *complete = false;
     ByteReader r(block);
     r.skip(4);
@@ -165,8 +174,10 @@ std::size_t DecodeWadyBlock(std::span<const std::uint8_t> block, std::span<std::
         if (!b) return written;
         if (*b & 1) {
             const int v = (*b >> 1) & 0x7F;
-            if (v & 0x40) cur = std::int16_t(std::uint16_t((*b & 0x7E) << 9));
-            else cur = std::int16_t(cur + kTables.step[std::size_t(v)]);
+            if (v & 0x40)
+                cur = std::int16_t(std::uint16_t((*b & 0x7E) << 9));
+            else
+                cur = std::int16_t(cur + kTables.step[std::size_t(v)]);
             put(cur);
             continue;
         }
@@ -266,8 +277,8 @@ bool DecodeWadyStream(WadyStream& s, std::span<std::int16_t> out, std::int32_t& 
             s.position = s.loopStart;
         }
         const std::size_t bytes = std::min(out.size() - done, s.dataEnd - s.position);
-        DecodeWadyDelta(s.file.subspan(s.position, bytes), bytes / channels, s.channels, s.scale, s.predictors,
-                        out.subspan(done, bytes), playOnce >= 2);
+        DecodeWadyDelta(s.file.subspan(s.position, bytes), bytes / channels, s.channels, s.scale,
+                        s.predictors, out.subspan(done, bytes), playOnce >= 2);
         s.position += bytes;
         done += bytes;
     }

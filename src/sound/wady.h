@@ -39,13 +39,13 @@ struct WaveFormat {
 
 struct WadyHeader {
     std::uint8_t reserved = 0;
-    std::uint8_t scale = 1;              // delta coding
-    std::uint16_t channels = 2;          // delta coding
-    std::uint32_t segmentFrames = 0;     // delta coding: frames per streaming segment
-    std::uint32_t dataSize = 0;          // delta coding: compressed bytes
-    std::uint32_t frameCount = 0;        // delta coding
-    std::uint32_t pcmSize = 0;           // both codings: decoded bytes
-    std::uint32_t loopStart = 0;         // delta coding: from the start of the data
+    std::uint8_t scale = 1;           // delta coding
+    std::uint16_t channels = 2;       // delta coding
+    std::uint32_t segmentFrames = 0;  // delta coding: frames per streaming segment
+    std::uint32_t dataSize = 0;       // delta coding: compressed bytes
+    std::uint32_t frameCount = 0;     // delta coding
+    std::uint32_t pcmSize = 0;        // both codings: decoded bytes
+    std::uint32_t loopStart = 0;      // delta coding: from the start of the data
     std::array<std::int16_t, 2> loopPredictors{};
     WaveFormat format;
 };
@@ -68,17 +68,19 @@ extern const std::array<std::uint32_t, 8> kWadyRunLengths;
 // end of either span. With `silent` every sample written is 0 (the predictors
 // still move). Returns the frames decoded.
 std::size_t DecodeWadyDelta(std::span<const std::uint8_t> source, std::size_t frames, int channels, int scale,
-                            std::array<std::int16_t, 2>& predictors, std::span<std::int16_t> out, bool silent);
+                            std::array<std::int16_t, 2>& predictors, std::span<std::int16_t> out,
+                            bool silent);
 
 // Decodes one block of block coding into every `stride`-th sample of `out`,
 // stopping at the end of either span. Returns the samples written; `complete`
 // (when given) tells whether the block's bytes held all its codes.
-std::size_t DecodeWadyBlock(std::span<const std::uint8_t> block, std::span<std::int16_t> out, std::size_t stride,
-                            bool* complete = nullptr);
+std::size_t DecodeWadyBlock(std::span<const std::uint8_t> block, std::span<std::int16_t> out,
+                            std::size_t stride, bool* complete = nullptr);
 
 // One straight-line run of the block coding, as the decoder computes it in
 // single precision: `count` samples from `from` toward `target`.
-void WadyRun(std::int16_t from, std::int16_t target, std::uint32_t count, std::int16_t* out, std::size_t stride);
+void WadyRun(std::int16_t from, std::int16_t target, std::uint32_t count, std::int16_t* out,
+             std::size_t stride);
 
 struct DecodedSound {
     PcmFormat format;

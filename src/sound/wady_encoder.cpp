@@ -1,6 +1,7 @@
 #include "sound/wady_encoder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -14,7 +15,9 @@ namespace {
 constexpr int kRunTolerance = 48;
 constexpr std::size_t kResetDistance = 300;
 
-int wrap16(int v) { return std::int16_t(std::uint16_t(v)); }
+int wrap16(int v) {
+    return std::int16_t(std::uint16_t(v));
+}
 
 struct Choice {
     std::uint8_t code = 0;
@@ -35,8 +38,8 @@ Choice bestDeltaCode(int p, int target, int scale) {
     const int wanted = target - p;
     const int magnitude = std::abs(wanted) / scale;
     const int base = wanted < 0 ? 64 : 0;
-    const int nearest = int(std::lower_bound(t.begin(), t.begin() + 64, std::int16_t(std::min(magnitude, 1000))) -
-                            t.begin());
+    const int nearest =
+        int(std::lower_bound(t.begin(), t.begin() + 64, std::int16_t(std::min(magnitude, 1000))) - t.begin());
     for (int k : {nearest - 1, nearest}) {
         if (k < 0 || k > 63) continue;
         const int code = (base == 64 && k != 0) ? 64 + k : k;
@@ -86,7 +89,8 @@ bool bestRun(int cur, std::span<const std::int16_t> ahead, std::uint16_t& word, 
         const int target = std::clamp((int(ahead[n - 1]) + 8) & ~15, -32768, 32752);
         WadyRun(std::int16_t(cur), std::int16_t(target), n, decoded, 1);
         bool close = true;
-        for (std::uint32_t k = 0; k < n && close; ++k) close = std::abs(decoded[k] - ahead[k]) <= kRunTolerance;
+        for (std::uint32_t k = 0; k < n && close; ++k)
+            close = std::abs(decoded[k] - ahead[k]) <= kRunTolerance;
         if (close) {
             word = std::uint16_t((std::uint16_t(target) & 0xFFF0) | (index << 1));
             length = n;
@@ -136,7 +140,8 @@ std::vector<std::uint8_t> encodeBlock(const std::vector<std::int16_t>& s) {
 std::vector<std::int16_t> channelOf(std::span<const std::int16_t> samples, int channels, int channel) {
     std::vector<std::int16_t> out;
     out.reserve(samples.size() / std::size_t(channels));
-    for (std::size_t i = std::size_t(channel); i < samples.size(); i += std::size_t(channels)) out.push_back(samples[i]);
+    for (std::size_t i = std::size_t(channel); i < samples.size(); i += std::size_t(channels))
+        out.push_back(samples[i]);
     return out;
 }
 
@@ -150,7 +155,8 @@ std::vector<std::uint8_t> EncodeWadyDelta(std::span<const std::int16_t> samples,
     double bestError = std::numeric_limits<double>::max();
     for (int scale : {1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64}) {
         double error = 0;
-        for (int ch = 0; ch < channels; ++ch) error += encodeDeltaChannel(samples, channels, ch, scale, nullptr);
+        for (int ch = 0; ch < channels; ++ch)
+            error += encodeDeltaChannel(samples, channels, ch, scale, nullptr);
         if (error < bestError) {
             bestError = error;
             bestScale = scale;

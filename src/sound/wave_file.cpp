@@ -7,7 +7,9 @@
 namespace vellum {
 namespace {
 
-bool hasId(std::span<const std::uint8_t> id, const char* expected) { return std::memcmp(id.data(), expected, 4) == 0; }
+bool hasId(std::span<const std::uint8_t> id, const char* expected) {
+    return std::memcmp(id.data(), expected, 4) == 0;
+}
 
 struct FormatChunk {
     std::uint16_t tag = 0, channels = 0, blockAlign = 0, bits = 0;
@@ -26,7 +28,8 @@ bool readFormat(std::span<const std::uint8_t> body, FormatChunk& f, std::string&
     f.byteRate = *r.u32();
     f.blockAlign = *r.u16();
     f.bits = *r.u16();
-    if (f.tag != 1) error = "not uncompressed PCM (format tag " + std::to_string(f.tag) + ")";
+    if (f.tag != 1)
+        error = "not uncompressed PCM (format tag " + std::to_string(f.tag) + ")";
     else if (f.channels != 1 && f.channels != 2)
         error = "unsupported channel count " + std::to_string(f.channels) + " (1 or 2)";
     else if (f.bits != 8 && f.bits != 16)
@@ -70,8 +73,8 @@ std::optional<WaveData> ReadWaveFile(std::span<const std::uint8_t> file, std::st
         const std::string name(reinterpret_cast<const char*>(id->data()), 4);
         const auto body = chunks.bytes(*size);
         if (!body) {
-            error = "chunk '" + name + "' at byte " + std::to_string(at) + " claims " + std::to_string(*size) +
-                    " bytes, beyond the end of the file";
+            error = "chunk '" + name + "' at byte " + std::to_string(at) + " claims " +
+                    std::to_string(*size) + " bytes, beyond the end of the file";
             return std::nullopt;
         }
         if (*size % 2 == 1 && chunks.remaining() > 0) chunks.skip(1);  // pad byte
@@ -88,7 +91,8 @@ std::optional<WaveData> ReadWaveFile(std::span<const std::uint8_t> file, std::st
                 return std::nullopt;
             }
             if (body->size() % format->blockAlign != 0) {
-                error = "data chunk of " + std::to_string(body->size()) + " bytes is not a whole number of frames";
+                error = "data chunk of " + std::to_string(body->size()) +
+                        " bytes is not a whole number of frames";
                 return std::nullopt;
             }
             WaveData wave{format->channels, int(format->rate), {}};

@@ -20,7 +20,7 @@ Bytes constant16(std::size_t frames, int channels, std::int16_t value) {
 }
 
 class MixerTest : public testing::Test {
-protected:
+  protected:
     // Renders `frames` frames of 44.1 kHz stereo.
     std::vector<std::int16_t> render(std::size_t frames) {
         std::vector<std::int16_t> out(frames * 2);

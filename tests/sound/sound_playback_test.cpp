@@ -23,7 +23,7 @@ std::vector<std::int16_t> tone(std::size_t frames, int channels, int rate) {
 
 // The engine with a headless sound card on the virtual clock.
 class SoundPlaybackTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         services = platform.services();
         services.audio = &device;

@@ -12,7 +12,8 @@ namespace vellum {
 namespace {
 
 // A tone with a slow swell, interleaved for `channels`.
-std::vector<std::int16_t> tone(std::size_t frames, int channels, double hz, int rate, double amplitude = 12000) {
+std::vector<std::int16_t> tone(std::size_t frames, int channels, double hz, int rate,
+                               double amplitude = 12000) {
     std::vector<std::int16_t> out;
     for (std::size_t f = 0; f < frames; ++f)
         for (int ch = 0; ch < channels; ++ch) {
@@ -52,7 +53,8 @@ class WadyEncoderRoundTrip : public testing::TestWithParam<CodingCase> {};
 TEST_P(WadyEncoderRoundTrip, DecodesCloseToTheOriginal) {
     const CodingCase& c = GetParam();
     const auto original = tone(c.frames, c.channels, 440, 22050);
-    const auto file = c.block ? EncodeWadyBlock(original, c.channels, 22050) : EncodeWadyDelta(original, c.channels, 22050);
+    const auto file =
+        c.block ? EncodeWadyBlock(original, c.channels, 22050) : EncodeWadyDelta(original, c.channels, 22050);
     const auto sound = c.block ? DecodeWadyBlockFile(file) : DecodeWadyDeltaFile(file);
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->format, (PcmFormat{c.channels, 22050, 16}));
@@ -61,14 +63,13 @@ TEST_P(WadyEncoderRoundTrip, DecodesCloseToTheOriginal) {
     EXPECT_GT(snr(original, decoded), 30.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codings, WadyEncoderRoundTrip,
-                         testing::Values(CodingCase{"DeltaMono", false, 1, 20000},
-                                         CodingCase{"DeltaStereo", false, 2, 20000},
-                                         CodingCase{"BlockMono", true, 1, 20000},
-                                         CodingCase{"BlockStereo", true, 2, 20000},
-                                         CodingCase{"BlockShorterThanTheResetDistance", true, 1, 120},
-                                         CodingCase{"BlockOfExactlyTheResetDistance", true, 2, 301}),
-                         [](const testing::TestParamInfo<CodingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Codings, WadyEncoderRoundTrip,
+    testing::Values(CodingCase{"DeltaMono", false, 1, 20000}, CodingCase{"DeltaStereo", false, 2, 20000},
+                    CodingCase{"BlockMono", true, 1, 20000}, CodingCase{"BlockStereo", true, 2, 20000},
+                    CodingCase{"BlockShorterThanTheResetDistance", true, 1, 120},
+                    CodingCase{"BlockOfExactlyTheResetDistance", true, 2, 301}),
+    [](const testing::TestParamInfo<CodingCase>& info) { return std::string(info.param.name); });
 
 TEST(WadyBlockEncoder, UsesRunsWhereTheWaveIsSmooth) {
     const auto original = tone(20000, 1, 50, 22050);  // slow: long straight stretches
@@ -76,7 +77,8 @@ TEST(WadyBlockEncoder, UsesRunsWhereTheWaveIsSmooth) {
     EXPECT_LT(file.size(), original.size() / 2);
     const auto decoded = samplesOf(*DecodeWadyBlockFile(file));
     int worst = 0;
-    for (std::size_t i = 0; i < original.size(); ++i) worst = std::max(worst, std::abs(decoded[i] - original[i]));
+    for (std::size_t i = 0; i < original.size(); ++i)
+        worst = std::max(worst, std::abs(decoded[i] - original[i]));
     EXPECT_LE(worst, 600);
 }
 

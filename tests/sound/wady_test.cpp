@@ -47,14 +47,15 @@ TEST_P(WadyDeltaDecode, YieldsTheExpectedSamples) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WadyDeltaDecode,
-    testing::Values(DeltaCase{"AbsoluteThenSteps", 1, 1, {0x81, 0x05, 0x45}, {512, 522, 512}},
-                    DeltaCase{"ZeroStepKeepsThePredictor", 1, 1, {0x81, 0x40, 0x00}, {512, 512, 512}},
-                    DeltaCase{"LowestAbsolute", 1, 1, {0xC0}, {-32768}},
-                    DeltaCase{"HighestNegativeAbsolute", 1, 1, {0xFF}, {-512}},
-                    DeltaCase{"HighestPositiveAbsolute", 1, 1, {0xBF}, {32256}},
-                    DeltaCase{"ScaleMultipliesTheStep", 1, 3, {0x81, 0x05, 0x7F}, {512, 542, -2458}},
-                    DeltaCase{"StepsWrapAround", 1, 1, {0xBF, 0x3F}, {32256, -32280}},
-                    DeltaCase{"StereoAlternatesChannels", 2, 1, {0x81, 0xC0, 0x05, 0x45}, {512, -32768, 522, 32758}}),
+    testing::Values(
+        DeltaCase{"AbsoluteThenSteps", 1, 1, {0x81, 0x05, 0x45}, {512, 522, 512}},
+        DeltaCase{"ZeroStepKeepsThePredictor", 1, 1, {0x81, 0x40, 0x00}, {512, 512, 512}},
+        DeltaCase{"LowestAbsolute", 1, 1, {0xC0}, {-32768}},
+        DeltaCase{"HighestNegativeAbsolute", 1, 1, {0xFF}, {-512}},
+        DeltaCase{"HighestPositiveAbsolute", 1, 1, {0xBF}, {32256}},
+        DeltaCase{"ScaleMultipliesTheStep", 1, 3, {0x81, 0x05, 0x7F}, {512, 542, -2458}},
+        DeltaCase{"StepsWrapAround", 1, 1, {0xBF, 0x3F}, {32256, -32280}},
+        DeltaCase{"StereoAlternatesChannels", 2, 1, {0x81, 0xC0, 0x05, 0x45}, {512, -32768, 522, 32758}}),
     [](const testing::TestParamInfo<DeltaCase>& info) { return std::string(info.param.name); });
 
 TEST(WadyDeltaDecodeEdges, PredictorsCarryOverBetweenCalls) {
@@ -369,7 +370,7 @@ TEST(WadyStreamTest, ALoopShorterThanASegmentWrapsAsOftenAsNeeded) {
 TEST(WadyStreamTest, DamagedStreamsDoNotOpen) {
     Bytes file = loopingStream();
     EXPECT_FALSE(OpenWadyStream(std::span(file).first(50)));  // data cut short
-    storeU32(&file[24], 8);                                    // loop start at the data end
+    storeU32(&file[24], 8);                                   // loop start at the data end
     EXPECT_FALSE(OpenWadyStream(file));
     file = loopingStream();
     storeU16(&file[6], 0);

@@ -53,25 +53,28 @@ class WaveFileErrors : public testing::TestWithParam<BadWave> {};
 TEST_P(WaveFileErrors, AreReportedWithAReason) {
     const BadWave& c = GetParam();
     Bytes file = WriteWaveFile(PcmFormat{2, 22050, 16}, Bytes(16, 1));
-    if (c.wide) storeU32(&file[c.offset], c.value);
-    else storeU16(&file[c.offset], std::uint16_t(c.value));
+    if (c.wide)
+        storeU32(&file[c.offset], c.value);
+    else
+        storeU16(&file[c.offset], std::uint16_t(c.value));
     std::string error;
     EXPECT_FALSE(ReadWaveFile(file, error));
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WaveFileErrors,
-    testing::Values(BadWave{"NotRiff", 0, 0x46464952 + 1, true, "not a RIFF WAVE"},
-                    BadWave{"RiffSizeBeyondTheFile", 4, 1000, true, "RIFF size"},
-                    BadWave{"DataBeyondTheFile", 40, 17, true, "beyond the end"},
-                    BadWave{"Compressed", 20, 2, false, "not uncompressed PCM"},
-                    BadWave{"SixChannels", 22, 6, false, "channel count"},
-                    BadWave{"TwentyFourBits", 34, 24, false, "sample size"},
-                    BadWave{"WrongBlockAlign", 32, 3, false, "block align"},
-                    BadWave{"WrongByteRate", 28, 1, true, "byte rate"},
-                    BadWave{"PartFrames", 40, 14, true, "whole number of frames"}),
-    [](const testing::TestParamInfo<BadWave>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WaveFileErrors,
+                         testing::Values(BadWave{"NotRiff", 0, 0x46464952 + 1, true, "not a RIFF WAVE"},
+                                         BadWave{"RiffSizeBeyondTheFile", 4, 1000, true, "RIFF size"},
+                                         BadWave{"DataBeyondTheFile", 40, 17, true, "beyond the end"},
+                                         BadWave{"Compressed", 20, 2, false, "not uncompressed PCM"},
+                                         BadWave{"SixChannels", 22, 6, false, "channel count"},
+                                         BadWave{"TwentyFourBits", 34, 24, false, "sample size"},
+                                         BadWave{"WrongBlockAlign", 32, 3, false, "block align"},
+                                         BadWave{"WrongByteRate", 28, 1, true, "byte rate"},
+                                         BadWave{"PartFrames", 40, 14, true, "whole number of frames"}),
+                         [](const testing::TestParamInfo<BadWave>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(WaveFileErrorsOther, TruncatedOrMissingChunks) {
     std::string error;

@@ -12,7 +12,9 @@ namespace {
 
 using test::runCommand;
 
-std::string asText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string asText(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 std::vector<std::uint8_t> readBytes(const std::string& path) {
     const std::string text = test::readText(path);
@@ -20,7 +22,7 @@ std::vector<std::uint8_t> readBytes(const std::string& path) {
 }
 
 class SoundCommands : public testing::TestWithParam<const char*> {
-protected:
+  protected:
     void SetUp() override {
         std::vector<std::uint8_t> pcm;
         for (int i = 0; i < 4000; ++i) {
@@ -35,11 +37,13 @@ protected:
 
 TEST_P(SoundCommands, EncodeThenDecodeGivesTheSameShapeOfSound) {
     const std::string coding = GetParam();
-    auto r = runCommand({VELLUM_TOOL_BIN, "sound", "encode", dir.file("in.wav"), dir.file("SE01"), "--coding", coding});
+    auto r = runCommand(
+        {VELLUM_TOOL_BIN, "sound", "encode", dir.file("in.wav"), dir.file("SE01"), "--coding", coding});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto member = readBytes(dir.file("SE01"));
     ASSERT_TRUE(ReadWadyHeader(member));
-    r = runCommand({VELLUM_TOOL_BIN, "sound", "decode", dir.file("SE01"), dir.file("out.wav"), "--coding", coding});
+    r = runCommand(
+        {VELLUM_TOOL_BIN, "sound", "decode", dir.file("SE01"), dir.file("out.wav"), "--coding", coding});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::string error;
     const auto wave = ReadWaveFile(readBytes(dir.file("out.wav")), error);

@@ -19,7 +19,9 @@ bool HeadlessAudioDevice::open(AudioSource& source) {
     return true;
 }
 
-void HeadlessAudioDevice::close() { source_ = nullptr; }
+void HeadlessAudioDevice::close() {
+    source_ = nullptr;
+}
 
 void HeadlessAudioDevice::update() {
     if (!source_) return;

@@ -12,7 +12,7 @@ namespace vellum {
 // clock's time (ms × rate / 1000 frames since open). Under the virtual clock
 // a one-shot therefore ends exactly when its samples have been consumed.
 class HeadlessAudioDevice : public AudioDevice {
-public:
+  public:
     explicit HeadlessAudioDevice(Clock& clock, AudioOutputFormat format = {});
     bool open(AudioSource& source) override;
     void close() override;
@@ -21,11 +21,14 @@ public:
     void update() override;
 
     // Keeps what the source rendered from now on, for tests that listen.
-    void startCapture() { capturing_ = true; captured_.clear(); }
+    void startCapture() {
+        capturing_ = true;
+        captured_.clear();
+    }
     const std::vector<std::int16_t>& captured() const { return captured_; }
     std::uint64_t framesConsumed() const { return consumed_; }
 
-private:
+  private:
     Clock& clock_;
     AudioOutputFormat format_;
     AudioSource* source_ = nullptr;

@@ -2,7 +2,9 @@
 
 namespace vellum {
 
-SdlAudioDevice::~SdlAudioDevice() { close(); }
+SdlAudioDevice::~SdlAudioDevice() {
+    close();
+}
 
 bool SdlAudioDevice::open(AudioSource& source) {
     close();

@@ -9,14 +9,14 @@ namespace vellum {
 // (SDL converts to whatever the hardware wants). The callback runs on SDL's
 // audio thread and only calls the source's render.
 class SdlAudioDevice : public AudioDevice {
-public:
+  public:
     ~SdlAudioDevice() override;
     bool open(AudioSource& source) override;
     void close() override;
     bool isOpen() const override { return device_ != 0; }
     AudioOutputFormat format() const override { return format_; }
 
-private:
+  private:
     static void callback(void* self, Uint8* stream, int length);
 
     SDL_AudioDeviceID device_ = 0;
