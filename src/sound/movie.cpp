@@ -4,8 +4,6 @@
 
 namespace vellum {
 
-bool MovieTimerStep(EngineState&) {
-    return false;
-}
+bool MovieTimerStep(EngineState&) { return false; }
 
 }  // namespace vellum
