@@ -24,6 +24,7 @@ std::size_t readEntry(void* buffer, std::size_t size, std::size_t count, void* s
     auto* s = static_cast<EntryStream*>(source);
     if (size == 0) return 0;
     const std::size_t wanted = std::min(count, (s->bytes.size() - s->position) / size) * size;
+    if (wanted == 0) return 0;
     std::memcpy(buffer, s->bytes.data() + s->position, wanted);
     s->position += wanted;
     return wanted / size;
