@@ -60,7 +60,7 @@ TEST(SdlAudioDevice, TheMixerChangesHandsWithTheDeviceThread) {
             EXPECT_FALSE(mixer.isPlaying(slot));
         } else {
             mixer.play(slot, format, std::vector<std::uint8_t>(400, std::uint8_t(i)), loop, -100 * slot);
-            if (loop) EXPECT_TRUE(mixer.isPlaying(slot));
+            EXPECT_TRUE(!loop || mixer.isPlaying(slot));
         }
         if (i % 100 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
