@@ -1,12 +1,104 @@
+// vellum-tool sound decode|encode: WADY members to and from wave files.
 #include <cstdio>
+#include <string>
 
+#include "platform/posix/posix_file_system.h"
+#include "sound/wady.h"
+#include "sound/wady_encoder.h"
+#include "sound/wave_file.h"
 #include "tool_commands.h"
 
 namespace vellum::tool {
+namespace {
 
-int runSoundCommand(const std::vector<std::string>&) {
-    std::fprintf(stderr, "vellum-tool: sound commands are not available yet\n");
-    return 2;
+enum class Coding { Delta, Block };
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "vellum-tool: %s\n", message.c_str());
+    return 1;
+}
+
+// The two positional arguments and the optional --coding; false on a bad line.
+bool parseArguments(const std::vector<std::string>& args, std::string& in, std::string& out, Coding& coding,
+                    std::string& error) {
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--coding") {
+            if (i + 1 >= args.size()) {
+                error = "--coding needs delta or block";
+                return false;
+            }
+            const std::string& value = args[++i];
+            if (value == "delta")
+                coding = Coding::Delta;
+            else if (value == "block")
+                coding = Coding::Block;
+            else {
+                error = "unknown coding '" + value + "' (delta or block)";
+                return false;
+            }
+        } else {
+            positional.push_back(args[i]);
+        }
+    }
+    if (positional.size() != 2) {
+        error = "expected two files";
+        return false;
+    }
+    in = positional[0];
+    out = positional[1];
+    return true;
+}
+
+int decode(const std::string& memberPath, const std::string& wavPath, Coding coding) {
+    PosixFileSystem files;
+    const auto member = files.readFile(memberPath);
+    if (!member) return fail(memberPath + ": cannot read the file");
+    const auto header = ReadWadyHeader(*member);
+    if (!header) return fail(memberPath + ": not a WADY sound (no \"WADY\" header)");
+    const auto sound = coding == Coding::Delta ? DecodeWadyDeltaFile(*member) : DecodeWadyBlockFile(*member);
+    if (!sound)
+        return fail(memberPath + ": damaged WADY sound for the " +
+                    (coding == Coding::Delta ? "delta" : "block") +
+                    " coding (sizes, format or codes do not fit)");
+    if (!files.writeFileAtomic(wavPath, WriteWaveFile(sound->format, sound->pcm)))
+        return fail(wavPath + ": cannot write the file");
+    return 0;
+}
+
+int encode(const std::string& wavPath, const std::string& memberPath, Coding coding) {
+    PosixFileSystem files;
+    const auto bytes = files.readFile(wavPath);
+    if (!bytes) return fail(wavPath + ": cannot read the file");
+    std::string error;
+    const auto wave = ReadWaveFile(*bytes, error);
+    if (!wave) return fail(wavPath + ": " + error);
+    if (wave->samples.empty()) return fail(wavPath + ": the wave holds no samples");
+    const auto member = coding == Coding::Delta
+                            ? EncodeWadyDelta(wave->samples, wave->channels, wave->samplesPerSecond)
+                            : EncodeWadyBlock(wave->samples, wave->channels, wave->samplesPerSecond);
+    if (!files.writeFileAtomic(memberPath, member)) return fail(memberPath + ": cannot write the file");
+    return 0;
+}
+
+}  // namespace
+
+int runSoundCommand(const std::vector<std::string>& args) {
+    const char* usage =
+        "usage: vellum-tool sound decode MEMBER OUT.wav [--coding delta|block]\n"
+        "       vellum-tool sound encode IN.wav MEMBER [--coding delta|block]\n"
+        "The coding defaults to delta (music); effects use block.\n";
+    if (args.empty() || (args[0] != "decode" && args[0] != "encode")) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    std::string in, out, error;
+    Coding coding = Coding::Delta;
+    if (!parseArguments(std::vector<std::string>(args.begin() + 1, args.end()), in, out, coding, error)) {
+        std::fprintf(stderr, "vellum-tool: sound %s: %s\n%s", args[0].c_str(), error.c_str(), usage);
+        return 2;
+    }
+    return args[0] == "decode" ? decode(in, out, coding) : encode(in, out, coding);
 }
 
 }  // namespace vellum::tool

@@ -1,17 +1,28 @@
 #include "sound/sound_output.h"
 
 #include "core/engine_state.h"
+#include "sound/sound_playback.h"
 
 namespace vellum {
 
-void PollSound(EngineState&) {}
+void PollSound(EngineState& state) {
+    UpdateSound(state.sound);
+}
 
-bool IsVoiceOrEffectPlaying(EngineState&) { return false; }
+bool IsVoiceOrEffectPlaying(EngineState& state) {
+    return IsSlotPlaying(state.sound, kSlotVoice) || IsSlotPlaying(state.sound, kSlotEffect);
+}
 
 void DeferredMusicTick(EngineState&) {}
 
-void StopMusic(EngineState&) {}
+void StopMusic(EngineState& state) {
+    StopSlot(state.sound, kSlotMusic);
+    StopSlot(state.sound, kSlotSecondMusic);
+    state.sound.music = MusicStream{};
+}
 
-void ApplyVolumes(EngineState&) {}
+void ApplyVolumes(EngineState& state) {
+    ApplySoundVolumes(state.sound);
+}
 
 }  // namespace vellum

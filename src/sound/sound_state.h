@@ -1,8 +1,75 @@
 #pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/audio_device.h"
+#include "sound/mixer.h"
+#include "sound/wady.h"
 
 namespace vellum {
 
-// The sound slots, music and voice state.
-struct SoundState {};
+// The eight playback slots and what plays in each.
+enum SoundSlot : int {
+    kSlotVoice = 0,           // Ogg Vorbis voice, once; voice volume
+    kSlotEffect = 1,          // WADY effect, once; effect volume
+    kSlotLoopingEffect = 2,   // WADY effect, looping; effect volume
+    kSlotMusic = 3,           // the music stream; music volume or the fade level
+    kSlotSecondMusic = 4,     // released with the music; music volume
+    kSlotAnimationSound = 5,  // animation one-shot; effect volume at start, then the music volume
+    kSlotReserved6 = 6,       // reserved; fourth volume
+    kSlotReserved7 = 7,
+};
+
+// The player's four volumes in hundredths of a decibel (0 full, more
+// negative quieter), as the settings hold them.
+struct SoundVolumes {
+    int voice = 0;     // Vol1
+    int effect = 0;    // Vol2
+    int music = 0;     // Vol3
+    int reserved = 0;  // Vol4
+};
+
+// The music stream: the entry's bytes, the decoder over them and the ring
+// of four one-second segments in slot 3 that the timer refills.
+struct MusicStream {
+    std::vector<std::uint8_t> entry;
+    std::optional<WadyStream> decoder;
+    std::size_t segmentBytes = 0;  // L: one second of 16-bit PCM
+    int nextSegment = 0;           // 0 ... 3: the next segment to refill
+};
+
+struct SoundState {
+    SoundState() = default;
+    SoundState(const SoundState&) = delete;
+    SoundState& operator=(const SoundState&) = delete;
+    // The device pulls from the mixer on its own thread: it stops before the
+    // mixer goes.
+    ~SoundState() {
+        if (device) device->close();
+    }
+
+    Mixer mixer;
+    AudioDevice* device = nullptr;  // set while the device is open
+    bool available = false;         // every operation does nothing while clear
+
+    SoundVolumes volumes;  // kept in step with the settings by whoever changes them
+    int masterVolume = 0;  // the device's volume when sound started
+    bool muted = false;
+
+    // Music.
+    int requestedTrack = 0;
+    int currentTrack = 0;
+    int fadeLevel = 0;
+    int fadeStep = 0;  // 0: no fade
+    int deferredMusicTicks = 0;
+    MusicStream music;
+
+    // Names saved with a game or shown in the backlog (Shift-JIS).
+    std::string lastVoice;
+    std::string loopingEffectName;
+    std::string pageVoiceList;
+};
 
 }  // namespace vellum

@@ -1,0 +1,249 @@
+#include "sound/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace vellum {
+namespace {
+
+constexpr std::size_t kChunkFrames = 1024;
+constexpr std::uint64_t kOne = std::uint64_t(1) << 32;
+
+// One sample of frame `index`, channel `channel`, scaled to 16 bits.
+template <int Bits>
+inline float sampleAt(const std::uint8_t* data, std::size_t index, int channels, int channel) {
+    if constexpr (Bits == 16) {
+        const std::uint8_t* p = data + (index * std::size_t(channels) + std::size_t(channel)) * 2;
+        return float(std::int16_t(std::uint16_t(p[0] | (p[1] << 8))));
+    } else {
+        return float((int(data[index * std::size_t(channels) + std::size_t(channel)]) - 128) * 256);
+    }
+}
+
+}  // namespace
+
+bool PcmFormat::playable() const {
+    return (channels == 1 || channels == 2) && (bitsPerSample == 8 || bitsPerSample == 16) &&
+           samplesPerSecond >= 1000 && samplesPerSecond <= 384000;
+}
+
+float volumeToGain(int volume) {
+    if (volume <= kSilentVolume) return 0.0f;
+    if (volume >= kFullVolume) return 1.0f;
+    return float(std::pow(10.0, double(volume) / 2000.0));
+}
+
+Mixer::Buffer* Mixer::emptyMail() {
+    static Buffer empty;
+    return &empty;
+}
+
+Mixer::Mixer() {
+    setOutputFormat(output_);
+}
+
+Mixer::~Mixer() {
+    for (int slot = 0; slot < kSoundSlotCount; ++slot) {
+        Buffer* mail = shared_[slot].mailbox.exchange(nullptr);
+        if (mail != emptyMail()) delete mail;
+        delete shared_[slot].returned.exchange(nullptr);
+        delete device_[slot].current;
+    }
+}
+
+void Mixer::setOutputFormat(const AudioOutputFormat& format) {
+    output_ = format;
+    output_.channels = std::clamp(output_.channels, 1, 2);
+    output_.samplesPerSecond = std::max(output_.samplesPerSecond, 1000);
+    mix_.assign(kChunkFrames * std::size_t(output_.channels), 0.0f);
+}
+
+void Mixer::collect() {
+    for (auto& shared : shared_) delete shared.returned.exchange(nullptr, std::memory_order_acquire);
+}
+
+void Mixer::install(int slot, Buffer* buffer) {
+    collect();
+    latest_[std::size_t(slot)] = buffer;
+    Buffer* unread = shared_[slot].mailbox.exchange(buffer ? buffer : emptyMail(), std::memory_order_acq_rel);
+    // The device never saw a buffer still in the mailbox: it is ours to free.
+    if (unread != emptyMail()) delete unread;
+}
+
+bool Mixer::play(int slot, const PcmFormat& format, std::vector<std::uint8_t> pcm, bool loop, int volume) {
+    if (!validSlot(slot)) return false;
+    const std::size_t frames = format.playable() ? pcm.size() / std::size_t(format.blockAlign()) : 0;
+    if (frames == 0) {
+        stop(slot);
+        return false;
+    }
+    auto* buffer = new Buffer{format, std::move(pcm), frames, loop, nextSerial_++};
+    if (nextSerial_ == 0) nextSerial_ = 1;
+    setVolume(slot, volume);
+    install(slot, buffer);
+    return true;
+}
+
+bool Mixer::playStream(int slot, const PcmFormat& format, std::size_t bytes, int volume) {
+    std::vector<std::uint8_t> silence(bytes, format.bitsPerSample == 8 ? 0x80 : 0x00);
+    return play(slot, format, std::move(silence), true, volume);
+}
+
+bool Mixer::write(int slot, std::size_t offset, std::span<const std::uint8_t> bytes) {
+    if (!validSlot(slot) || !latest_[std::size_t(slot)]) return false;
+    std::vector<std::uint8_t>& target = latest_[std::size_t(slot)]->bytes;
+    if (offset > target.size() || bytes.size() > target.size() - offset) return false;
+    if (!bytes.empty()) std::memcpy(target.data() + offset, bytes.data(), bytes.size());
+    shared_[slot].writes.fetch_add(1, std::memory_order_release);
+    return true;
+}
+
+void Mixer::stop(int slot) {
+    if (!validSlot(slot)) return;
+    if (latest_[std::size_t(slot)])
+        install(slot, nullptr);
+    else
+        collect();
+}
+
+void Mixer::stopAll() {
+    for (int slot = 0; slot < kSoundSlotCount; ++slot) stop(slot);
+}
+
+bool Mixer::hasBuffer(int slot) const {
+    return validSlot(slot) && latest_[std::size_t(slot)] != nullptr;
+}
+
+bool Mixer::isPlaying(int slot) const {
+    if (!hasBuffer(slot)) return false;
+    const Buffer* buffer = latest_[std::size_t(slot)];
+    return buffer->loop || shared_[slot].ended.load(std::memory_order_acquire) != buffer->serial;
+}
+
+std::size_t Mixer::playCursor(int slot) const {
+    if (!hasBuffer(slot)) return 0;
+    const Buffer* buffer = latest_[std::size_t(slot)];
+    const std::uint64_t cursor = shared_[slot].cursor.load(std::memory_order_acquire);
+    if (std::uint32_t(cursor >> 32) != buffer->serial) return 0;
+    return std::size_t(std::uint32_t(cursor)) * std::size_t(buffer->format.blockAlign());
+}
+
+std::size_t Mixer::bufferBytes(int slot) const {
+    return hasBuffer(slot) ? latest_[std::size_t(slot)]->bytes.size() : 0;
+}
+
+PcmFormat Mixer::bufferFormat(int slot) const {
+    return hasBuffer(slot) ? latest_[std::size_t(slot)]->format : PcmFormat{};
+}
+
+void Mixer::setVolume(int slot, int volume) {
+    if (!validSlot(slot)) return;
+    volume = std::clamp(volume, kSilentVolume, kFullVolume);
+    volumes_[std::size_t(slot)] = volume;
+    shared_[slot].gain.store(volumeToGain(volume), std::memory_order_relaxed);
+}
+
+int Mixer::volume(int slot) const {
+    return validSlot(slot) ? volumes_[std::size_t(slot)] : kSilentVolume;
+}
+
+void Mixer::setMasterVolume(int volume) {
+    masterVolume_ = std::clamp(volume, kSilentVolume, kFullVolume);
+    masterGain_.store(volumeToGain(masterVolume_), std::memory_order_relaxed);
+}
+
+// Device thread: takes a new buffer for the slot when the engine has posted
+// one and the engine has collected the last buffer handed back.
+void Mixer::takeMail(int slot) {
+    Shared& shared = shared_[slot];
+    if (shared.returned.load(std::memory_order_acquire) != nullptr) return;
+    Buffer* mail = shared.mailbox.exchange(nullptr, std::memory_order_acq_rel);
+    if (!mail) return;
+    DeviceSide& side = device_[slot];
+    shared.returned.store(side.current, std::memory_order_release);
+    side.current = mail == emptyMail() ? nullptr : mail;
+    side.position = 0;
+    side.ended = false;
+}
+
+void Mixer::mixSlot(int slot, float* mix, std::size_t frames, float masterGain) {
+    DeviceSide& side = device_[slot];
+    Buffer* buffer = side.current;
+    if (!buffer || side.ended) return;
+    shared_[slot].writes.load(std::memory_order_acquire);
+    const float gain = shared_[slot].gain.load(std::memory_order_relaxed) * masterGain;
+    const std::uint64_t step =
+        (std::uint64_t(buffer->format.samplesPerSecond) << 32) / std::uint64_t(output_.samplesPerSecond);
+    const std::uint64_t end = std::uint64_t(buffer->frames) << 32;
+    const int srcChannels = buffer->format.channels;
+    const int outChannels = output_.channels;
+    const std::uint8_t* data = buffer->bytes.data();
+    const bool sixteen = buffer->format.bitsPerSample == 16;
+    std::uint64_t pos = side.position;
+    for (std::size_t i = 0; i < frames; ++i) {
+        if (pos >= end) {
+            if (!buffer->loop) {
+                side.ended = true;
+                break;
+            }
+            pos %= end;
+        }
+        const std::size_t index = std::size_t(pos >> 32);
+        std::size_t next = index + 1;
+        if (next == buffer->frames) next = buffer->loop ? 0 : index;
+        const float frac = float(pos & (kOne - 1)) * (1.0f / 4294967296.0f);
+        float left, right;
+        if (sixteen) {
+            left = sampleAt<16>(data, index, srcChannels, 0);
+            left += (sampleAt<16>(data, next, srcChannels, 0) - left) * frac;
+            right = left;
+            if (srcChannels == 2) {
+                right = sampleAt<16>(data, index, srcChannels, 1);
+                right += (sampleAt<16>(data, next, srcChannels, 1) - right) * frac;
+            }
+        } else {
+            left = sampleAt<8>(data, index, srcChannels, 0);
+            left += (sampleAt<8>(data, next, srcChannels, 0) - left) * frac;
+            right = left;
+            if (srcChannels == 2) {
+                right = sampleAt<8>(data, index, srcChannels, 1);
+                right += (sampleAt<8>(data, next, srcChannels, 1) - right) * frac;
+            }
+        }
+        if (outChannels == 2) {
+            mix[2 * i] += left * gain;
+            mix[2 * i + 1] += right * gain;
+        } else {
+            mix[i] += (left + right) * 0.5f * gain;
+        }
+        pos += step;
+    }
+    if (pos >= end) {
+        if (buffer->loop)
+            pos %= end;
+        else
+            side.ended = true;
+    }
+    side.position = pos;
+    const std::uint64_t frame = std::min<std::uint64_t>(pos >> 32, buffer->frames);
+    shared_[slot].cursor.store((std::uint64_t(buffer->serial) << 32) | frame, std::memory_order_release);
+    if (side.ended) shared_[slot].ended.store(buffer->serial, std::memory_order_release);
+}
+
+void Mixer::render(std::int16_t* out, std::size_t frames) {
+    const float masterGain = masterGain_.load(std::memory_order_relaxed);
+    for (int slot = 0; slot < kSoundSlotCount; ++slot) takeMail(slot);
+    const std::size_t channels = std::size_t(output_.channels);
+    while (frames > 0) {
+        const std::size_t chunk = std::min(frames, kChunkFrames);
+        std::fill(mix_.begin(), mix_.begin() + std::ptrdiff_t(chunk * channels), 0.0f);
+        for (int slot = 0; slot < kSoundSlotCount; ++slot) mixSlot(slot, mix_.data(), chunk, masterGain);
+        for (std::size_t i = 0; i < chunk * channels; ++i)
+            out[i] = std::int16_t(std::lrint(std::clamp(mix_[i], -32768.0f, 32767.0f)));
+        out += chunk * channels;
+        frames -= chunk;
+    }
+}
+
+}  // namespace vellum

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/bytes.h"
+#include "sound/wady.h"
+#include "sound/wave_file.h"
+#include "support/test_platform.h"
+
+namespace vellum {
+namespace {
+
+using test::runCommand;
+
+std::string asText(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::uint8_t> readBytes(const std::string& path) {
+    const std::string text = test::readText(path);
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+class SoundCommands : public testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override {
+        std::vector<std::uint8_t> pcm;
+        for (int i = 0; i < 4000; ++i) {
+            const auto v = std::int16_t(std::lround(9000 * std::sin(i * 0.05)));
+            pcm.push_back(std::uint8_t(v));
+            pcm.push_back(std::uint8_t(std::uint16_t(v) >> 8));
+        }
+        test::writeText(dir.file("in.wav"), asText(WriteWaveFile(PcmFormat{2, 22050, 16}, pcm)));
+    }
+    test::TempDir dir;
+};
+
+TEST_P(SoundCommands, EncodeThenDecodeGivesTheSameShapeOfSound) {
+    const std::string coding = GetParam();
+    auto r = runCommand(
+        {VELLUM_TOOL_BIN, "sound", "encode", dir.file("in.wav"), dir.file("SE01"), "--coding", coding});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto member = readBytes(dir.file("SE01"));
+    ASSERT_TRUE(ReadWadyHeader(member));
+    r = runCommand(
+        {VELLUM_TOOL_BIN, "sound", "decode", dir.file("SE01"), dir.file("out.wav"), "--coding", coding});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::string error;
+    const auto wave = ReadWaveFile(readBytes(dir.file("out.wav")), error);
+    ASSERT_TRUE(wave) << error;
+    EXPECT_EQ(wave->channels, 2);
+    EXPECT_EQ(wave->samplesPerSecond, 22050);
+    EXPECT_EQ(wave->samples.size(), 4000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codings, SoundCommands, testing::Values("delta", "block"));
+
+TEST(SoundCommandErrors, ExitNonZeroWithAReason) {
+    test::TempDir dir;
+    test::writeText(dir.file("bad.wav"), "RIFF....WAVEnothing");
+    test::writeText(dir.file("NOTWADY"), std::string(60, 'x'));
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {{"encode", dir.file("bad.wav"), dir.file("M")}, "bad.wav"},
+        {{"encode", dir.file("missing.wav"), dir.file("M")}, "cannot read"},
+        {{"decode", dir.file("NOTWADY"), dir.file("o.wav")}, "not a WADY"},
+        {{"decode", dir.file("a"), dir.file("b"), "--coding", "zip"}, "unknown coding"},
+        {{"decode", dir.file("a")}, "expected two files"},
+        {{"play"}, "usage"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv = {VELLUM_TOOL_BIN, "sound"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const auto r = runCommand(argv);
+        EXPECT_NE(r.exitCode, 0) << c.reason;
+        EXPECT_NE(r.output.find(c.reason), std::string::npos) << r.output;
+    }
+}
+
+}  // namespace
+}  // namespace vellum
