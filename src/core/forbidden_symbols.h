@@ -51,5 +51,11 @@
 #include <utility>
 #include <variant>
 #include <vector>
+// The C headers that compiler intrinsics pull in later (<stdlib.h> through
+// the aligned-allocation helper) must already be seen here.
+#include <stdlib.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #pragma GCC poison fopen freopen printf fprintf puts exit getenv time system popen

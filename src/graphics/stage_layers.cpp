@@ -8,4 +8,8 @@ void ComposeStage(EngineState&) {}
 
 void ApplyStageEffect(EngineState&) {}
 
+void ReadCompositeLists(EngineState&) {}
+
+void ResetStageLayers(EngineState&) {}
+
 }  // namespace vellum

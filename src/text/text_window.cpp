@@ -18,4 +18,8 @@ void DrawComposedWindow(EngineState&) {}
 
 void RedrawPage(EngineState&) {}
 
+void LoadTextWindowPictures(EngineState&) {}
+
+void ResetTextWindow(EngineState&) {}
+
 }  // namespace vellum

@@ -17,5 +17,10 @@ void InvalidateComposedWindow(EngineState& state);
 void DrawComposedWindow(EngineState& state);
 // Draws the text of the page again.
 void RedrawPage(EngineState& state);
+// Start-up: the name plates, the text window pictures (tinted with the
+// player's colour and opacity) and the click-wait icon.
+void LoadTextWindowPictures(EngineState& state);
+// A new game: the text window counts as hidden.
+void ResetTextWindow(EngineState& state);
 
 }  // namespace vellum
