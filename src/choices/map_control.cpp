@@ -6,6 +6,8 @@ namespace vellum {
 
 void MapControlTick(EngineState&) {}
 
+void ReadMapControlData(EngineState&) {}
+
 void DrawDatePanel(EngineState&) {}
 
 }  // namespace vellum

@@ -6,4 +6,6 @@ namespace vellum {
 
 void RecollectionTimerStep(EngineState&) {}
 
+void ReadRecollectionList(EngineState&) {}
+
 }  // namespace vellum

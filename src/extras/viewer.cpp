@@ -6,4 +6,6 @@ namespace vellum {
 
 void ViewerTick(EngineState&) {}
 
+void ReadViewerLists(EngineState&) {}
+
 }  // namespace vellum

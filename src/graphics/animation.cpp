@@ -8,6 +8,8 @@ void AdvanceBackgroundAnimation(EngineState&) {}
 
 void EffectAnimationTick(EngineState&) {}
 
+void PrepareObjectSprites(EngineState&) {}
+
 bool BackgroundAnimationRunning(const EngineState&) { return false; }
 
 void CopyUnderWindowIntoAnimationFrames(EngineState&) {}

@@ -8,6 +8,8 @@ struct EngineState;
 void AdvanceBackgroundAnimation(EngineState& state);
 // Timer tick of the effect animations.
 void EffectAnimationTick(EngineState& state);
+// Start-up: the object sprites.
+void PrepareObjectSprites(EngineState& state);
 bool BackgroundAnimationRunning(const EngineState& state);
 // Each frame of a running background animation gets the picture of the area
 // under the text window.

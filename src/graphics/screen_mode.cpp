@@ -29,11 +29,6 @@ bool switchDisplayMode(EngineState& state) {
 
 }  // namespace
 
-int EffectiveScreenMode(int storedSMode, int desktopWidth) {
-    if (storedSMode == kScreenWindow && desktopWidth > 0 && desktopWidth <= 600) return kScreenBorderless;
-    return storedSMode;
-}
-
 void EnterFullScreen(EngineState& state) {
     ScreenModeState& screen = state.screen;
     if (screen.FullScreenMode || screen.SMode == kScreenWindow) return;

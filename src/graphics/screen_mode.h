@@ -17,10 +17,6 @@ struct ScreenModeState {
     bool menuItemsVisible = true;  // "終了", "ロード", "セーブ", "設定"
 };
 
-// The mode this run uses for a stored SMode: on a desktop at most 600
-// pixels wide a stored window mode becomes the borderless mode.
-int EffectiveScreenMode(int storedSMode, int desktopWidth);
-
 void EnterFullScreen(EngineState& state);
 void LeaveFullScreen(EngineState& state);
 // The window was resized while in full screen: back to a window, SMode 0.

@@ -6,4 +6,8 @@ namespace vellum {
 
 void WriteSystemData(EngineState&) {}
 
+void ReadSystemData(EngineState&) {}
+
+void ReadRecollectionRecords(EngineState&) {}
+
 }  // namespace vellum

@@ -189,7 +189,6 @@ TEST(AutoCountdown, FollowsThePageLengthAndSpeed) {
 }
 
 TEST_F(FrameLoopTest, TimerFiresEveryFiftyFiveMillisecondsAtMost) {
-    FormCreate(*state);
     RunMessageLoop(*state, 1100);
     // Pumps happen every 20 ms, so ticks fire at the first pump after each due time.
     EXPECT_GE(run.TimerTicks, 16u);

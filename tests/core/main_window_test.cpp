@@ -77,7 +77,6 @@ TEST(CloseRequest, WindowAnimationStillAsksButStaysOpen) {
 TEST(CloseRequest, CloseEventDuringTheLoopEndsIt) {
     test::TestPlatform platform("100 close\n100 answer ok\n");
     auto state = platform.makeState();
-    FormCreate(*state);
     RunMessageLoop(*state, 10000);
     EXPECT_TRUE(state->window.closed);
     EXPECT_LT(platform.clock.nowMs(), 200u);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/posix/file_instance_lock.h"
+#include "support/game_builder.h"
 #include "support/test_platform.h"
 
 namespace vellum {
@@ -11,36 +12,84 @@ namespace {
 
 using test::runCommand;
 
-TEST(HeadlessRun, RunsForTheGivenTimeAndWritesItsOutputs) {
-    test::TempDir dir;
-    auto result = runCommand({VELLUM_BIN, "--headless", "--run-for", "1000", "--dump-state", dir.file("d.json"),
-                              "--screenshot", dir.file("s.png"), dir.path()});
+class HeadlessRun : public ::testing::Test {
+protected:
+    void SetUp() override { test::writeTestGame(game.path(), {{"main", "はじめまして。\\\n次のページ。\\\n"}}); }
+
+    test::CommandResult vellum(std::vector<std::string> args) {
+        std::vector<std::string> argv = {VELLUM_BIN, "--headless", "--config-dir", out.file("config"),
+                                         "--save-dir", out.file("save")};
+        argv.insert(argv.end(), args.begin(), args.end());
+        argv.push_back(game.path());
+        return runCommand(argv);
+    }
+
+    test::TempDir game;
+    test::TempDir out;
+};
+
+TEST_F(HeadlessRun, RunsForTheGivenTimeAndWritesItsOutputs) {
+    auto result = vellum({"--run-for", "1000", "--dump-state", out.file("d.json"), "--screenshot", out.file("s.png")});
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    const std::string dump = test::readText(dir.file("d.json"));
+    const std::string dump = test::readText(out.file("d.json"));
     EXPECT_NE(dump.find("\"run_mode\": 0"), std::string::npos) << dump;
     EXPECT_NE(dump.find("\"idle_ticks\": 50"), std::string::npos) << dump;
-    EXPECT_EQ(test::readText(dir.file("s.png")).substr(1, 3), "PNG");
+    EXPECT_NE(dump.find("\"title\": \"テストゲーム\""), std::string::npos) << dump;
+    EXPECT_EQ(test::readText(out.file("s.png")).substr(1, 3), "PNG");
 }
 
-TEST(HeadlessRun, ScriptedCloseWithOkEndsTheRunEarly) {
-    test::TempDir dir;
-    test::writeText(dir.file("in.txt"), "200 close\n200 answer ok\n");
-    auto result = runCommand({VELLUM_BIN, "--headless", "--input", dir.file("in.txt"), "--run-for", "100000",
-                              "--dump-state", dir.file("d.json"), dir.path()});
+TEST_F(HeadlessRun, PlaysMainAndWaitsForAClick) {
+    auto result = vellum({"--run-for", "1000", "--dump-state", out.file("d.json")});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const std::string dump = test::readText(out.file("d.json"));
+    EXPECT_NE(dump.find("\"script\": \"main\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"wait_kind\": 1"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("はじめまして。"), std::string::npos) << dump;
+}
+
+TEST_F(HeadlessRun, ClicksTurnThePages) {
+    test::writeText(out.file("in.txt"), "1000 click 400 300\n1500 dump " + out.file("page2.json") + "\n");
+    auto result = vellum({"--input", out.file("in.txt"), "--run-for", "2000"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const std::string dump = test::readText(out.file("page2.json"));
+    const auto pageStart = dump.find("\"text_page\"");
+    const std::string page = dump.substr(pageStart, dump.find("\"backlog\"") - pageStart);
+    EXPECT_NE(page.find("次のページ。"), std::string::npos) << dump;
+    EXPECT_EQ(page.find("はじめまして。"), std::string::npos) << dump;
+    // The first page's line went to the backlog.
+    EXPECT_NE(dump.find("はじめまして。", dump.find("\"backlog\"")), std::string::npos) << dump;
+}
+
+TEST_F(HeadlessRun, ScriptedCloseWithOkEndsTheRunEarly) {
+    test::writeText(out.file("in.txt"), "200 close\n200 answer ok\n");
+    auto result = vellum({"--input", out.file("in.txt"), "--run-for", "100000", "--dump-state", out.file("d.json")});
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_NE(test::readText(dir.file("d.json")).find("\"idle_ticks\": 1"), std::string::npos);
+    EXPECT_NE(test::readText(out.file("d.json")).find("\"idle_ticks\": 1"), std::string::npos);
 }
 
-TEST(HeadlessRun, ScriptedDumpMidRun) {
-    test::TempDir dir;
-    test::writeText(dir.file("in.txt"), "400 dump " + dir.file("mid.json") + "\n");
-    auto result =
-        runCommand({VELLUM_BIN, "--headless", "--input", dir.file("in.txt"), "--run-for", "1000", dir.path()});
+TEST_F(HeadlessRun, ScriptedDumpMidRun) {
+    test::writeText(out.file("in.txt"), "400 dump " + out.file("mid.json") + "\n");
+    auto result = vellum({"--input", out.file("in.txt"), "--run-for", "1000"});
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_NE(test::readText(dir.file("mid.json")).find("\"idle_ticks\": 20"), std::string::npos);
+    EXPECT_NE(test::readText(out.file("mid.json")).find("\"idle_ticks\": 20"), std::string::npos);
 }
 
-TEST(HeadlessRun, BadArgumentsExitWithTwo) {
+TEST(GameData, MissingArchivesStopWithExitCodeThree) {
+    for (const char* keep : {"", "vx_data.vlm"}) {
+        test::TempDir game;
+        test::writeTestGame(game.path(), {{"main", "text\\\n"}});
+        if (std::string(keep).empty()) std::remove((game.path() + "/vx_data.vlm").c_str());
+        else std::remove((game.path() + "/vx_gra.vlm").c_str());
+        auto result = runCommand({VELLUM_BIN, "--headless", "--config-dir", game.file("cfg"), "--run-for", "5000",
+                                  "--dump-state", game.file("d.json"), game.path()});
+        EXPECT_EQ(result.exitCode, 3) << result.output;
+        // The window closes on the first idle pass, without the close prompt.
+        EXPECT_NE(test::readText(game.file("d.json")).find("\"idle_ticks\": 1,"), std::string::npos);
+        EXPECT_NE(result.output.find("cannot read"), std::string::npos) << result.output;
+    }
+}
+
+TEST(HeadlessRunArguments, BadArgumentsExitWithTwo) {
     for (auto args : std::vector<std::vector<std::string>>{{VELLUM_BIN, "--frobnicate"},
                                                            {VELLUM_BIN, "--run-for", "x"}}) {
         auto result = runCommand(args);
@@ -53,7 +102,7 @@ TEST(HeadlessRun, BadArgumentsExitWithTwo) {
     EXPECT_NE(result.output.find("line 1"), std::string::npos) << result.output;
 }
 
-TEST(HeadlessRun, HelpAndVersion) {
+TEST(HeadlessRunArguments, HelpAndVersion) {
     EXPECT_NE(runCommand({VELLUM_BIN, "--help"}).output.find("--dump-state"), std::string::npos);
     EXPECT_NE(runCommand({VELLUM_BIN, "--version"}).output.find("vellum "), std::string::npos);
 }

@@ -18,15 +18,6 @@ protected:
     void SetUp() override { display.windowGeometry = windowed; }
 };
 
-TEST(EffectiveScreenMode, NarrowDesktopTurnsWindowIntoBorderless) {
-    struct Case {
-        int stored, desktopWidth, effective;
-    };
-    for (const Case& c : {Case{0, 600, 2}, Case{0, 601, 0}, Case{1, 600, 1}, Case{2, 1920, 2}, Case{0, 0, 0}})
-        EXPECT_EQ(EffectiveScreenMode(c.stored, c.desktopWidth), c.effective)
-            << "stored " << c.stored << ", desktop " << c.desktopWidth;
-}
-
 TEST_F(ScreenModeTest, ExclusiveModeTriesDepthsInOrder) {
     display.supportedBitsPerPixel = {16};
     state->screen.SMode = kScreenExclusive;

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace vellum {
+
+struct EngineState;
+
+// Start-up: the selection tree script "seltree".
+void ReadSelectionTree(EngineState& state);
+
+}  // namespace vellum
