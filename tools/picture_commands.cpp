@@ -10,6 +10,9 @@
 #include "graphics/surface.h"
 #include "platform/png_writer.h"
 #include "platform/posix/posix_file_system.h"
+#include "resources/archive_set.h"
+#include "resources/game_definition.h"
+#include "resources/script_member.h"
 #include "tool_commands.h"
 
 namespace vellum::tool {
@@ -72,6 +75,38 @@ int encodeCommand(const std::string& pngPath, const std::string& memberPath) {
     return 0;
 }
 
+// The archive counts come from the game's own definition, so the search sees
+// exactly the archives the engine opens.
+bool openGameArchives(PosixFileSystem& files, const std::string& gameDir, ArchiveSet& archives) {
+    if (!OpenScriptArchives(archives, files, gameDir)) return false;
+    GameDefinition definition;
+    std::vector<std::uint8_t> config;
+    if (auto location = FindScriptMember(archives, "_config")) {
+        if (auto text = ReadScriptText(files, *location)) config = std::move(*text);
+    }
+    ReadGameDefinition(config, definition);
+    ArchiveCounts counts;
+    counts.gra = definition.VXD_GRA;
+    counts.gjp = definition.VXD_GJP;
+    counts.wav = definition.VXD_WAV;
+    counts.se = definition.VXD_SE;
+    counts.ogg = definition.VXD_OGG;
+    counts.anim = definition.VXD_ANIM;
+    OpenMediaArchives(archives, files, gameDir, counts, std::string(kNoAlternateDataDir));
+    return true;
+}
+
+int exportCommand(const std::string& gameDir, const std::string& name, const std::string& pngPath) {
+    PosixFileSystem files;
+    ArchiveSet archives;
+    if (!openGameArchives(files, gameDir, archives)) return fail(gameDir + ": no readable vx_data.vlm (not a game folder?)");
+    if (!FindPictureMember(archives, name)) return fail(gameDir + ": no picture named " + name);
+    Surface picture;
+    if (!LoadPicture(files, archives, name, picture)) return fail(gameDir + ": picture " + name + " is damaged");
+    if (!writePng(pngPath, picture.view())) return fail(pngPath + ": cannot write the PNG file");
+    return 0;
+}
+
 }  // namespace
 
 int runPictureCommand(const std::vector<std::string>& args) {
@@ -86,8 +121,7 @@ int runPictureCommand(const std::vector<std::string>& args) {
     }
     if (sub == "export") {
         if (args.size() != 4) return usage("export GAME_DIR NAME OUT.png");
-        std::fprintf(stderr, "vellum-tool: picture export is not available yet (needs the archive reader)\n");
-        return 2;
+        return exportCommand(args[1], args[2], args[3]);
     }
     std::fprintf(stderr, "vellum-tool: unknown picture command '%s' (decode, encode, export)\n", sub.c_str());
     return 2;

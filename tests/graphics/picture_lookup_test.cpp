@@ -1,0 +1,105 @@
+// Which archive supplies a picture: vx_gjp.vlm first, then picture archives
+// 3, 2 and 1 — checked through the real archive files and the tool.
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+
+#include <fstream>
+
+#include "graphics/packed_picture_encoder.h"
+#include "graphics/picture_loader.h"
+#include "resources/archive_format.h"
+#include "resources/archive_set.h"
+#include "support/game_builder.h"
+#include "support/test_platform.h"
+
+namespace vellum {
+namespace {
+
+std::vector<std::uint8_t> packed(std::uint8_t blue) {
+    Surface s(16, 8);
+    s.fill(blue, 0, 0);
+    return EncodePackedPicture(s.view());
+}
+
+std::vector<std::uint8_t> jpegOfGrey(std::uint8_t grey) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = 16;
+    info.image_height = 8;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(16 * 3, grey);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<std::uint8_t> out(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return out;
+}
+
+void writeArchive(const std::string& path, std::vector<ArchiveEntry> entries) {
+    std::string error;
+    auto bytes = WriteArchive(ArchiveLayout::Sized, entries, FittingNameWidth(entries), error);
+    ASSERT_TRUE(bytes) << error;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()),
+                                                std::streamsize(bytes->size()));
+}
+
+class PictureLookupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeArchive(dir.file("vx_gra.vlm"), {{"A", packed(10)}, {"B", packed(11)}, {"C", packed(12)}, {"D", packed(13)}});
+        writeArchive(dir.file("vx_gra2.vlm"), {{"B", packed(21)}, {"C", packed(22)}});
+        writeArchive(dir.file("vx_gra3.vlm"), {{"C", packed(32)}, {"D", packed(33)}});
+        writeArchive(dir.file("vx_gjp.vlm"), {{"D", jpegOfGrey(200)}});
+        ArchiveCounts counts;
+        counts.gra = 3;
+        counts.gjp = 1;
+        OpenMediaArchives(archives, platform.files, dir.path(), counts, "NULL");
+    }
+
+    int blueOf(const std::string& name) {
+        Surface s;
+        if (!LoadPicture(platform.files, archives, name, s)) return -1;
+        return s.row(0)[0];
+    }
+
+    test::TempDir dir;
+    test::TempDir out;
+    test::TestPlatform platform;
+    ArchiveSet archives;
+};
+
+TEST_F(PictureLookupTest, LaterPictureArchivesWinAndJpegWinsOverAll) {
+    EXPECT_EQ(blueOf("A"), 10);
+    EXPECT_EQ(blueOf("b"), 21);  // names match whatever their case
+    EXPECT_EQ(blueOf("C"), 32);
+    EXPECT_NEAR(blueOf("D"), 200, 2);
+    EXPECT_EQ(blueOf("E"), -1);
+}
+
+TEST_F(PictureLookupTest, ExportFollowsTheSameOrder) {
+    test::writeTestGame(out.path(), {{"main", "x\\\n"}});
+    std::ofstream(out.file("vx_gra.vlm"), std::ios::binary)
+        << test::readText(dir.file("vx_gra3.vlm"));  // the game's first picture archive holds C = 32
+    auto result = test::runCommand({VELLUM_TOOL_BIN, "picture", "export", out.path(), "c", out.file("c.png")});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(test::readText(out.file("c.png")).substr(1, 3), "PNG");
+    result = test::runCommand({VELLUM_TOOL_BIN, "picture", "export", out.path(), "NOPE", out.file("n.png")});
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.output.find("no picture named NOPE"), std::string::npos) << result.output;
+}
+
+}  // namespace
+}  // namespace vellum
