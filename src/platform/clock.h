@@ -15,6 +15,9 @@ public:
     virtual std::uint64_t nowMs() = 0;
     virtual void sleepUntilMs(std::uint64_t deadline) = 0;
     void sleepMs(std::uint64_t ms) { sleepUntilMs(nowMs() + ms); }
+    // Seconds of the calendar clock, for seeding. The virtual clock has no
+    // calendar: it counts its own seconds, so headless runs repeat exactly.
+    virtual std::uint64_t wallClockSeconds() { return nowMs() / 1000; }
 };
 
 }  // namespace vellum

@@ -6,11 +6,10 @@
 namespace vellum {
 
 void SeedScriptRandom(EngineState& state) {
-    // The engine clock counts from start-up, so a headless run repeats its
-    // sequence exactly; in play the draw made on every idle pass makes the
-    // numbers depend on how long the player idles.
-    const std::uint64_t ms = state.platform.clock ? state.platform.clock->nowMs() : 0;
-    state.random.seed(std::uint32_t(ms / 1000));
+    // Seeded from the calendar's seconds; the headless clock counts its own,
+    // so a headless run repeats its sequence exactly.
+    const std::uint64_t seconds = state.platform.clock ? state.platform.clock->wallClockSeconds() : 0;
+    state.random.seed(std::uint32_t(seconds));
 }
 
 }  // namespace vellum

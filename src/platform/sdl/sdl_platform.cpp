@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <algorithm>
+#include <ctime>
 #include <cstring>
 
 #include "platform/png_writer.h"
@@ -10,6 +11,8 @@ namespace vellum {
 SdlClock::SdlClock() : start_(SDL_GetTicks64()) {}
 
 std::uint64_t SdlClock::nowMs() { return SDL_GetTicks64() - start_; }
+
+std::uint64_t SdlClock::wallClockSeconds() { return std::uint64_t(std::time(nullptr)); }
 
 void SdlClock::sleepUntilMs(std::uint64_t deadline) {
     std::uint64_t now = nowMs();

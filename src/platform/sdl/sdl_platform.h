@@ -17,6 +17,7 @@ public:
     SdlClock();
     std::uint64_t nowMs() override;
     void sleepUntilMs(std::uint64_t deadline) override;
+    std::uint64_t wallClockSeconds() override;
 
 private:
     std::uint64_t start_;
