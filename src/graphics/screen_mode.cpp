@@ -2,6 +2,8 @@
 
 #include "core/engine_state.h"
 #include "core/log.h"
+#include "core/main_window.h"
+#include "platform/clock.h"
 #include "settings/stored_screen_mode.h"
 
 namespace vellum {
@@ -69,6 +71,27 @@ bool IsFullScreen(EngineState& state) { return state.screen.FullScreenMode; }
 
 void EnterFullScreenIfSet(EngineState& state) {
     if (state.screen.SMode != kScreenWindow) EnterFullScreen(state);
+}
+
+void ApplyScreenModeSetting(EngineState& state, int sMode) {
+    ScreenModeState& screen = state.screen;
+    screen.SMode = sMode;
+    // The borderless mode never sets FullScreenMode, so applying it again
+    // re-enters it each time.
+    if (screen.FullScreenMode == (sMode != kScreenWindow)) return;
+    state.run.Busy = true;
+    if (screen.FullScreenMode) {
+        state.platform.clock->sleepMs(100);
+        Pump(state);
+        LeaveFullScreen(state);
+    }
+    if (sMode != kScreenWindow) {
+        EnterFullScreen(state);
+        state.platform.clock->sleepMs(100);
+        Pump(state);
+    }
+    state.run.Busy = false;
+    StoreScreenModeSetting(state);
 }
 
 }  // namespace vellum

@@ -25,5 +25,8 @@ void SetMenuItemsVisible(EngineState& state, bool visible);
 bool IsFullScreen(EngineState& state);
 // The first idle pass: full screen when the mode asks for it.
 void EnterFullScreenIfSet(EngineState& state);
+// The settings now ask for screen mode `sMode`: leave and enter full screen
+// as needed (with a short pause around each switch) and store the mode.
+void ApplyScreenModeSetting(EngineState& state, int sMode);
 
 }  // namespace vellum

@@ -10,6 +10,7 @@
 #include "extras/recollection.h"
 #include "extras/viewer.h"
 #include "graphics/animation.h"
+#include "graphics/presentation.h"
 #include "graphics/screen_mode.h"
 #include "graphics/stage_layers.h"
 #include "platform/display.h"
@@ -206,6 +207,19 @@ void StartGame(EngineState& state) {
     setName(state.script.currentName, "main");
     if (!LoadScript(state, "main", ScriptTarget::Main)) logWarn("the script \"main\" is missing");
     StartSound(state.sound, state.platform.audio);
+}
+
+void ReapplyTextAndScreenSettings(EngineState& state) {
+    if (state.settings.textStyleChanged) {
+        state.settings.textStyleChanged = false;
+        LoadTextWindowPictures(state);
+        PrepareFontAndGlyphs(state);
+        if (state.run.RunMode == kRunScript && state.run.InteractionKind == kInteractionNone) ShowStage(state, 4);
+    }
+    RereadSettings(state.settings, state.platform.settingsBackend, {"Delay", "GMode", "SMode"});
+    state.input.Delay = state.settings.Delay;
+    state.screen.GMode = state.settings.GMode;
+    ApplyScreenModeSetting(state, state.settings.SMode);
 }
 
 }  // namespace vellum

@@ -60,6 +60,10 @@ struct SettingsStore {
     std::array<int, 10> GV{};  // GV00 ... GV09
     int Clear = 0;
     std::string CDDir = "NULL";
+
+    // Set by the configuration screen when the text window's look or the
+    // font changed; start-up's re-apply step rebuilds them.
+    bool textStyleChanged = false;
 };
 
 // Volumes: the store's unit runs from -3000 to 0; the engine's is 2.5 times
