@@ -118,7 +118,7 @@ TEST_F(StageLayersTest, SixthCharacterReplacesTheOldestCacheEntry) {
 TEST_F(StageLayersTest, ClrbLeftInOneCharacterLayoutStillDrawsPositionOne) {
     install();
     CommandGra(*state, "A01,4");
-    CommandSpr(*state, "B1,4");
+    CommandSpr(*state, "B1");
     EXPECT_EQ(windowGrey(400, 300), 100);
     const int shown = platform.display.presentCount;
     CommandClrb(*state, "L");

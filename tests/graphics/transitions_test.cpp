@@ -133,8 +133,11 @@ TEST_F(TransitionsTest, IrisGrowsFromTheCentre) {
     for (int y = 0; y < 600; y += 11)
         for (int x = 0; x < 800; x += 11) {
             const double d = std::hypot(x - 400, y - 300);
-            if (d <= r - 2) EXPECT_EQ(test::pixel(frame, x, y), newPixel(x, y)) << x << "," << y;
-            if (d >= r + 2) EXPECT_EQ(test::pixel(frame, x, y), oldPixel(x, y)) << x << "," << y;
+            if (d <= r - 2) {
+                EXPECT_EQ(test::pixel(frame, x, y), newPixel(x, y)) << x << "," << y;
+            } else if (d >= r + 2) {
+                EXPECT_EQ(test::pixel(frame, x, y), oldPixel(x, y)) << x << "," << y;
+            }
         }
     expectFrame(recorder.last, newPixel, "kind 7 end");
 }
