@@ -6,6 +6,7 @@
 #include "core/input.h"
 #include "core/run_state.h"
 #include "graphics/screen_mode.h"
+#include "graphics/stage_state.h"
 #include "graphics/surfaces.h"
 #include "platform/platform_services.h"
 #include "resources/archive_set.h"
@@ -50,6 +51,7 @@ struct EngineState {
     VariableBanks vars;
     RandomGenerator random;
     Surfaces surfaces;
+    StageState stage;
     ScreenModeState screen;
     TextPage page;
     BacklogState backlog;

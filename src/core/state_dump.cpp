@@ -97,10 +97,10 @@ void dumpText(JsonWriter& json, EngineState& state) {
     json.field("window_shown", TextWindowShown(state));
 }
 
-void dumpStage(JsonWriter& json, EngineState&) {
-    json.field("background", "");
-    json.field("characters", "");
-    json.field("overlay", "");
+void dumpStage(JsonWriter& json, EngineState& state) {
+    json.field("background", toUtf8(state, state.stage.backgroundName));
+    json.field("characters", toUtf8(state, state.stage.layout.characterString));
+    json.field("overlay", toUtf8(state, state.stage.overlayName));
 }
 
 void dumpSound(JsonWriter& json, EngineState&) {

@@ -1,70 +1,381 @@
 #include "graphics/stage_commands.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/engine_state.h"
 #include "core/log.h"
+#include "graphics/frame_pacer.h"
+#include "graphics/picture_loader.h"
+#include "graphics/presentation.h"
+#include "graphics/stage_layers.h"
+#include "graphics/window_picture.h"
+#include "script/expression_evaluator.h"
+#include "script/script_text.h"
+#include "text/text_window.h"
+#include "text/text_window_commands.h"
 
 namespace vellum {
+namespace {
 
-void CommandGra(EngineState&, std::string_view args) {
-    logDebug(std::string("gra: not built yet: ") + std::string(args));
+constexpr std::size_t kNameLimit = 63;
+constexpr std::size_t kScanLimit = 63;
+constexpr int kClickValue = 19;
+constexpr int kPartsSecondSheetValue = 15;
+constexpr int kOverlayXValue = 21;
+constexpr int kOverlayYValue = 22;
+constexpr int kOverlayLevelValue = 23;
+constexpr int kOverlayActiveValue = 35;
+constexpr int kUnsetField = -99999;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// NAME, then side letters and transition-kind digits (the last ones count).
+struct PictureArgs {
+    std::string name;
+    char side = 0;  // 'L', 'R' or none
+    int kind = -1;  // -1: the default transition
+};
+
+PictureArgs parsePictureArgs(std::string_view args) {
+    PictureArgs parsed;
+    const std::size_t end = std::min(args.find_first_of(" ,]"), args.size());
+    parsed.name = std::string(args.substr(0, std::min(end, kNameLimit)));
+    const std::size_t limit = std::min(args.size(), kScanLimit);
+    for (std::size_t i = end; i < limit; ++i) {
+        const char c = args[i];
+        if (c == ']') break;
+        if (c == 'L' || c == 'l') parsed.side = 'L';
+        else if (c == 'R' || c == 'r') parsed.side = 'R';
+        else if (isDigit(c)) {
+            int value = 0;
+            while (i < limit && isDigit(args[i]) && value < 100000000) value = value * 10 + (args[i++] - '0');
+            while (i < limit && isDigit(args[i])) ++i;
+            parsed.kind = value;
+            --i;
+        }
+    }
+    return parsed;
 }
 
-void CommandGrb(EngineState&, std::string_view args) {
-    logDebug(std::string("grb: not built yet: ") + std::string(args));
+std::string joinFirstTwo(const CharacterLayout& layout) { return layout.names[0] + "," + layout.names[1]; }
+
+void removeCharactersAndShow(EngineState& state, int kind) {
+    RemoveAllCharacters(state);
+    ShowStage(state, kind);
 }
 
-void CommandClrb(EngineState&, std::string_view args) {
-    logDebug(std::string("clrb: not built yet: ") + std::string(args));
+// The body of `gra` and `grb`; the hold flag is already set or cleared.
+void graPicture(EngineState& state, std::string_view args) {
+    StageState& stage = state.stage;
+    const PictureArgs a = parsePictureArgs(args);
+    if (a.name.empty()) return;
+    CharacterLayout& layout = stage.layout;
+    switch (a.name[0]) {
+        case 'A':
+        case 'a':
+            stage.backgroundName = a.name;
+            SetBackground(state, a.name);
+            if (!stage.hold || a.kind > 0) removeCharactersAndShow(state, a.kind);
+            return;
+        case 'B':
+        case 'b':
+            if (a.side == 0) {
+                layout.count = 1;
+                for (int i = 0; i < 4; ++i) layout.names[std::size_t(i)].clear();
+                layout.characterString = a.name;
+            } else {
+                if (a.side == 'L') {
+                    layout.names[0] = a.name;
+                } else {
+                    if (layout.count == 1) layout.names[0].clear();
+                    layout.names[1] = a.name;
+                }
+                layout.characterString = joinFirstTwo(layout);
+            }
+            if (state.run.SkipMode == 2) return;
+            SetCharacters(state, std::string(layout.characterString));
+            if (!stage.hold) ShowStage(state, a.kind);
+            return;
+        case 'S':
+        case 's': {
+            stage.backgroundName = a.name;
+            state.surfaces.backgroundChanged = true;
+            const StageColour c = ColourFromName(a.name);
+            state.surfaces.BackgroundLayer.fill(c.blue, c.green, c.red);
+            if (!stage.hold) removeCharactersAndShow(state, a.kind);
+            return;
+        }
+        default:
+            logDebug("gra: no picture kind for " + a.name);
+            return;
+    }
 }
 
-void CommandSpr(EngineState&, std::string_view args) {
-    logDebug(std::string("spr: not built yet: ") + std::string(args));
+// `clrb` and its inline tag: by the last character, one side or all.
+void clearCharacters(EngineState& state, std::string_view args) {
+    CharacterLayout& layout = state.stage.layout;
+    const char last = args.empty() ? 0 : args.back();
+    if (last == 'L' || last == 'l' || last == 'R' || last == 'r') {
+        layout.names[last == 'L' || last == 'l' ? 0 : 1].clear();
+        layout.characterString = joinFirstTwo(layout);
+    } else {
+        RemoveAllCharacters(state);
+    }
 }
 
-void CommandPtset(EngineState&, std::string_view args) {
-    logDebug(std::string("ptset: not built yet: ") + std::string(args));
+// Fields of a comma-separated argument list.
+std::vector<std::string_view> commaFields(std::string_view args) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = args.find(',', start);
+        fields.push_back(args.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        if (comma == std::string_view::npos) return fields;
+        start = comma + 1;
+    }
 }
 
-void CommandPartsload(EngineState&, std::string_view args) {
-    logDebug(std::string("partsload: not built yet: ") + std::string(args));
+// Starts drawing over the window: from what it shows now.
+Surface& beginWindowDrawing(EngineState& state) {
+    StageState& stage = state.stage;
+    if (!stage.windowHasLooseDrawings) CopyWhole(state.surfaces.BackBuffer, stage.windowPicture);
+    stage.windowHasLooseDrawings = true;
+    return stage.windowPicture;
 }
 
-void CommandBg(EngineState&, std::string_view args) {
-    logDebug(std::string("bg: not built yet: ") + std::string(args));
+struct SprmvField {
+    std::string text;
+    int value = kUnsetField;
+};
+
+std::vector<SprmvField> sprmvFields(std::string_view args) {
+    std::vector<SprmvField> fields;
+    std::size_t i = 0;
+    while (i < args.size() && fields.size() < 32) {
+        while (i < args.size() && args[i] == ' ') ++i;
+        const std::size_t end = std::min(args.find_first_of(",:", i), args.size());
+        SprmvField field;
+        field.text = std::string(args.substr(i, std::min(end - i, std::size_t(30))));
+        const int value = decimalValue(field.text);
+        field.value = value == 0 && (field.text.empty() || field.text[0] != '0') ? kUnsetField : value;
+        fields.push_back(std::move(field));
+        if (end == args.size()) break;
+        i = end + 1;
+    }
+    return fields;
 }
 
-void CommandFix(EngineState&, std::string_view args) {
-    logDebug(std::string("fix: not built yet: ") + std::string(args));
+struct CharacterMove {
+    int targetX, targetY, steps, x0, y0;
+};
+
+int positionValue(int layoutCount, int position) {
+    static constexpr int kLayoutBase[4] = {0, 1, 3, 6};
+    return kLayoutBase[layoutCount - 1] + position;
 }
 
-void CommandDirect(EngineState&, std::string_view args) {
-    logDebug(std::string("direct: not built yet: ") + std::string(args));
+// Moves the characters step by step to their targets, one step every 30 ms.
+void moveCharacters(EngineState& state, const std::vector<CharacterMove>& moves) {
+    RunState& run = state.run;
+    VariableBanks& vars = state.vars;
+    const int n = int(moves.size());
+    run.Busy = true;
+    run.EffectPumping = true;
+    run.EffectInterrupt = kInterruptNone;
+    ResetFramePacer(state);
+    std::int64_t s = 0;
+    while (true) {
+        if (run.EffectInterrupt != kInterruptNone) {
+            // A click: straight to the end positions, drawn once.
+            for (const CharacterMove& m : moves) s = std::max<std::int64_t>(s, m.steps);
+        }
+        bool moving = false;
+        for (int i = 0; i < n; ++i) {
+            const CharacterMove& m = moves[std::size_t(i)];
+            int x = m.x0, y = m.y0;
+            if (m.steps != 0) {
+                if (s < m.steps) {
+                    x = int(std::int64_t(m.targetX - std::int64_t(m.x0)) * s / m.steps + m.x0);
+                    y = int(std::int64_t(m.targetY - std::int64_t(m.y0)) * s / m.steps + m.y0);
+                    moving = true;
+                } else {
+                    x = m.targetX;
+                    y = m.targetY;
+                }
+            }
+            vars.S(80 + positionValue(n, i)) = x;
+            vars.S(90 + positionValue(n, i)) = y;
+        }
+        if (run.EffectInterrupt != kInterruptNone) vars.S(kClickValue) = 1;
+        ComposeStage(state);
+        ShowOnWindow(state, state.surfaces.Stage);
+        if (!moving) break;
+        s += FramePacerWait(state, 30);
+    }
+    ComposeTextWindow(state);
+    CopyWhole(state.surfaces.Stage, state.surfaces.BackBuffer);
+    run.Busy = false;
+    run.EffectPumping = false;
 }
 
-void CommandOvr(EngineState&, std::string_view args) {
-    logDebug(std::string("ovr: not built yet: ") + std::string(args));
+}  // namespace
+
+void CommandGra(EngineState& state, std::string_view args) {
+    state.stage.hold = false;
+    graPicture(state, args);
 }
 
-void CommandSprmv(EngineState&, std::string_view args) {
-    logDebug(std::string("sprmv: not built yet: ") + std::string(args));
+void CommandGrb(EngineState& state, std::string_view args) {
+    state.stage.hold = true;
+    graPicture(state, args);
 }
 
-void CommandWipeset(EngineState&, std::string_view args) {
-    logDebug(std::string("wipeset: not built yet: ") + std::string(args));
+void CommandBg(EngineState& state, std::string_view args) {
+    const PictureArgs a = parsePictureArgs(args);
+    SetBackground(state, a.name);
+    state.stage.backgroundName = a.name;
+    if (state.stage.hold) return;
+    removeCharactersAndShow(state, a.kind);
+    state.stage.hold = false;
 }
 
-void InlineTagClrb(EngineState&, std::string_view args) {
-    logDebug(std::string("[clrb]: not built yet: ") + std::string(args));
+void CommandClrb(EngineState& state, std::string_view args) {
+    clearCharacters(state, args);
+    ShowStage(state, std::max(0, decimalValue(args)));
 }
 
-void ScriptRebuildBackBuffer(EngineState&) {
-    logDebug("RebuildBackBuffer: not built yet");
+void InlineTagClrb(EngineState& state, std::string_view args) {
+    clearCharacters(state, args);
+    // The tag names no transition of its own: its digits when given, else a crossfade.
+    const int kind = decimalValue(args);
+    ShowStage(state, kind > 0 ? kind : 1);
 }
 
-void ScriptShowStage(EngineState&, int) {
-    logDebug("ShowStage: not built yet");
+void CommandSpr(EngineState& state, std::string_view args) {
+    const int kind = SetCharacters(state, args);
+    ShowStage(state, kind);
 }
+
+void CommandOvr(EngineState& state, std::string_view args) {
+    StageState& stage = state.stage;
+    const std::size_t end = std::min(args.find_first_of(", "), args.size());
+    const std::string name(args.substr(0, end));
+    const std::size_t comma = args.find(',');
+    std::vector<std::string_view> fields;
+    if (comma != std::string_view::npos) fields = commaFields(args.substr(comma + 1));
+    auto given = [&](std::size_t k) { return k < fields.size() && !fields[k].empty(); };
+    const int kind = given(0) ? decimalValue(fields[0]) : 1;
+    if (given(1)) state.vars.S(kOverlayXValue) = decimalValue(fields[1]);
+    if (given(2)) state.vars.S(kOverlayYValue) = decimalValue(fields[2]);
+    stage.overlayName = name;
+    if (upperCaseSjis(name) == "OFF") {
+        state.vars.S(kOverlayActiveValue) = 0;
+    } else {
+        if (!LoadPicture(state, name, stage.OverlayLayer)) logDebug("overlay missing: " + name);
+        state.vars.S(kOverlayActiveValue) = 1;
+    }
+    ShowStage(state, kind);
+    SetTextWindowShownFlag(state, false);
+}
+
+void CommandFix(EngineState& state, std::string_view) {
+    CopyWhole(CurrentWindowPicture(state), state.surfaces.Stage);
+    state.vars.S(kOverlayLevelValue) = 0;
+    CopyWhole(state.surfaces.Stage, state.surfaces.BackBuffer);
+}
+
+void CommandPartsload(EngineState& state, std::string_view args) {
+    const std::size_t comma = args.find(',');
+    LoadBackground(state, args.substr(0, comma), state.stage.PartsSheet);
+    if (comma != std::string_view::npos) {
+        LoadBackground(state, args.substr(comma + 1), state.surfaces.WorkSurface);
+        state.vars.S(kPartsSecondSheetValue) = 1;
+    } else {
+        state.vars.S(kPartsSecondSheetValue) = 0;
+    }
+}
+
+void CommandPtset(EngineState& state, std::string_view args) {
+    const auto fields = commaFields(args);
+    int v[6] = {};
+    for (std::size_t i = 0; i < 6; ++i) v[i] = i < fields.size() ? Evaluate(state, fields[i]) : 0;
+    const Surface& sheet = state.stage.PartsSheet;
+    Surface& window = beginWindowDrawing(state);
+    // Clip the cut to the sheet, then its placement to the window.
+    const int x1 = std::max(v[0], 0), y1 = std::max(v[1], 0);
+    const int x2 = std::min(v[2], sheet.width()), y2 = std::min(v[3], sheet.height());
+    const int dx = v[4] + (x1 - v[0]), dy = v[5] + (y1 - v[1]);
+    for (int y = y1; y < y2; ++y) {
+        const int wy = dy + (y - y1);
+        if (wy < 0 || wy >= window.height()) continue;
+        const std::uint8_t* src = sheet.row(y);
+        std::uint8_t* dst = window.row(wy);
+        for (int x = x1; x < x2; ++x) {
+            const int wx = dx + (x - x1);
+            if (wx < 0 || wx >= window.width()) continue;
+            const std::uint8_t* p = src + x * 3;
+            if (p[0] == 255 && p[1] == 255 && p[2] == 0) continue;  // aqua is transparent
+            std::copy_n(p, 3, dst + wx * 3);
+        }
+    }
+    RefreshWindow(state);
+}
+
+void CommandDirect(EngineState& state, std::string_view args) {
+    RunState& run = state.run;
+    const bool wasRunning = run.ScriptRunning;
+    run.ScriptRunning = false;
+    const std::uint64_t start = NowMs(state);
+    const auto fields = commaFields(args);
+    auto field = [&](std::size_t k) { return k < fields.size() ? decimalValue(fields[k]) : 0; };
+    if (!LoadPicture(state, fields[0], state.stage.PartsSheet)) logDebug("direct: picture missing");
+    const Surface& sheet = state.stage.PartsSheet;
+    CopyRect(sheet, 0, 0, sheet.width(), sheet.height(), beginWindowDrawing(state), field(2), field(3));
+    RefreshWindow(state);
+    const std::uint64_t deadline = start + std::uint64_t(std::max(field(1), 0));
+    // Short slices keep the window answering during a long wait.
+    do {
+        TickWait(state, std::min(deadline, NowMs(state) + 10));
+    } while (NowMs(state) < deadline && !state.window.closed);
+    run.ScriptRunning = wasRunning;
+}
+
+void CommandSprmv(EngineState& state, std::string_view args) {
+    const auto fields = sprmvFields(args);
+    if (fields.empty()) return;
+    if (fields.size() == 1) {
+        if (upperCaseSjis(fields[0].text) == "INIT") ResetStagePositions(state);
+        return;
+    }
+    const int n = int(fields.size() / 4);
+    if (fields.size() % 4 != 0) return;
+    if (n > 4) {
+        logDebug("sprmv: more than four characters cannot be placed");
+        return;
+    }
+    CommandWinClose(state, "");
+    std::string names;
+    for (int i = 0; i < n; ++i) names += (i > 0 ? "," : "") + fields[std::size_t(4 * i)].text;
+    SetCharacters(state, names);
+    state.stage.layout.count = n;
+    std::vector<CharacterMove> moves;
+    for (int i = 0; i < n; ++i) {
+        const SprmvField* f = &fields[std::size_t(4 * i)];
+        moves.push_back({f[1].value, f[2].value, f[3].value, state.vars.S(80 + positionValue(n, i)),
+                         state.vars.S(90 + positionValue(n, i))});
+    }
+    moveCharacters(state, moves);
+}
+
+void CommandWipeset(EngineState& state, std::string_view args) {
+    if (!LoadPicture(state, args, state.stage.WipePattern)) logDebug("wipe pattern missing: " + std::string(args));
+}
+
+void ScriptRebuildBackBuffer(EngineState& state) { RebuildBackBuffer(state); }
+
+void ScriptShowStage(EngineState& state, int transitionKind) { ShowStage(state, transitionKind); }
 
 }  // namespace vellum

@@ -1,15 +1,489 @@
 #include "graphics/stage_layers.h"
 
+#include <algorithm>
+#include <array>
+
+#include "core/bytes.h"
 #include "core/engine_state.h"
+#include "core/log.h"
+#include "core/output_paths.h"
+#include "graphics/blend.h"
+#include "graphics/picture_loader.h"
+#include "graphics/picture_marks.h"
+#include "graphics/window_picture.h"
+#include "platform/file_system.h"
+#include "platform/text_codec.h"
+#include "script/load_script.h"
+#include "script/script_text.h"
 
 namespace vellum {
+namespace {
 
-void ComposeStage(EngineState&) {}
+constexpr int kEffectValue = 11;      // S011: the stage effect
+constexpr int kDarkenValue = 13;      // S013: sixteenths of brightness for effect 1
+constexpr int kOverlayOrderValue = 20;
+constexpr int kOverlayXValue = 21;
+constexpr int kOverlayYValue = 22;
+constexpr int kOverlayLevelValue = 23;
+constexpr int kDrawingOrderValue = 24;
+constexpr int kOverlayActiveValue = 35;
+constexpr int kPositionXBase = 80;
+constexpr int kPositionYBase = 90;
+constexpr int kMaxDefinitionLines = 8;
+constexpr int kMaxLoadPasses = 16;
 
-void ApplyStageEffect(EngineState&) {}
+// The first position value of each layout of 1 ... 4 characters.
+constexpr std::array<int, 4> kLayoutBase = {0, 1, 3, 6};
+constexpr std::array<int, 10> kDefaultX = {400, 250, 550, 200, 400, 600, 100, 300, 500, 700};
 
-void ReadCompositeLists(EngineState&) {}
+bool startsWith(std::string_view text, char c) { return !text.empty() && text.front() == c; }
 
-void ResetStageLayers(EngineState&) {}
+// A definition line: PICTURE, or PICTURE,X,Y.
+struct DefinitionLine {
+    std::string_view picture;
+    bool placed = false;
+    int x = 0, y = 0;
+};
+
+DefinitionLine parseDefinitionLine(std::string_view line) {
+    DefinitionLine parsed;
+    const std::size_t comma = line.find(',');
+    parsed.picture = line.substr(0, comma);
+    if (comma == std::string_view::npos) return parsed;
+    parsed.placed = true;
+    std::string_view rest = line.substr(comma + 1);
+    parsed.x = decimalValue(rest);
+    const std::size_t second = rest.find(',');
+    if (second != std::string_view::npos) parsed.y = decimalValue(rest.substr(second + 1));
+    return parsed;
+}
+
+// Loads a character's colour and mask: one side-by-side picture (TACHI_TYPE
+// 1) or NAME and its mask "M" + NAME[1...]. A part that fails keeps what the
+// pictures held.
+void loadCharacterPictures(EngineState& state, std::string_view name, Surface& colour, Surface& mask) {
+    if (state.definition.TACHI_TYPE == 1) {
+        Surface& sheet = state.stage.SplitBuffer;
+        if (!LoadPicture(state, name, sheet)) {
+            logDebug("character picture missing: " + std::string(name));
+            return;
+        }
+        const int half = sheet.width() / 2;
+        if (colour.width() != half || colour.height() != sheet.height()) colour.resize(half, sheet.height());
+        if (mask.width() != half || mask.height() != sheet.height()) mask.resize(half, sheet.height());
+        CopyRect(sheet, 0, 0, half, sheet.height(), colour, 0, 0);
+        CopyRect(sheet, half, 0, half, sheet.height(), mask, 0, 0);
+        return;
+    }
+    if (!LoadPicture(state, name, colour)) logDebug("character picture missing: " + std::string(name));
+    std::string maskName(name);
+    if (!maskName.empty()) maskName[0] = 'M';
+    if (!LoadPicture(state, maskName, mask)) logDebug("character mask missing: " + maskName);
+}
+
+int findCached(const CharacterCache& cache, std::string_view name) {
+    for (int i = 0; i < kCharacterCacheEntries; ++i)
+        if (cache.entries[std::size_t(i)].name == name) return i;
+    return -1;
+}
+
+// Loads `name` into the next cache entry (the one loaded longest ago).
+int loadIntoCache(EngineState& state, std::string_view name) {
+    CharacterCache& cache = state.stage.cache;
+    const int index = cache.next;
+    cache.next = (cache.next + 1) % kCharacterCacheEntries;
+    CharacterEntry& entry = cache.entries[std::size_t(index)];
+    loadCharacterPictures(state, name, entry.colour, entry.mask);
+    entry.name = std::string(name);
+    return index;
+}
+
+int cachedOrLoaded(EngineState& state, std::string_view name) {
+    const int found = findCached(state.stage.cache, name);
+    return found >= 0 ? found : loadIntoCache(state, name);
+}
+
+// Loading a character may push out one that an earlier position found, so
+// the positions are looked up again until a pass loads nothing.
+void loadLayoutCharacters(EngineState& state) {
+    CharacterLayout& layout = state.stage.layout;
+    for (int pass = 0; pass < kMaxLoadPasses; ++pass) {
+        bool loaded = false;
+        for (int i = 0; i < layout.count; ++i) {
+            const std::string& name = layout.names[std::size_t(i)];
+            if (name.empty() || startsWith(name, '#')) continue;
+            const int found = findCached(state.stage.cache, name);
+            if (found >= 0) {
+                layout.entry[std::size_t(i)] = found;
+            } else {
+                layout.entry[std::size_t(i)] = loadIntoCache(state, name);
+                loaded = true;
+            }
+        }
+        if (!loaded) return;
+    }
+}
+
+std::array<std::string, kCharacterPositions> splitCharacterFields(std::string_view argument) {
+    std::array<std::string, kCharacterPositions> fields;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < fields.size() && start <= argument.size(); ++i) {
+        const std::size_t comma = argument.find(',', start);
+        const std::size_t end = comma == std::string_view::npos ? argument.size() : comma;
+        fields[i] = std::string(argument.substr(start, end - start));
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return fields;
+}
+
+void clearLayout(CharacterLayout& layout) {
+    layout.count = 0;
+    layout.characterString.clear();
+}
+
+void placeCached(EngineState& state, int entryIndex, int centreX, int top) {
+    const CharacterEntry& entry = state.stage.cache.entries[std::size_t(std::clamp(entryIndex, 0, 4))];
+    PlaceCharacter(state.surfaces.Stage, centreX - entry.colour.width() / 2, top, entry.colour, entry.mask);
+}
+
+// A "_sprset" composite: whole pictures from the cache, parts placed
+// relative to the left edge of the body drawn before them.
+void drawComposite(EngineState& state, std::string_view name, int centreX, int top) {
+    const auto definition = FindDefinition(state.stage.spriteDefinitions, name.substr(1));
+    if (!definition) {
+        logDebug("character composite not defined: " + std::string(name));
+        return;
+    }
+    int base = 0;
+    Surface colour, mask;
+    for (const std::string& text : *definition) {
+        const DefinitionLine line = parseDefinitionLine(text);
+        if (!line.placed) {
+            const int index = cachedOrLoaded(state, line.picture);
+            base = -(state.stage.cache.entries[std::size_t(index)].colour.width() / 2);
+            placeCached(state, index, centreX, top);
+        } else {
+            loadCharacterPictures(state, line.picture, colour, mask);
+            PlaceCharacter(state.surfaces.Stage, centreX + base + line.x, top + line.y, colour, mask);
+        }
+    }
+}
+
+void drawPosition(EngineState& state, int layoutCount, int position, bool resolveComposites) {
+    const CharacterLayout& layout = state.stage.layout;
+    const int b = kLayoutBase[std::size_t(layoutCount - 1)];
+    const int x = state.vars.S(kPositionXBase + b + position);
+    const int y = state.vars.S(kPositionYBase + b + position);
+    const std::string& name = layout.names[std::size_t(position)];
+    if (resolveComposites && startsWith(name, '#')) drawComposite(state, name, x, y);
+    else placeCached(state, layout.entry[std::size_t(position)], x, y);
+}
+
+void drawCharacters(EngineState& state) {
+    const CharacterLayout& layout = state.stage.layout;
+    const int n = layout.count;
+    if (n < 1 || n > 4) return;
+    if (n == 1) return drawPosition(state, 1, 0, true);  // drawn even without a name
+    const bool reversed = state.vars.S(kDrawingOrderValue) != 0;
+    std::array<int, 4> order{};
+    int count = n;
+    if (n == 2) order = reversed ? std::array<int, 4>{1, 0} : std::array<int, 4>{0, 1};
+    else if (n == 3) order = {0, 2, 1};  // the middle one in front
+    else order = reversed ? std::array<int, 4>{3, 2, 0, 1} : std::array<int, 4>{0, 1, 3, 2};
+    for (int i = 0; i < count; ++i) {
+        const int position = order[std::size_t(i)];
+        if (layout.names[std::size_t(position)].empty()) continue;
+        drawPosition(state, n, position, n != 4);
+    }
+}
+
+void drawOverlay(EngineState& state) {
+    const Surface& overlay = state.stage.OverlayLayer;
+    Surface& stage = state.surfaces.Stage;
+    const int x = state.vars.S(kOverlayXValue), y = state.vars.S(kOverlayYValue);
+    const int level = state.vars.S(kOverlayLevelValue);
+    if (level == 0) return PlaceMaskedSide(stage, x, y, overlay);
+    // The weighted form only covers what lies inside the stage.
+    const int left = std::max(x, 0), right = std::min(x + overlay.width(), stage.width());
+    if (right <= left) return;
+    const std::size_t groups = groupsForWidth(right - left);
+    for (int r = std::max(0, -y); r < overlay.height() && y + r < stage.height(); ++r) {
+        std::uint8_t* row = stage.row(y + r) + left * 3;
+        BlendWeighted(overlay.row(r) + (left - x) * 3, row, groups, level, row);
+    }
+}
+
+bool overlayDrawnAt(const EngineState& state, int order) {
+    return state.run.RunMode != kRunPageReview && state.vars.S(kOverlayActiveValue) != 0 &&
+           state.vars.S(kOverlayOrderValue) == order;
+}
+
+void fillBackground(Surface& target, std::string_view name) {
+    if (target.empty()) target.resize(kStageWidth, kStageHeight);
+    const StageColour c = ColourFromName(name);
+    target.fill(c.blue, c.green, c.red);
+}
+
+std::string sanitisedFileName(EngineState& state, std::string_view sjisName) {
+    std::string name = state.platform.textCodec ? state.platform.textCodec->toUtf8(sjisName) : std::string(sjisName);
+    for (char& c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) c = '_';
+    }
+    if (name.empty() || name.front() == '.') name.insert(name.begin(), '_');
+    return name;
+}
+
+// "$DEBUG_OUT": the listed composites as BMP files, only inside the engine's
+// own output folder whatever their names hold.
+void writeDebugBackgrounds(EngineState& state, const std::vector<std::string>& names) {
+    if (names.empty() || !state.platform.files) return;
+    const std::string folder = SaveDirectory(state) + "/debug_out";
+    if (!state.platform.files->makeDirectories(folder)) {
+        logWarn("cannot create " + folder);
+        return;
+    }
+    for (const std::string& name : names) {
+        if (LoadBackground(state, "#" + name, state.surfaces.BackgroundLayer) != 0) continue;
+        const std::string path = folder + "/" + sanitisedFileName(state, name) + ".bmp";
+        const auto bytes = EncodeBmp(state.surfaces.BackgroundLayer);
+        if (!state.platform.files->writeFileAtomic(path, bytes)) logWarn("cannot write " + path);
+    }
+}
+
+std::vector<std::string> readDefinitionList(EngineState& state, std::string_view name, bool background) {
+    std::vector<std::string> lines;
+    if (!LoadScript(state, name, ScriptTarget::Auxiliary)) {
+        logDebug("no " + std::string(name) + " list");
+        return lines;
+    }
+    bool debugOut = false;
+    std::vector<std::string> debugNames;
+    std::int32_t position = 0;
+    while (const auto raw = ReadNextAuxLine(state.script, position)) {
+        std::string line = upperCaseSjis(*raw);
+        if (background && line == "$DEBUG_OUT") {
+            debugOut = true;
+            continue;
+        }
+        if (line.empty() || line.front() == ';') continue;
+        lines.push_back(line);
+        if (line == ":END") break;
+        if (debugOut && line.front() == ':') debugNames.push_back(line.substr(1));
+    }
+    if (background) {
+        state.stage.backgroundDefinitions = lines;
+        writeDebugBackgrounds(state, debugNames);
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> FindDefinition(const std::vector<std::string>& lines, std::string_view name) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.size() != name.size() + 1 || line.front() != ':' || std::string_view(line).substr(1) != name)
+            continue;
+        std::vector<std::string> definition;
+        for (std::size_t j = i + 1; j < lines.size() && definition.size() < kMaxDefinitionLines; ++j) {
+            if (startsWith(lines[j], ':')) break;
+            definition.push_back(lines[j]);
+        }
+        return definition;
+    }
+    return std::nullopt;
+}
+
+StageColour ColourFromName(std::string_view name) {
+    auto digit = [&](std::size_t i) -> unsigned char {
+        const char d = i < name.size() ? name[i] : 0;
+        if (d >= '0' && d <= '9') return static_cast<unsigned char>((d - '0') * 16);
+        if (d >= 'A' && d <= 'F') return static_cast<unsigned char>((d - 'A' + 10) * 16);
+        if (d >= 'a' && d <= 'f') return static_cast<unsigned char>((d - 'a' + 10) * 16);
+        if (d == 'g' || d == 'G') return 255;
+        return 0;
+    };
+    return StageColour{digit(3), digit(2), digit(1)};
+}
+
+int LoadBackground(EngineState& state, std::string_view name, Surface& target) {
+    if (startsWith(name, '#')) {
+        const auto definition = FindDefinition(state.stage.backgroundDefinitions, upperCaseSjis(name.substr(1)));
+        if (!definition) {
+            logDebug("background composite not defined: " + std::string(name));
+            return 1;
+        }
+        Surface part;
+        for (const std::string& text : *definition) {
+            const DefinitionLine line = parseDefinitionLine(text);
+            if (!line.placed) {
+                if (!LoadPicture(state, line.picture, target)) logDebug("picture missing: " + std::string(line.picture));
+            } else if (LoadPicture(state, line.picture, part)) {
+                PlaceMaskedSide(target, line.x, line.y, part);
+            }
+        }
+        return 0;
+    }
+    if (startsWith(name, 'S') || startsWith(name, 's')) {
+        fillBackground(target, name);
+        return 0;
+    }
+    if (LoadPicture(state, name, target)) return 0;
+    logDebug("background missing: " + std::string(name));
+    return 1;
+}
+
+void SetBackground(EngineState& state, std::string_view name) {
+    const std::string upper = UpperCasePictureName(name);
+    MarkPictureSeen(state, upper);
+    state.surfaces.backgroundChanged = true;
+    LoadBackground(state, upper, state.surfaces.BackgroundLayer);
+}
+
+int SetCharacters(EngineState& state, std::string_view argument) {
+    CharacterLayout& layout = state.stage.layout;
+    const std::string upper = upperCaseSjis(argument);
+    const auto fields = splitCharacterFields(upper);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (fields[i] != "-") layout.names[i] = fields[i];
+    int last = kCharacterPositions;
+    while (last > 0 && layout.names[std::size_t(last - 1)].empty()) --last;
+    if (last == 0 || upper.empty()) {
+        clearLayout(layout);
+        return 0;
+    }
+    const std::string& lastName = layout.names[std::size_t(last - 1)];
+    int kind = 1;
+    int n = last;
+    if (lastName.front() >= '0' && lastName.front() <= '9') {
+        kind = decimalValue(lastName);
+        n = last - 1;
+    }
+    if (upper.back() == ',') n = std::min(n + 1, kCharacterPositions);  // an empty last position
+    if (n == 1 && layout.names[0].empty()) {
+        clearLayout(layout);
+        return kind;
+    }
+    layout.count = n;
+    layout.characterString.clear();
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) layout.characterString += ',';
+        layout.characterString += layout.names[std::size_t(i)];
+    }
+    loadLayoutCharacters(state);
+    return kind;
+}
+
+void RemoveAllCharacters(EngineState& state) {
+    CharacterLayout& layout = state.stage.layout;
+    layout.count = 0;
+    layout.names[0].clear();
+    layout.names[1].clear();
+    layout.characterString.clear();
+}
+
+void ComposeStage(EngineState& state) {
+    Surface& stage = state.surfaces.Stage;
+    const Surface& background = state.surfaces.BackgroundLayer;
+    if (background.width() < stage.width() || background.height() < stage.height()) stage.fill(0, 0, 0);
+    CopyWhole(background, stage);
+    if (overlayDrawnAt(state, 0)) drawOverlay(state);
+    drawCharacters(state);
+    if (overlayDrawnAt(state, 1)) drawOverlay(state);
+}
+
+void ApplyStageEffect(EngineState& state) {
+    Surface& stage = state.surfaces.Stage;
+    const int effect = state.vars.S(kEffectValue);
+    const int w = stage.width(), h = stage.height();
+    if (effect == 1) {
+        const int level = state.vars.S(kDarkenValue);
+        for (int y = 0; y < h; ++y) {
+            std::uint8_t* p = stage.row(y);
+            for (int i = 0; i < w * 3; ++i) p[i] = std::uint8_t((p[i] * level) >> 4);
+        }
+    } else if (effect == 2 || effect == 3) {
+        for (int y = 0; y < h; ++y) {
+            std::uint8_t* p = stage.row(y);
+            for (int x = 0; x < w; ++x, p += 3) {
+                const int v = (p[0] + p[1] + p[2]) / 3;
+                p[0] = std::uint8_t(effect == 2 ? v >> 2 : v);
+                p[1] = std::uint8_t(effect == 2 ? (3 * v) >> 2 : v);
+                p[2] = std::uint8_t(v);
+            }
+        }
+    } else if (effect == 4) {
+        for (int y = 0; y < (h + 1) / 2; ++y) {
+            std::uint8_t* top = stage.row(y);
+            std::uint8_t* bottom = stage.row(h - 1 - y);
+            const int count = y == h - 1 - y ? w / 2 : w;
+            for (int x = 0; x < count; ++x) std::swap_ranges(top + x * 3, top + x * 3 + 3, bottom + (w - 1 - x) * 3);
+        }
+    }
+}
+
+void ReadCompositeLists(EngineState& state) {
+    state.stage.spriteDefinitions = readDefinitionList(state, "_sprset", false);
+    readDefinitionList(state, "_bgset", true);
+}
+
+void ResetStagePositions(EngineState& state) {
+    for (int i = 0; i < 10; ++i) {
+        state.vars.S(kPositionXBase + i) = kDefaultX[std::size_t(i)];
+        state.vars.S(kPositionYBase + i) = 0;
+    }
+}
+
+void ResetStageLayers(EngineState& state) {
+    StageState& stage = state.stage;
+    stage.backgroundName.clear();
+    stage.overlayName.clear();
+    stage.hold = false;
+    stage.layout = CharacterLayout{};
+    for (CharacterEntry& entry : stage.cache.entries) entry.name = "0";
+    stage.cache.next = 0;
+    ResetStagePositions(state);
+    state.vars.S(kOverlayOrderValue) = 250;  // loaded overlays stay out of the picture
+    state.vars.S(kOverlayXValue) = 550;
+}
+
+void RestoreStage(EngineState& state) {
+    StageState& stage = state.stage;
+    if (!stage.backgroundName.empty()) SetBackground(state, stage.backgroundName);
+    if (state.vars.S(kOverlayActiveValue) != 0 && !LoadPicture(state, stage.overlayName, stage.OverlayLayer))
+        logDebug("overlay missing: " + stage.overlayName);
+    const std::string characters = stage.layout.characterString;
+    SetCharacters(state, characters);
+}
+
+std::vector<unsigned char> EncodeBmp(const Surface& picture) {
+    const int w = picture.width(), h = picture.height();
+    const std::uint32_t rowBytes = std::uint32_t(w * 3 + 3) & ~3u;
+    const std::uint32_t imageBytes = rowBytes * std::uint32_t(h);
+    ByteWriter out;
+    out.u8('B');
+    out.u8('M');
+    out.u32(54 + imageBytes);
+    out.u32(0);
+    out.u32(54);
+    out.u32(40);
+    out.i32(w);
+    out.i32(h);  // positive: rows bottom-up
+    out.u16(1);
+    out.u16(24);
+    out.u32(0);
+    out.u32(imageBytes);
+    out.i32(2835);
+    out.i32(2835);
+    out.u32(0);
+    out.u32(0);
+    for (int y = h - 1; y >= 0; --y) {
+        out.bytes(std::span(picture.row(y), std::size_t(w) * 3));
+        out.zeros(rowBytes - std::uint32_t(w) * 3);
+    }
+    return out.take();
+}
 
 }  // namespace vellum

@@ -1,8 +1,13 @@
 #pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace vellum {
 
 struct EngineState;
+class Surface;
 
 // Builds Stage from the background, the characters and the overlay.
 void ComposeStage(EngineState& state);
@@ -10,8 +15,42 @@ void ComposeStage(EngineState& state);
 void ApplyStageEffect(EngineState& state);
 // Start-up: the composite picture lists "_sprset" and "_bgset".
 void ReadCompositeLists(EngineState& state);
-// A new game: forget the last background and character names and put the
-// characters back to their initial positions.
+// The layers as at start-up (and for a new game): no background or
+// character names, the cache names "0", the default character positions,
+// the overlay out of the drawing order (S020 = 250).
 void ResetStageLayers(EngineState& state);
+
+// Loads a background into `target`: "#NAME" a "_bgset" composite, "S" and
+// three colour digits a solid colour, anything else a picture. 0 on success,
+// 1 when nothing could be loaded (the target is then unchanged).
+int LoadBackground(EngineState& state, std::string_view name, Surface& target);
+// Marks the picture seen, flags the background as changed and loads it into
+// BackgroundLayer.
+void SetBackground(EngineState& state, std::string_view name);
+// Parses a character argument ("B1,-,B3,5"), loads what is not cached and
+// returns the transition kind it names.
+int SetCharacters(EngineState& state, std::string_view argument);
+// After a saved game is read: the background, the overlay and the characters
+// from their saved names. The caller presents the stage.
+void RestoreStage(EngineState& state);
+// The default positions of every layout (S080 ... S099).
+void ResetStagePositions(EngineState& state);
+// No characters: count 0, names 1 and 2 emptied, empty character string.
+void RemoveAllCharacters(EngineState& state);
+
+// The colour of a colour name: "S" and one digit per channel (red, green,
+// blue). Returned as blue, green, red.
+struct StageColour {
+    unsigned char blue, green, red;
+};
+StageColour ColourFromName(std::string_view name);
+
+// A "_bgset" / "_sprset" definition: the lines after ":NAME" up to the next
+// line beginning with ":", at most 8. Nothing when NAME is not defined.
+std::optional<std::vector<std::string>> FindDefinition(const std::vector<std::string>& lines,
+                                                       std::string_view name);
+
+// A 24-bit BMP file of a surface (bottom-up rows padded to 4 bytes).
+std::vector<unsigned char> EncodeBmp(const Surface& picture);
 
 }  // namespace vellum

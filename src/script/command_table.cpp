@@ -8,6 +8,7 @@
 #include "core/main_window.h"
 #include "extras/extras_commands.h"
 #include "graphics/effect_commands.h"
+#include "graphics/picture_marks.h"
 #include "graphics/stage_commands.h"
 #include "menus/menu_commands.h"
 #include "save/save_commands.h"
@@ -184,7 +185,7 @@ int dispatchSubsystemCommand(EngineState& state, const MatchedCommand& command) 
             CommandChgprm(state, args);
             return 1;
         case CommandId::Cgfull:
-            CommandCgfull(state, args);
+            MarkAllPicturesSeen(state);
             return 1;
         case CommandId::Effect:
             CommandEffect(state, args);

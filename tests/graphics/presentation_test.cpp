@@ -23,7 +23,7 @@ TEST_F(PresentationTest, KindZeroLeavesTheWindowAlone) {
 
 TEST_F(PresentationTest, PresentsAccumulatedChangesAndKeepsThePreviousFrame) {
     state->surfaces.BackBuffer.fill(1, 1, 1);
-    state->surfaces.Stage.fill(7, 8, 9);
+    state->surfaces.BackgroundLayer.fill(7, 8, 9);
     ShowStage(*state, 0);
     ShowStage(*state, 4);
     EXPECT_EQ(state->surfaces.PreviousFrame.row(599)[0], 1);

@@ -89,11 +89,11 @@ TEST_F(DispatchTest, EndStepResultReturnsToTheFrameLoop) {
 
 TEST_F(DispatchTest, CloseRequestDuringGraAsksAndEndsTheStep) {
     run().CharDelay = 0;
-    test::TestPlatform answering("0 answer ok\n");
+    // The window is closed while the strips of kind 6 open.
+    test::TestPlatform answering("50 close\n50 answer ok\n");
     state = answering.makeState();
     state->run.ScriptRunning = true;
-    start({"@gra bg01", "text"});
-    state->run.EffectInterrupt = kInterruptClose;  // as if the window was closed during the effect
+    start({"@gra a01,6", "text"});
     step();
     EXPECT_TRUE(state->run.QuitRequested);
     EXPECT_TRUE(state->run.ScriptRunning);
@@ -103,10 +103,9 @@ TEST_F(DispatchTest, CloseRequestDuringGraAsksAndEndsTheStep) {
 }
 
 TEST_F(DispatchTest, CancelKeepsPlaying) {
-    test::TestPlatform answering("0 answer cancel\n");
+    test::TestPlatform answering("50 close\n50 answer cancel\n");
     state = answering.makeState();
-    start({"@gra bg01"});
-    state->run.EffectInterrupt = kInterruptClose;
+    start({"@gra a01,6"});
     step();
     EXPECT_FALSE(state->run.QuitRequested);
     EXPECT_EQ(state->run.EffectInterrupt, 0);

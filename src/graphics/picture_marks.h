@@ -1,0 +1,17 @@
+#pragma once
+#include <string_view>
+
+namespace vellum {
+
+struct EngineState;
+
+// The seen marks of the picture viewer's list, as the stage sets them. The
+// list itself is read by the viewer; until it is there these only log.
+
+// A background shown on the stage: when `upperName` is in the list, its
+// seen bit (list index 0 ... 3999) is set.
+void MarkPictureSeen(EngineState& state, std::string_view upperName);
+// `cgfull`: every picture of the list is marked seen.
+void MarkAllPicturesSeen(EngineState& state);
+
+}  // namespace vellum

@@ -1,0 +1,79 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "graphics/packed_picture_encoder.h"
+#include "graphics/stage_layers.h"
+#include "platform/posix/posix_file_system.h"
+#include "resources/archive_format.h"
+#include "resources/archive_set.h"
+#include "script/load_script.h"
+#include "support/test_platform.h"
+
+namespace vellum::test {
+
+inline Surface solidPicture(int w, int h, std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
+    Surface s(w, h);
+    s.fill(blue, green, red);
+    return s;
+}
+
+// Pixel (x, y) of a surface as blue, green, red.
+inline std::array<int, 3> pixel(const Surface& s, int x, int y) {
+    const std::uint8_t* p = s.row(y) + x * 3;
+    return {p[0], p[1], p[2]};
+}
+
+// An engine whose picture archive and data scripts are written by the test:
+// `addPicture` and `addScript`, then `install`.
+class StageFixture : public ::testing::Test {
+protected:
+    explicit StageFixture(const std::string& inputScript = "") : platform(inputScript) {
+        state = platform.makeState();
+        state->script.source = [this](std::string_view upperName) -> std::optional<std::vector<std::uint8_t>> {
+            const auto it = scripts.find(std::string(upperName));
+            if (it == scripts.end()) return std::nullopt;
+            return it->second;
+        };
+        state->launch.saveDirectory = dir.path();
+        ResetStageLayers(*state);
+    }
+
+    void addPicture(const std::string& name, const Surface& picture) {
+        pictures.push_back({name, EncodePackedPicture(picture.view())});
+    }
+    // A character NAME with its mask "M" + NAME[1...]: a solid colour and a full mask.
+    void addCharacter(const std::string& name, int w, int h, std::uint8_t value) {
+        addPicture(name, solidPicture(w, h, value, value, value));
+        addPicture("M" + name.substr(1), solidPicture(w, h, 255, 255, 255));
+    }
+    void addScript(const std::string& upperName, const std::vector<std::string>& lines) {
+        std::vector<std::uint8_t> bytes;
+        for (const std::string& line : lines) {
+            bytes.insert(bytes.end(), line.begin(), line.end());
+            bytes.push_back(0);
+        }
+        NegateScriptBytes(bytes);
+        scripts[upperName] = std::move(bytes);
+    }
+    void install() {
+        std::string error;
+        const auto archive = WriteArchive(ArchiveLayout::Sized, pictures, 0, error);
+        ASSERT_TRUE(archive) << error;
+        const std::string path = dir.file("vx_gra.vlm");
+        ASSERT_TRUE(platform.files.writeFileAtomic(path, *archive));
+        state->archives.gra[0] = ReadArchiveIndex(platform.files, path, ArchiveLayout::Sized);
+        ASSERT_TRUE(state->archives.gra[0].present());
+    }
+
+    TempDir dir;
+    TestPlatform platform;
+    std::unique_ptr<EngineState> state;
+    std::vector<ArchiveEntry> pictures;
+    std::map<std::string, std::vector<std::uint8_t>> scripts;
+};
+
+}  // namespace vellum::test
