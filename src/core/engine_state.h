@@ -16,6 +16,7 @@
 #include "settings/settings_store.h"
 #include "sound/sound_state.h"
 #include "text/backlog_state.h"
+#include "text/glyph_state.h"
 #include "text/text_page.h"
 
 namespace vellum {
@@ -52,6 +53,7 @@ struct EngineState {
     Surfaces surfaces;
     ScreenModeState screen;
     TextPage page;
+    GlyphState glyphs;
     BacklogState backlog;
     SoundState sound;
     SettingsStore settings;
