@@ -85,6 +85,16 @@ TEST_F(PageDrawingTest, ARedrawKeepsTheColourOfTheTextStillToCome) {
     EXPECT_EQ(state->glyphs.fillColour, TextColourOfIndex(*state, 2));
 }
 
+// Kana, digits and punctuation are rendered ahead: 194 codes, less the
+// full-width space (no ink) and 0x837F (no character of the code page).
+TEST_F(PageDrawingTest, TheCacheStartsWithThePreparedCharacters) {
+    EXPECT_EQ(state->glyphs.cache.count(), 192);
+    EXPECT_NE(state->glyphs.cache.find(0x829F), nullptr);
+    EXPECT_NE(state->glyphs.cache.find(0x93FA), nullptr);
+    EXPECT_EQ(state->glyphs.cache.find(0x8140), nullptr);
+    EXPECT_EQ(state->glyphs.cache.find(0x837F), nullptr);
+}
+
 TEST_F(PageDrawingTest, AClearedPageRedrawsNothing) {
     type("あいう");
     ClearPage(*state);
