@@ -8,12 +8,12 @@ namespace vellum {
 
 // One rendered character in 8-bit coverage with levels 0 ... 64.
 struct GlyphOutline {
-    int blackBoxWidth = 0;   // pixels
-    int blackBoxHeight = 0;  // rows
-    int originX = 0;         // left edge of the black box from the pen position
-    int originY = 0;         // top edge of the black box above the baseline
-    int advanceX = 0;        // pen advance to the next character, pixels
-    int rowStride = 0;       // bytes per row: the width padded to a multiple of 4
+    int blackBoxWidth = 0;               // pixels
+    int blackBoxHeight = 0;              // rows
+    int originX = 0;                     // left edge of the black box from the pen position
+    int originY = 0;                     // top edge of the black box above the baseline
+    int advanceX = 0;                    // pen advance to the next character, pixels
+    int rowStride = 0;                   // bytes per row: the width padded to a multiple of 4
     std::vector<std::uint8_t> coverage;  // rowStride * blackBoxHeight bytes, levels 0 ... 64
 
     // What the outline occupies in bytes; 0 when the character has no ink.
@@ -22,7 +22,7 @@ struct GlyphOutline {
 
 // Renders characters of one selected face for the glyph cache.
 class FontRasterizer {
-public:
+  public:
     static constexpr int kMaxLevel = 64;
 
     virtual ~FontRasterizer() = default;

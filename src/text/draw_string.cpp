@@ -26,7 +26,8 @@ void drawCharacters(EngineState& state, std::string_view text, long long firstX,
 
 }  // namespace
 
-void DrawStringLeft(EngineState& state, std::string_view text, int x, int y, int colourIndex, Surface& target) {
+void DrawStringLeft(EngineState& state, std::string_view text, int x, int y, int colourIndex,
+                    Surface& target) {
     SetTextColour(state, colourIndex);
     drawCharacters(state, untilZero(text), x, state.definition.TX_PITCH_X, y, target);
 }
@@ -36,8 +37,8 @@ void DrawStringCentred(EngineState& state, std::string_view text, int x, int y, 
     DrawStringCentredPitch(state, text, x, y, colourIndex, state.definition.TX_PITCH_X, target);
 }
 
-void DrawStringCentredPitch(EngineState& state, std::string_view text, int x, int y, int colourIndex, int pitch,
-                            Surface& target) {
+void DrawStringCentredPitch(EngineState& state, std::string_view text, int x, int y, int colourIndex,
+                            int pitch, Surface& target) {
     SetTextColour(state, colourIndex);
     text = untilZero(text);
     const long long n = (long long)text.size();

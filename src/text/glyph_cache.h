@@ -21,7 +21,7 @@ constexpr int kGlyphCacheEntries = 1000;
 // character). Entries are never evicted: once full, further characters are
 // rendered each time they are drawn.
 class GlyphCache {
-public:
+  public:
     // Takes the 2,304,000 bytes of cells; until then nothing is cached.
     void allocate();
     bool allocated() const { return !cells_.empty(); }
@@ -32,7 +32,7 @@ public:
     // Stores a copy of `cell` (kGlyphCellBytes) under `code`; false when full.
     bool store(std::uint32_t code, const std::uint8_t* cell);
 
-private:
+  private:
     std::vector<std::uint32_t> codes_;
     std::vector<std::uint8_t> cells_;
     int count_ = 0;

@@ -20,8 +20,8 @@ constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 constexpr std::uint32_t rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
     return r | (g << 8) | (b << 16);
 }
-constexpr std::uint32_t kColourTable[8] = {rgb(255, 255, 255), rgb(0, 128, 0),   rgb(255, 0, 0),
-                                           rgb(128, 0, 128),   rgb(255, 255, 0), rgb(0, 0, 255),
+constexpr std::uint32_t kColourTable[8] = {rgb(255, 255, 255), rgb(0, 128, 0),    rgb(255, 0, 0),
+                                           rgb(128, 0, 128),   rgb(255, 255, 0),  rgb(0, 0, 255),
                                            rgb(0, 255, 255),   rgb(192, 192, 192)};
 
 // Where a cell's outline may go: its width, its buffer rows and the largest
@@ -63,7 +63,8 @@ bool renderOutline(EngineState& state, std::string_view character, int pointSize
     for (int j = 0; j < outline->blackBoxHeight; ++j) {
         const int row = top + j;
         if (row < 0 || row >= shape.rows) continue;
-        const std::uint8_t* source = outline->coverage.data() + std::size_t(j) * std::size_t(outline->rowStride);
+        const std::uint8_t* source =
+            outline->coverage.data() + std::size_t(j) * std::size_t(outline->rowStride);
         for (int k = 0; k < outline->blackBoxWidth; ++k) {
             const int column = outline->originX + k;
             if (column < 0 || column >= shape.width) continue;
@@ -101,7 +102,8 @@ void clearBitmaps(GlyphBitmaps<W, H>& bitmaps) {
 // Blends `pixels` pixels of one row at (x, y) toward `colour` with `alpha`.
 // The 8-byte groups stay aligned to the glyph's left edge, so a glyph cut
 // by the picture's edge looks the same as far as it is visible.
-void blendSpan(Surface& target, int x, int y, const std::uint8_t* colour, const std::uint8_t* alpha, int pixels) {
+void blendSpan(Surface& target, int x, int y, const std::uint8_t* colour, const std::uint8_t* alpha,
+               int pixels) {
     const std::size_t groups = groupsForWidth(pixels);
     std::uint8_t* row = target.row(y);
     if (x >= 0 && x + pixels <= target.width()) {
@@ -129,8 +131,10 @@ void drawBitmaps(const GlyphBitmaps<W, H>& bitmaps, const GlyphState& glyphs, in
         const int py = y + r;
         if (py >= target.height()) break;
         if (py < 0) continue;
-        blendSpan(target, x + 1, py, glyphs.blackRow.data(), bitmaps.shadow.data() + std::size_t(r) * kRowBytes, W);
-        blendSpan(target, x, py, glyphs.colourRow.data(), bitmaps.glyph.data() + std::size_t(r) * kRowBytes, W);
+        blendSpan(target, x + 1, py, glyphs.blackRow.data(),
+                  bitmaps.shadow.data() + std::size_t(r) * kRowBytes, W);
+        blendSpan(target, x, py, glyphs.colourRow.data(), bitmaps.glyph.data() + std::size_t(r) * kRowBytes,
+                  W);
     }
 }
 

@@ -25,9 +25,9 @@ constexpr CodeRange kPreparedRanges[] = {
     {0x8340, 0x8396},  // katakana
     {0x824F, 0x8258},  // full-width digits
 };
-constexpr std::array<std::uint32_t, 14> kPreparedPunctuation = {
-    0x8140, 0x8175, 0x8176, 0x8169, 0x816A, 0x8163, 0x8142,
-    0x8141, 0x8145, 0x8149, 0x8148, 0x93FA, 0x8177, 0x8178};
+constexpr std::array<std::uint32_t, 14> kPreparedPunctuation = {0x8140, 0x8175, 0x8176, 0x8169, 0x816A,
+                                                                0x8163, 0x8142, 0x8141, 0x8145, 0x8149,
+                                                                0x8148, 0x93FA, 0x8177, 0x8178};
 
 void selectTextFont(EngineState& state) {
     const SettingsStore& settings = state.settings;
@@ -36,7 +36,8 @@ void selectTextFont(EngineState& state) {
     if (!fonts) return;
     TextCodec* codec = state.platform.textCodec;
     const std::string face = codec ? codec->toUtf8(settings.FontName) : std::string();
-    if (!fonts->selectFace(face, settings.FONTBold != 0)) logWarn("no font face for the text could be opened");
+    if (!fonts->selectFace(face, settings.FONTBold != 0))
+        logWarn("no font face for the text could be opened");
 }
 
 // Each double-byte character of GAIJI takes the 24 x 24 cell of "sys_gaiji"
@@ -80,8 +81,10 @@ void RebuildGlyphCache(EngineState& state) {
 
 void PrepareFontAndGlyphs(EngineState& state) {
     Surface external;
-    if (LoadPicture(state, "sys_gaiji", external)) state.glyphs.externalCharacters = std::move(external);
-    else if (!state.definition.GAIJI.empty()) logDebug("picture sys_gaiji is missing: no external characters");
+    if (LoadPicture(state, "sys_gaiji", external))
+        state.glyphs.externalCharacters = std::move(external);
+    else if (!state.definition.GAIJI.empty())
+        logDebug("picture sys_gaiji is missing: no external characters");
     RebuildGlyphCache(state);
     state.glyphs.fillColour = kNoFillColour;
     SetTextColour(state, 1);

@@ -25,7 +25,7 @@ constexpr std::uint32_t kNoFillColour = 0xFFFFFFFFu;
 // the character most recently prepared, and the colour they are drawn in.
 struct GlyphState {
     GlyphCache cache;
-    int pointSize = 0;  // FONTSIZE in force since the last rebuild
+    int pointSize = 0;           // FONTSIZE in force since the last rebuild
     Surface externalCharacters;  // "sys_gaiji": one 24 x 24 cell per GAIJI character
     std::array<std::uint8_t, kGlyphCellBytes> cell{};
     std::array<std::uint8_t, kLargeGlyphCellBytes> largeCell{};

@@ -49,7 +49,8 @@ int drawRubyCharacter(EngineState& state, std::string_view character, int x, int
         const int py = top + j;
         if (py < 0 || py >= target.height()) continue;
         std::uint8_t* row = target.row(py);
-        const std::uint8_t* coverage = outline->coverage.data() + std::size_t(j) * std::size_t(outline->rowStride);
+        const std::uint8_t* coverage =
+            outline->coverage.data() + std::size_t(j) * std::size_t(outline->rowStride);
         for (int k = 0; k < outline->blackBoxWidth; ++k) {
             const int px = left + k;
             if (px < 0 || px >= target.width() || coverage[k] == 0) continue;

@@ -19,8 +19,12 @@ TEST(FreeTypeFontRasterizerTest, WindowsFaceNamesFindAnInstalledJapaneseFace) {
     };
     // The Japanese faces that `make deps` installs stand in for the Windows ones.
     const Case cases[] = {
-        {"ＭＳ ゴシック", "IPAGothic"}, {"ＭＳ 明朝", "IPAMincho"},          {"MS Mincho", "IPAMincho"},
-        {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"IPAMincho", "IPAMincho"},       {"No Such Face 12345", "IPAGothic"},
+        {"ＭＳ ゴシック", "IPAGothic"},
+        {"ＭＳ 明朝", "IPAMincho"},
+        {"MS Mincho", "IPAMincho"},
+        {"ＭＳ Ｐゴシック", "IPAPGothic"},
+        {"IPAMincho", "IPAMincho"},
+        {"No Such Face 12345", "IPAGothic"},
         {"", "IPAGothic"},
     };
     for (const Case& c : cases) {
@@ -56,7 +60,7 @@ TEST(FreeTypeFontRasterizerTest, SpacesHaveNoInkAndMissingCharactersNoOutline) {
     ASSERT_TRUE(space.has_value());
     EXPECT_EQ(space->byteSize(), 0u);
     EXPECT_FALSE(fonts.render("\xF3\xBF\xBF\xBD", 16).has_value());  // a private-use plane character
-    EXPECT_FALSE(fonts.render("\xE3\x81", 16).has_value());           // cut-off UTF-8
+    EXPECT_FALSE(fonts.render("\xE3\x81", 16).has_value());          // cut-off UTF-8
     EXPECT_FALSE(fonts.render("", 16).has_value());
     EXPECT_FALSE(fonts.render("a", 0).has_value());
 }

@@ -106,7 +106,8 @@ TEST_F(GlyphCacheTest, ExternalCharactersTakeThePictureCellsInOrder) {
     RebuildGlyphCache(*state);
     const std::string characters = state->definition.GAIJI;
     for (int i = 0; i < 3; ++i) {
-        const std::uint8_t* cell = state->glyphs.cache.find(CharacterCode(characters.substr(std::size_t(2 * i), 2)));
+        const std::uint8_t* cell =
+            state->glyphs.cache.find(CharacterCode(characters.substr(std::size_t(2 * i), 2)));
         ASSERT_NE(cell, nullptr) << i;
         EXPECT_EQ(cell[1 * kGlyphCellWidth + 1], 0);
         EXPECT_EQ(cell[2 * kGlyphCellWidth + 2], 40 + 50 * i);

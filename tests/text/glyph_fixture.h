@@ -16,7 +16,7 @@ namespace vellum::test {
 // A font whose outlines the test writes: exact coverage levels at exact
 // places, and a count of the characters it was asked for.
 class ScriptedFont : public FontRasterizer {
-public:
+  public:
     bool selectFace(std::string_view, bool) override { return true; }
     int ascent(int) override { return ascentPixels; }
     std::optional<GlyphOutline> render(std::string_view utf8Character, int) override {
@@ -35,7 +35,8 @@ public:
         o.rowStride = (width + 3) & ~3;
         o.coverage.assign(std::size_t(o.rowStride * height), 0);
         for (int j = 0; j < height; ++j)
-            for (int k = 0; k < width; ++k) o.coverage[std::size_t(j * o.rowStride + k)] = std::uint8_t(level);
+            for (int k = 0; k < width; ++k)
+                o.coverage[std::size_t(j * o.rowStride + k)] = std::uint8_t(level);
         return o;
     }
     static GlyphOutline dot(int originY) { return box(1, 1, 64, 0, originY); }
@@ -48,7 +49,7 @@ public:
 // An engine with a text layout: window at (0, 400), text origin (20, 20)
 // inside it, 13 pixels a byte column, 30 a row, 52 bytes a row, 5 rows.
 class GlyphTest : public ::testing::Test {
-protected:
+  protected:
     explicit GlyphTest(bool realFont = true) : realFont_(realFont) {
         services_ = platform.services();
         if (!realFont_) services_.fonts = &scripted;
@@ -89,13 +90,13 @@ protected:
     ScriptedFont scripted;
     std::unique_ptr<EngineState> state;
 
-private:
+  private:
     bool realFont_;
     PlatformServices services_;
 };
 
 class ScriptedGlyphTest : public GlyphTest {
-protected:
+  protected:
     ScriptedGlyphTest() : GlyphTest(false) {}
 };
 

@@ -36,7 +36,7 @@ bool changedIn(const Surface& a, const Surface& b, int x0, int y0, int w, int h)
 }
 
 class PageDrawingTest : public GlyphTest {
-protected:
+  protected:
     void SetUp() override {
         prepare();
         paintBackdrop(backdrop);
@@ -172,21 +172,26 @@ TEST_F(PageDrawingTest, APageOfJapaneseTextIsLegible) {
     state->definition.TX_PITCH_X = 12;
     state->definition.TX_PITCH_Y = 28;
     back().fill(60, 40, 30);
-    type("「吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ」\n"
-         "何でも薄暗いじめじめした所でニャーニャー泣いていた事だけは記憶している。Vellum 1.0");
+    type(
+        "「吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ」\n"
+        "何でも薄暗いじめじめした所でニャーニャー泣いていた事だけは記憶している。Vellum 1.0");
     for (int c = 2; c < 54; c += 2) {
         const CellOrigin o = TextCellOrigin(*state, c, 3);  // the second line, full
-        EXPECT_TRUE(changedIn(back(), [&] {
-            Surface plain(kStageWidth, kStageHeight);
-            plain.fill(60, 40, 30);
-            return plain;
-        }(), o.x, o.y, 24, 30)) << c;
+        EXPECT_TRUE(changedIn(
+            back(),
+            [&] {
+                Surface plain(kStageWidth, kStageHeight);
+                plain.fill(60, 40, 30);
+                return plain;
+            }(),
+            o.x, o.y, 24, 30))
+            << c;
     }
     if (const char* path = std::getenv("VELLUM_GLYPH_SCREENSHOT")) writePng(path, back().view());
 }
 
 class DrawStringTest : public ScriptedGlyphTest {
-protected:
+  protected:
     void SetUp() override { prepare(); }
     // The scripted font puts one dot at cell (row 8, column 0).
     bool dotAt(const Surface& s, int x, int y) { return s.row(y + 8)[x * 3] > 0; }
@@ -199,7 +204,7 @@ TEST_F(DrawStringTest, TheThreeVariantsPlaceCharactersByBytePosition) {
         int x[3];
     };
     const Case cases[] = {
-        {0, {113, 126, 152}},             // x + 13 i
+        {0, {113, 126, 152}},                 // x + 13 i
         {1, {113 - 26, 126 - 26, 152 - 26}},  // minus 4 * 13 / 2
         {2, {120 - 40, 140 - 40, 180 - 40}},  // pitch 20: x + 20 i - 20 * 4 / 2
     };

@@ -25,10 +25,14 @@ std::optional<char32_t> firstCodePoint(std::string_view utf8) {
     int length = 0;
     char32_t cp = 0;
     if (b0 < 0x80) return b0;
-    if ((b0 & 0xE0) == 0xC0) length = 2, cp = b0 & 0x1F;
-    else if ((b0 & 0xF0) == 0xE0) length = 3, cp = b0 & 0x0F;
-    else if ((b0 & 0xF8) == 0xF0) length = 4, cp = b0 & 0x07;
-    else return std::nullopt;
+    if ((b0 & 0xE0) == 0xC0)
+        length = 2, cp = b0 & 0x1F;
+    else if ((b0 & 0xF0) == 0xE0)
+        length = 3, cp = b0 & 0x0F;
+    else if ((b0 & 0xF8) == 0xF0)
+        length = 4, cp = b0 & 0x07;
+    else
+        return std::nullopt;
     if (utf8.size() < std::size_t(length)) return std::nullopt;
     for (int i = 1; i < length; ++i) {
         const auto b = std::uint8_t(utf8[std::size_t(i)]);
@@ -51,8 +55,8 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
 
 // Installed Japanese families that stand in for a Windows face of the same kind.
 std::vector<std::string> standInFamilies(std::string_view requested) {
-    const bool mincho = containsIgnoringCase(requested, "明朝") || containsIgnoringCase(requested, "mincho") ||
-                        containsIgnoringCase(requested, "serif");
+    const bool mincho = containsIgnoringCase(requested, "明朝") ||
+                        containsIgnoringCase(requested, "mincho") || containsIgnoringCase(requested, "serif");
     const bool proportional = containsIgnoringCase(requested, "Ｐ") ||
                               containsIgnoringCase(requested, "PGothic") ||
                               containsIgnoringCase(requested, "PMincho");
@@ -70,7 +74,7 @@ struct FoundFace {
 };
 
 class FontConfigSearch {
-public:
+  public:
     FontConfigSearch() : config_(FcInitLoadConfigAndFonts()) {}
     ~FontConfigSearch() {
         if (config_) FcConfigDestroy(config_);
@@ -96,7 +100,7 @@ public:
         return found;
     }
 
-private:
+  private:
     static std::optional<FoundFace> accept(FcPattern* match, const std::string& family, bool exact) {
         FcChar8* file = nullptr;
         if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;

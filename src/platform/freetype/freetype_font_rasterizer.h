@@ -10,7 +10,7 @@ namespace vellum {
 // that games ask for ("ＭＳ ゴシック", "ＭＳ 明朝", ...) map to the installed
 // Japanese gothic or mincho face when the system has no face of that name.
 class FreeTypeFontRasterizer : public FontRasterizer {
-public:
+  public:
     FreeTypeFontRasterizer();
     ~FreeTypeFontRasterizer() override;
     FreeTypeFontRasterizer(const FreeTypeFontRasterizer&) = delete;
@@ -25,7 +25,7 @@ public:
     // The family name of the selected face.
     const std::string& faceFamily() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
