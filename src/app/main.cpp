@@ -14,6 +14,7 @@
 #include "core/main_window.h"
 #include "core/state_dump.h"
 #include "platform/display.h"
+#include "platform/freetype/freetype_font_rasterizer.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/input_script.h"
 #include "platform/headless/memory_settings_backend.h"
@@ -58,6 +59,7 @@ std::string defaultGameDirectory(FileSystem& files) {
 struct PlatformAdapters {
     PosixFileSystem files;
     IconvTextCodec textCodec;
+    std::unique_ptr<FontRasterizer> fonts = std::make_unique<FreeTypeFontRasterizer>();
     std::unique_ptr<Clock> clock;
     std::unique_ptr<EventSource> events;
     std::unique_ptr<Display> display;
@@ -74,6 +76,7 @@ struct PlatformAdapters {
         s.files = &files;
         s.shell = shell.get();
         s.textCodec = &textCodec;
+        s.fonts = fonts.get();
         s.settingsBackend = settings.get();
         return s;
     }

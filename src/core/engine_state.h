@@ -17,6 +17,7 @@
 #include "settings/settings_store.h"
 #include "sound/sound_state.h"
 #include "text/backlog_state.h"
+#include "text/glyph_state.h"
 #include "text/text_page.h"
 
 namespace vellum {
@@ -54,6 +55,7 @@ struct EngineState {
     StageState stage;
     ScreenModeState screen;
     TextPage page;
+    GlyphState glyphs;
     BacklogState backlog;
     SoundState sound;
     SettingsStore settings;

@@ -1,13 +1,48 @@
 #include "text/draw_string.h"
 
 #include "core/engine_state.h"
+#include "text/glyph_drawing.h"
+#include "text/text_flow.h"
 
 namespace vellum {
+namespace {
 
-void DrawStringLeft(EngineState&, std::string_view, int, int, int, Surface&) {}
+// A zero byte ends the string, as in the fixed-size text fields it comes from.
+std::string_view untilZero(std::string_view text) {
+    return text.substr(0, text.find('\0'));
+}
 
-void DrawStringCentred(EngineState&, std::string_view, int, int, int, Surface&) {}
+// Draws each character at firstX + step * i, with i its 1-based byte position.
+void drawCharacters(EngineState& state, std::string_view text, long long firstX, long long step, int y,
+                    Surface& target) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t width = std::uint8_t(text[i]) >= 0x80 && i + 1 < text.size() ? 2 : 1;
+        const long long x = firstX + step * (long long)(i + 1);
+        if (x > -kGlyphCellWidth && x < target.width())
+            DrawGlyph(state, text.substr(i, width), int(x), y, target);
+        i += width;
+    }
+}
 
-void DrawStringCentredPitch(EngineState&, std::string_view, int, int, int, int, Surface&) {}
+}  // namespace
+
+void DrawStringLeft(EngineState& state, std::string_view text, int x, int y, int colourIndex,
+                    Surface& target) {
+    SetTextColour(state, colourIndex);
+    drawCharacters(state, untilZero(text), x, state.definition.TX_PITCH_X, y, target);
+}
+
+void DrawStringCentred(EngineState& state, std::string_view text, int x, int y, int colourIndex,
+                       Surface& target) {
+    DrawStringCentredPitch(state, text, x, y, colourIndex, state.definition.TX_PITCH_X, target);
+}
+
+void DrawStringCentredPitch(EngineState& state, std::string_view text, int x, int y, int colourIndex,
+                            int pitch, Surface& target) {
+    SetTextColour(state, colourIndex);
+    text = untilZero(text);
+    const long long n = (long long)text.size();
+    drawCharacters(state, text, x - (long long)pitch * n / 2, pitch, y, target);
+}
 
 }  // namespace vellum

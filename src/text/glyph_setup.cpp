@@ -1,9 +1,94 @@
 #include "text/glyph_setup.h"
 
+#include <array>
+
 #include "core/engine_state.h"
+#include "core/log.h"
+#include "graphics/picture_loader.h"
+#include "platform/font_rasterizer.h"
+#include "platform/text_codec.h"
+#include "text/glyph_drawing.h"
+#include "text/text_flow.h"
 
 namespace vellum {
+namespace {
 
-void PrepareFontAndGlyphs(EngineState&) {}
+constexpr int kExternalCellSize = 24;
+constexpr int kExternalCellInset = 2;
+
+// The characters rendered ahead of the first line, in this order.
+struct CodeRange {
+    std::uint32_t first, last;
+};
+constexpr CodeRange kPreparedRanges[] = {
+    {0x829F, 0x82F1},  // hiragana
+    {0x8340, 0x8396},  // katakana
+    {0x824F, 0x8258},  // full-width digits
+};
+constexpr std::array<std::uint32_t, 14> kPreparedPunctuation = {0x8140, 0x8175, 0x8176, 0x8169, 0x816A,
+                                                                0x8163, 0x8142, 0x8141, 0x8145, 0x8149,
+                                                                0x8148, 0x93FA, 0x8177, 0x8178};
+
+void selectTextFont(EngineState& state) {
+    const SettingsStore& settings = state.settings;
+    state.glyphs.pointSize = settings.FONTSIZE > 0 ? settings.FONTSIZE : state.definition.FONT_SIZE;
+    FontRasterizer* fonts = state.platform.fonts;
+    if (!fonts) return;
+    TextCodec* codec = state.platform.textCodec;
+    const std::string face = codec ? codec->toUtf8(settings.FontName) : std::string();
+    if (!fonts->selectFace(face, settings.FONTBold != 0))
+        logWarn("no font face for the text could be opened");
+}
+
+// Each double-byte character of GAIJI takes the 24 x 24 cell of "sys_gaiji"
+// at the same index, inset by 2 pixels, its blue channel as the grey.
+void storeExternalCharacters(EngineState& state) {
+    const std::string& characters = state.definition.GAIJI;
+    const Surface& picture = state.glyphs.externalCharacters;
+    std::array<std::uint8_t, kGlyphCellBytes> cell{};
+    for (std::size_t i = 0; i + 1 < characters.size(); i += 2) {
+        const int left = int(i / 2) * kExternalCellSize;
+        if (left + kExternalCellSize > picture.width() || kExternalCellSize > picture.height()) {
+            logDebug("sys_gaiji has no cell for external character " + std::to_string(i / 2));
+            continue;
+        }
+        cell.fill(0);
+        for (int r = 0; r < kExternalCellSize; ++r) {
+            const std::uint8_t* source = picture.row(r) + std::size_t(left) * 3;
+            std::uint8_t* target = cell.data() + std::size_t(r + kExternalCellInset) * kGlyphCellWidth;
+            for (int c = 0; c < kExternalCellSize; ++c) target[c + kExternalCellInset] = source[3 * c];
+        }
+        state.glyphs.cache.store(CharacterCode(std::string_view(characters).substr(i, 2)), cell.data());
+    }
+}
+
+void prepareAhead(EngineState& state, std::uint32_t code) {
+    PrepareGlyph(state, CharacterOfCode(code));
+}
+
+}  // namespace
+
+void RebuildGlyphCache(EngineState& state) {
+    GlyphCache& cache = state.glyphs.cache;
+    if (!cache.allocated()) cache.allocate();
+    cache.clear();
+    selectTextFont(state);
+    storeExternalCharacters(state);
+    for (const CodeRange& range : kPreparedRanges)
+        for (std::uint32_t code = range.first; code <= range.last; ++code) prepareAhead(state, code);
+    for (std::uint32_t code : kPreparedPunctuation) prepareAhead(state, code);
+}
+
+void PrepareFontAndGlyphs(EngineState& state) {
+    Surface external;
+    if (LoadPicture(state, "sys_gaiji", external))
+        state.glyphs.externalCharacters = std::move(external);
+    else if (!state.definition.GAIJI.empty())
+        logDebug("picture sys_gaiji is missing: no external characters");
+    RebuildGlyphCache(state);
+    state.glyphs.fillColour = kNoFillColour;
+    SetTextColour(state, 1);
+    SetTextColour(state, 0);
+}
 
 }  // namespace vellum

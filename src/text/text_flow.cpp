@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kWrappedFlag = 38;  // system value S038
 constexpr int kTextLayout = 160;  // system value S160: 0 normal, 1 full-screen
+constexpr int kSpeakerColour = 37;  // system value S037, r + g * 256 + b * 65536
+constexpr std::int32_t kWhite = 0xFFFFFF;
 
 int characterCode(std::string_view character) {
     const auto b0 = std::uint8_t(character[0]);
@@ -42,14 +44,15 @@ void nextRow(TextPage& page) {
 }
 
 // Text beyond the 20 x 100 page is neither stored nor drawn; the cursor still moves.
-void storeCharacter(TextPage& page, std::string_view character) {
-    if (page.row < 0 || page.row >= kPageRows || page.column < 0 || page.column + 1 >= kPageColumns) return;
+bool storeCharacter(TextPage& page, std::string_view character) {
+    if (page.row < 0 || page.row >= kPageRows || page.column < 0 || page.column + 1 >= kPageColumns) return false;
     auto& text = page.text[std::size_t(page.row)];
     auto& colour = page.colour[std::size_t(page.row)];
     const auto c = std::size_t(page.column);
     text[c] = std::uint8_t(character[0]);
     text[c + 1] = character.size() > 1 ? std::uint8_t(character[1]) : 0;
     colour[c] = colour[c + 1] = std::uint8_t(page.colourIndex);
+    return true;
 }
 
 }  // namespace
@@ -65,6 +68,9 @@ void ClearPage(EngineState& state) {
     page.characterCount = 0;
     page.dirty = true;
     state.vars.S(kWrappedFlag) = 0;
+    state.vars.S(kSpeakerColour) = kWhite;
+    // The glyphs follow the index back to the (white) speaker colour.
+    ApplyTextColour(state, 0);
 }
 
 void StartNewPage(EngineState& state) {
@@ -103,8 +109,7 @@ void PutCharacter(EngineState& state, std::string_view character) {
         if (page.column == 0 && page.row != 0 && !opensFlush(code)) page.column = 2;
         if (page.column == 2 && state.vars.S(kWrappedFlag) != 0 && code == kFullWidthSpace) return;
     }
-    storeCharacter(page, character);
-    DrawPlacedCharacter(state, character, page.column, page.row);
+    if (storeCharacter(page, character)) DrawPlacedCharacter(state, character, page.column, page.row);
     ++page.characterCount;
     page.dirty = false;
     page.column += (page.wideSpacing && !fullScreen) ? 3 : int(character.size());
@@ -139,13 +144,5 @@ void SetWideSpacing(EngineState& state, bool on) {
 void PutRuby(EngineState& state, std::string_view ruby) {
     DrawRuby(state, ruby, state.page.column, state.page.row);
 }
-
-void DrawPlacedCharacter(EngineState&, std::string_view, int, int) {}
-
-void DrawRuby(EngineState&, std::string_view, int, int) {}
-
-void DrawClearedPage(EngineState&) {}
-
-void ApplyTextColour(EngineState&, int) {}
 
 }  // namespace vellum

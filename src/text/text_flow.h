@@ -36,7 +36,8 @@ int TextWrapColumn(const EngineState& state);
 // True in the full-screen text layout (system value S160).
 bool FullScreenTextLayout(const EngineState& state);
 
-// Drawing hooks: the glyph renderer draws here. Until it exists they draw nothing.
+// Drawing of the text flow (text/page_drawing.cpp): a placed character into
+// BackBuffer and the window, ruby, the emptied page, the glyph colour.
 void DrawPlacedCharacter(EngineState& state, std::string_view character, int column, int row);
 void DrawRuby(EngineState& state, std::string_view ruby, int column, int row);
 void DrawClearedPage(EngineState& state);

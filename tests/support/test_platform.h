@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/engine_state.h"
+#include "platform/freetype/freetype_font_rasterizer.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/input_script.h"
 #include "platform/headless/memory_settings_backend.h"
@@ -33,6 +34,7 @@ struct TestPlatform {
         s.files = &files;
         s.shell = &shell;
         s.textCodec = &codec;
+        s.fonts = &fonts;
         s.settingsBackend = &settings;
         return s;
     }
@@ -45,6 +47,7 @@ struct TestPlatform {
     PosixFileSystem files;
     RecordingShell shell;
     IconvTextCodec codec;
+    FreeTypeFontRasterizer fonts;
     MemorySettingsBackend settings;
 };
 

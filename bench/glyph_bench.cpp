@@ -1,0 +1,116 @@
+// Glyph drawing with the real font: one cached character (both passes, and
+// with the copy to the window), and one kanji rendered through the font.
+// Each iteration also times a baseline of the same run, reported beside it.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+
+#include "bench_pictures.h"
+#include "core/engine_state.h"
+#include "core/main_window.h"
+#include "platform/freetype/freetype_font_rasterizer.h"
+#include "platform/headless/headless_display.h"
+#include "platform/posix/iconv_text_codec.h"
+#include "platform/posix/posix_file_system.h"
+#include "text/glyph_drawing.h"
+#include "text/glyph_setup.h"
+
+namespace vellum {
+namespace {
+
+struct GlyphBench {
+    HeadlessDisplay display;
+    PosixFileSystem files;
+    IconvTextCodec codec;
+    FreeTypeFontRasterizer fonts;
+    std::unique_ptr<EngineState> state;
+    std::string kana, kanji;
+    Surface cellCopy{kGlyphCellWidth, kGlyphCellHeight};
+
+    GlyphBench() {
+        PlatformServices services;
+        services.display = &display;
+        services.files = &files;
+        services.textCodec = &codec;
+        services.fonts = &fonts;
+        state = std::make_unique<EngineState>(services);
+        state->settings.FontName = codec.fromUtf8("ＭＳ ゴシック").value_or("");
+        state->settings.FONTSIZE = 16;
+        state->vars.S(37) = 0xFFFFFF;
+        PrepareFontAndGlyphs(*state);
+        state->surfaces.BackBuffer = bench::noiseSurface(kStageWidth, kStageHeight, 7);
+        kana = codec.fromUtf8("あ").value_or("");
+        kanji = codec.fromUtf8("鬱").value_or("");
+    }
+    // The baseline of one character: copying its 32 x 36 rectangle.
+    void copyCell() {
+        const Surface& from = state->surfaces.BackBuffer;
+        for (int y = 0; y < kGlyphCellHeight; ++y)
+            std::memcpy(cellCopy.row(y), from.row(100 + y) + 300, kGlyphCellWidth * 3);
+    }
+};
+
+GlyphBench& bench() {
+    static GlyphBench b;
+    return b;
+}
+
+template <typename Work, typename Baseline>
+void runAgainst(benchmark::State& state, const char* baselineName, Work&& work, Baseline&& baseline) {
+    double workSeconds = 0, baselineSeconds = 0;
+    for (auto _ : state) {
+        baselineSeconds += bench::timed(baseline);
+        benchmark::ClobberMemory();
+        const double t = bench::timed(work);
+        benchmark::ClobberMemory();
+        workSeconds += t;
+        state.SetIterationTime(t);
+    }
+    state.counters[std::string(baselineName) + "_us"] =
+        benchmark::Counter(baselineSeconds * 1e6 / double(state.iterations()));
+    state.counters[std::string("vs_") + baselineName] = workSeconds / baselineSeconds;
+}
+
+// Both passes of a character found in the cache, against copying its rectangle.
+void BM_CachedGlyph_Passes(benchmark::State& state) {
+    GlyphBench& b = bench();
+    runAgainst(
+        state, "cell_copy", [&] { DrawGlyph(*b.state, b.kana, 300, 100, b.state->surfaces.BackBuffer); },
+        [&] { b.copyCell(); });
+}
+BENCHMARK(BM_CachedGlyph_Passes)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// As the text flow puts it: both passes, then the copy to the (headless)
+// window, which takes the whole 800 x 600 picture; against a frame memcpy.
+void BM_CachedGlyph_ToWindow(benchmark::State& state) {
+    GlyphBench& b = bench();
+    Surface frame(kStageWidth, kStageHeight);
+    runAgainst(
+        state, "frame_memcpy",
+        [&] {
+            DrawGlyph(*b.state, b.kana, 300, 100, b.state->surfaces.BackBuffer);
+            CopyToWindow(*b.state, b.state->surfaces.BackBuffer);
+        },
+        [&] { std::memcpy(frame.data(), b.state->surfaces.BackBuffer.data(), frame.byteSize()); });
+}
+BENCHMARK(BM_CachedGlyph_ToWindow)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A kanji not in the cache: FreeType renders it into the cell; against the
+// same kanji served from the cache.
+void BM_UncachedKanji_Render(benchmark::State& state) {
+    GlyphBench& b = bench();
+    GlyphCache& cache = b.state->glyphs.cache;
+    runAgainst(
+        state, "cached",
+        [&] {
+            cache.clear();  // forgets every entry; the kanji must be rendered again
+            PrepareGlyph(*b.state, b.kanji);
+        },
+        [&] { PrepareGlyph(*b.state, b.kanji); });
+    RebuildGlyphCache(*b.state);
+}
+BENCHMARK(BM_UncachedKanji_Render)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vellum

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace vellum {
+
+// One rendered character in 8-bit coverage with levels 0 ... 64.
+struct GlyphOutline {
+    int blackBoxWidth = 0;               // pixels
+    int blackBoxHeight = 0;              // rows
+    int originX = 0;                     // left edge of the black box from the pen position
+    int originY = 0;                     // top edge of the black box above the baseline
+    int advanceX = 0;                    // pen advance to the next character, pixels
+    int rowStride = 0;                   // bytes per row: the width padded to a multiple of 4
+    std::vector<std::uint8_t> coverage;  // rowStride * blackBoxHeight bytes, levels 0 ... 64
+
+    // What the outline occupies in bytes; 0 when the character has no ink.
+    std::size_t byteSize() const { return coverage.size(); }
+};
+
+// Renders characters of one selected face for the glyph cache.
+class FontRasterizer {
+  public:
+    static constexpr int kMaxLevel = 64;
+
+    virtual ~FontRasterizer() = default;
+    // Selects the face by its name (UTF-8, as a game names it, often a
+    // Windows face such as "ＭＳ ゴシック"). A name the system lacks is served
+    // by the closest Japanese face. False when no face at all could be opened.
+    virtual bool selectFace(std::string_view faceNameUtf8, bool bold) = 0;
+    // The ascent of the selected face at `pointSize` points, in pixels.
+    virtual int ascent(int pointSize) = 0;
+    // Renders the one character of `utf8Character` at `pointSize` points.
+    // Nothing when there is no face or the character cannot be rendered;
+    // a character without ink (a space) yields an empty outline.
+    virtual std::optional<GlyphOutline> render(std::string_view utf8Character, int pointSize) = 0;
+};
+
+}  // namespace vellum

@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/font_rasterizer.h"
+
+namespace vellum {
+
+// Faces found through fontconfig and rendered by FreeType. Windows face names
+// that games ask for ("ＭＳ ゴシック", "ＭＳ 明朝", ...) map to the installed
+// Japanese gothic or mincho face when the system has no face of that name.
+class FreeTypeFontRasterizer : public FontRasterizer {
+  public:
+    FreeTypeFontRasterizer();
+    ~FreeTypeFontRasterizer() override;
+    FreeTypeFontRasterizer(const FreeTypeFontRasterizer&) = delete;
+    FreeTypeFontRasterizer& operator=(const FreeTypeFontRasterizer&) = delete;
+
+    bool selectFace(std::string_view faceNameUtf8, bool bold) override;
+    int ascent(int pointSize) override;
+    std::optional<GlyphOutline> render(std::string_view utf8Character, int pointSize) override;
+
+    // The file of the selected face (empty when none), for logs and tests.
+    const std::string& faceFile() const;
+    // The family name of the selected face.
+    const std::string& faceFamily() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vellum

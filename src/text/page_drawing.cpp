@@ -1,0 +1,165 @@
+#include "text/page_drawing.h"
+
+#include <algorithm>
+#include <climits>
+#include <string_view>
+
+#include "core/engine_state.h"
+#include "core/main_window.h"
+#include "menus/quick_buttons.h"
+#include "platform/font_rasterizer.h"
+#include "text/glyph_drawing.h"
+#include "text/text_flow.h"
+#include "text/text_window.h"
+#include "text/text_window_commands.h"
+
+namespace vellum {
+namespace {
+
+constexpr int kWindowPosition = 79;  // S079: window top at TXW_OFS_Y (0) or TXW_OFS_Y2 (1)
+
+// Ruby: the small white annotation over the text.
+constexpr int kRubyPointSize = 7;  // a 9-pixel em at 96 dots per inch
+constexpr int kRubyOffsetX = 3;
+constexpr int kRubyOffsetY = -7;
+constexpr int kRubyIndentColumn = 2;
+
+int clampToInt(long long v) {
+    return int(std::clamp<long long>(v, INT_MIN / 2, INT_MAX / 2));
+}
+
+bool isLeadByte(std::uint8_t b) {
+    return b >= 0x80;
+}
+
+void showBackBuffer(EngineState& state) {
+    if (state.platform.display) CopyToWindow(state, state.surfaces.BackBuffer);
+}
+
+// A small white character straight from the coverage, without shadow.
+int drawRubyCharacter(EngineState& state, std::string_view character, int x, int y, Surface& target) {
+    FontRasterizer* fonts = state.platform.fonts;
+    const std::string utf8 = CharacterUtf8(state, character);
+    if (!fonts || utf8.empty()) return 0;
+    const auto outline = fonts->render(utf8, kRubyPointSize);
+    if (!outline) return 0;
+    const int top = y + fonts->ascent(kRubyPointSize) - outline->originY;
+    const int left = x + outline->originX;
+    for (int j = 0; j < outline->blackBoxHeight; ++j) {
+        const int py = top + j;
+        if (py < 0 || py >= target.height()) continue;
+        std::uint8_t* row = target.row(py);
+        const std::uint8_t* coverage =
+            outline->coverage.data() + std::size_t(j) * std::size_t(outline->rowStride);
+        for (int k = 0; k < outline->blackBoxWidth; ++k) {
+            const int px = left + k;
+            if (px < 0 || px >= target.width() || coverage[k] == 0) continue;
+            const int a = std::min(255, coverage[k] * 4);
+            for (int ch = 0; ch < 3; ++ch) {
+                std::uint8_t& b = row[std::size_t(px) * 3 + std::size_t(ch)];
+                b = std::uint8_t((b * (255 - a) + 255 * a) / 255);
+            }
+        }
+    }
+    return outline->advanceX;
+}
+
+}  // namespace
+
+CellOrigin TextCellOrigin(const EngineState& state, int column, int row) {
+    const GameDefinition& d = state.definition;
+    if (FullScreenTextLayout(state)) {
+        return {clampToInt(d.TX2_OFS_X + (long long)column * d.TX2_PITCH_X),
+                clampToInt(d.TX2_OFS_Y + (long long)row * d.TX2_PITCH_Y)};
+    }
+    const int windowTop = state.vars.S(kWindowPosition) != 0 ? d.TXW_OFS_Y2 : d.TXW_OFS_Y;
+    return {clampToInt((long long)d.TXW_OFS_X + d.TX_OFS_X + (long long)column * d.TX_PITCH_X),
+            clampToInt((long long)windowTop + d.TX_OFS_Y + (long long)row * d.TX_PITCH_Y)};
+}
+
+void RedrawPageText(EngineState& state, bool showOnWindow) {
+    const TextPage& page = state.page;
+    if (page.dirty) return;
+    const bool fullScreen = FullScreenTextLayout(state);
+    int firstRow = 0;
+    int rowEnd = state.definition.MOJI_MAX2_Y;
+    if (!fullScreen) {
+        const auto& nameRow = page.text[0];
+        const auto nameEnd = std::find(nameRow.begin(), nameRow.end(), std::uint8_t(0));
+        DrawNamePlate(state, std::string_view(reinterpret_cast<const char*>(nameRow.data()),
+                                              std::size_t(nameEnd - nameRow.begin())));
+        firstRow = 1;
+        rowEnd = state.definition.MOJI_MAX_Y;
+    }
+    rowEnd = std::clamp(rowEnd, 0, kPageRows);
+    const int columnEnd = std::clamp(TextWrapColumn(state) + 2, 0, kPageColumns);
+    // Bytes of colour index 0 were typed in the speaker colour; draw them so again.
+    ApplyTextColour(state, 0);
+    int previousColour = 0;
+    for (int r = firstRow; r < rowEnd; ++r) {
+        const auto& text = page.text[std::size_t(r)];
+        for (int c = 0; c < columnEnd; ++c) {
+            const std::uint8_t first = text[std::size_t(c)];
+            if (first == 0) continue;
+            const int width = isLeadByte(first) && c + 1 < kPageColumns ? 2 : 1;
+            const std::string_view character(reinterpret_cast<const char*>(&text[std::size_t(c)]),
+                                             std::size_t(width));
+            const int colour = page.colour[std::size_t(r)][std::size_t(c)];
+            if (colour != previousColour) {
+                SetTextColour(state, colour);
+                previousColour = colour;
+            }
+            const CellOrigin origin = TextCellOrigin(state, c, r);
+            DrawGlyph(state, character, origin.x, origin.y, state.surfaces.BackBuffer);
+            c += width - 1;
+        }
+    }
+    ApplyTextColour(state, page.colourIndex);  // text typed next goes on in its colour
+    if (showOnWindow) showBackBuffer(state);
+}
+
+void DrawPlacedCharacter(EngineState& state, std::string_view character, int column, int row) {
+    const CellOrigin origin = TextCellOrigin(state, column, row);
+    if (origin.y > kLowestGlyphTop) return;
+    // A background animation keeps its own frame pictures; it draws no text into them yet.
+    DrawGlyph(state, character, origin.x, origin.y, state.surfaces.BackBuffer);
+    showBackBuffer(state);
+}
+
+void DrawRuby(EngineState& state, std::string_view ruby, int column, int row) {
+    if (ruby.empty()) return;
+    if (!FullScreenTextLayout(state) && column == 0 && row == 0) row = 1;
+    if (column == 0) {
+        column = kRubyIndentColumn;
+    } else if (column == TextWrapColumn(state)) {
+        column = kRubyIndentColumn;
+        ++row;
+    }
+    const CellOrigin origin = TextCellOrigin(state, column, row);
+    int x = origin.x + kRubyOffsetX;
+    const int y = origin.y + kRubyOffsetY;
+    for (std::size_t i = 0; i < ruby.size() && ruby[i] != 0;) {
+        const std::size_t width = isLeadByte(std::uint8_t(ruby[i])) && i + 1 < ruby.size() ? 2 : 1;
+        x += drawRubyCharacter(state, ruby.substr(i, width), x, y, state.surfaces.BackBuffer);
+        i += width;
+    }
+    showBackBuffer(state);
+}
+
+void DrawClearedPage(EngineState& state) {
+    if (!TextWindowShown(state)) return;
+    // Show page: the empty window over the stage, as the window composed it.
+    if (FullScreenTextLayout(state)) {
+        state.surfaces.BackBuffer = state.surfaces.TextBackdrop;
+        RedrawQuickButtonLayer(state);
+    } else {
+        DrawComposedWindow(state);
+    }
+    showBackBuffer(state);
+}
+
+void ApplyTextColour(EngineState& state, int index) {
+    SetGlyphColour(state.glyphs, TextColourOfIndex(state, index));
+}
+
+}  // namespace vellum

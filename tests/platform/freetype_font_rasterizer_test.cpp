@@ -1,0 +1,82 @@
+#include "platform/freetype/freetype_font_rasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+
+namespace vellum {
+namespace {
+
+int ink(const GlyphOutline& o) {
+    return std::accumulate(o.coverage.begin(), o.coverage.end(), 0);
+}
+
+TEST(FreeTypeFontRasterizerTest, WindowsFaceNamesFindAnInstalledJapaneseFace) {
+    struct Case {
+        const char* requested;
+        const char* family;
+    };
+    // The Japanese faces that `make deps` installs stand in for the Windows ones.
+    const Case cases[] = {
+        {"ＭＳ ゴシック", "IPAGothic"},
+        {"ＭＳ 明朝", "IPAMincho"},
+        {"MS Mincho", "IPAMincho"},
+        {"ＭＳ Ｐゴシック", "IPAPGothic"},
+        {"IPAMincho", "IPAMincho"},
+        {"No Such Face 12345", "IPAGothic"},
+        {"", "IPAGothic"},
+    };
+    for (const Case& c : cases) {
+        FreeTypeFontRasterizer fonts;
+        ASSERT_TRUE(fonts.selectFace(c.requested, false)) << c.requested;
+        EXPECT_EQ(fonts.faceFamily(), c.family) << c.requested << " -> " << fonts.faceFile();
+    }
+}
+
+TEST(FreeTypeFontRasterizerTest, RendersKanaIn65LevelsInsideTheAscent) {
+    FreeTypeFontRasterizer fonts;
+    ASSERT_TRUE(fonts.selectFace("ＭＳ ゴシック", false));
+    const int ascent = fonts.ascent(16);
+    EXPECT_GE(ascent, 16);  // 16 points are 21 pixels at 96 dots per inch
+    EXPECT_LE(ascent, 24);
+    const auto a = fonts.render("あ", 16);
+    ASSERT_TRUE(a.has_value());
+    EXPECT_GT(a->blackBoxWidth, 10);
+    EXPECT_LE(a->blackBoxWidth, 22);
+    EXPECT_EQ(a->rowStride % 4, 0);
+    EXPECT_GE(a->rowStride, a->blackBoxWidth);
+    EXPECT_EQ(a->byteSize(), std::size_t(a->rowStride * a->blackBoxHeight));
+    EXPECT_GT(a->originY, 0);
+    EXPECT_LE(a->originY, ascent);
+    EXPECT_EQ(*std::max_element(a->coverage.begin(), a->coverage.end()), FontRasterizer::kMaxLevel);
+    EXPECT_GE(a->advanceX, 20);
+}
+
+TEST(FreeTypeFontRasterizerTest, SpacesHaveNoInkAndMissingCharactersNoOutline) {
+    FreeTypeFontRasterizer fonts;
+    ASSERT_TRUE(fonts.selectFace("ＭＳ 明朝", false));
+    const auto space = fonts.render("　", 16);
+    ASSERT_TRUE(space.has_value());
+    EXPECT_EQ(space->byteSize(), 0u);
+    EXPECT_FALSE(fonts.render("\xF3\xBF\xBF\xBD", 16).has_value());  // a private-use plane character
+    EXPECT_FALSE(fonts.render("\xE3\x81", 16).has_value());          // cut-off UTF-8
+    EXPECT_FALSE(fonts.render("", 16).has_value());
+    EXPECT_FALSE(fonts.render("a", 0).has_value());
+}
+
+TEST(FreeTypeFontRasterizerTest, BoldHasMoreInk) {
+    FreeTypeFontRasterizer regular, bold;
+    ASSERT_TRUE(regular.selectFace("ＭＳ ゴシック", false));
+    ASSERT_TRUE(bold.selectFace("ＭＳ ゴシック", true));
+    EXPECT_GT(ink(*bold.render("漢", 16)), ink(*regular.render("漢", 16)));
+}
+
+TEST(FreeTypeFontRasterizerTest, NothingIsRenderedBeforeAFaceIsSelected) {
+    FreeTypeFontRasterizer fonts;
+    EXPECT_FALSE(fonts.render("あ", 16).has_value());
+    EXPECT_EQ(fonts.ascent(16), 0);
+}
+
+}  // namespace
+}  // namespace vellum

@@ -1,0 +1,103 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/font_rasterizer.h"
+#include "support/test_platform.h"
+#include "text/glyph_drawing.h"
+#include "text/glyph_setup.h"
+
+namespace vellum::test {
+
+// A font whose outlines the test writes: exact coverage levels at exact
+// places, and a count of the characters it was asked for.
+class ScriptedFont : public FontRasterizer {
+  public:
+    bool selectFace(std::string_view, bool) override { return true; }
+    int ascent(int) override { return ascentPixels; }
+    std::optional<GlyphOutline> render(std::string_view utf8Character, int) override {
+        ++renderCount;
+        if (outlineFor) return outlineFor(std::string(utf8Character));
+        return dot(10);
+    }
+    // A black box of `width` x `height` filled with `level`, top `originY` above the baseline.
+    static GlyphOutline box(int width, int height, int level, int originX = 0, int originY = 16) {
+        GlyphOutline o;
+        o.blackBoxWidth = width;
+        o.blackBoxHeight = height;
+        o.originX = originX;
+        o.originY = originY;
+        o.advanceX = width;
+        o.rowStride = (width + 3) & ~3;
+        o.coverage.assign(std::size_t(o.rowStride * height), 0);
+        for (int j = 0; j < height; ++j)
+            for (int k = 0; k < width; ++k)
+                o.coverage[std::size_t(j * o.rowStride + k)] = std::uint8_t(level);
+        return o;
+    }
+    static GlyphOutline dot(int originY) { return box(1, 1, 64, 0, originY); }
+
+    int ascentPixels = 16;
+    int renderCount = 0;
+    std::function<std::optional<GlyphOutline>(const std::string&)> outlineFor;
+};
+
+// An engine with a text layout: window at (0, 400), text origin (20, 20)
+// inside it, 13 pixels a byte column, 30 a row, 52 bytes a row, 5 rows.
+class GlyphTest : public ::testing::Test {
+  protected:
+    explicit GlyphTest(bool realFont = true) : realFont_(realFont) {
+        services_ = platform.services();
+        if (!realFont_) services_.fonts = &scripted;
+        state = std::make_unique<EngineState>(services_);
+        GameDefinition& d = state->definition;
+        d.TXW_OFS_X = 0;
+        d.TXW_OFS_Y = 400;
+        d.TXW_OFS_Y2 = 10;
+        d.TX_OFS_X = 20;
+        d.TX_OFS_Y = 20;
+        d.TX_PITCH_X = 13;
+        d.TX_PITCH_Y = 30;
+        d.MOJI_MAX_X = 52;
+        d.MOJI_MAX_Y = 5;
+        d.TX2_OFS_X = 40;
+        d.TX2_OFS_Y = 30;
+        d.TX2_PITCH_X = 14;
+        d.TX2_PITCH_Y = 32;
+        d.MOJI_MAX2_X = 50;
+        d.MOJI_MAX2_Y = 16;
+        state->settings.FontName = sjis("ＭＳ ゴシック");
+        state->settings.FONTSIZE = 16;
+        state->vars.S(37) = 0xFFFFFF;
+    }
+    void prepare() { PrepareFontAndGlyphs(*state); }
+    std::string sjis(const std::string& utf8) { return platform.codec.fromUtf8(utf8).value_or(""); }
+    Surface grey(std::uint8_t level) {
+        Surface s(kStageWidth, kStageHeight);
+        s.fill(level, level, level);
+        return s;
+    }
+    static bool samePixels(const Surface& a, const Surface& b) {
+        return a.width() == b.width() && a.height() == b.height() &&
+               std::equal(a.data(), a.data() + a.byteSize(), b.data());
+    }
+
+    TestPlatform platform;
+    ScriptedFont scripted;
+    std::unique_ptr<EngineState> state;
+
+  private:
+    bool realFont_;
+    PlatformServices services_;
+};
+
+class ScriptedGlyphTest : public GlyphTest {
+  protected:
+    ScriptedGlyphTest() : GlyphTest(false) {}
+};
+
+}  // namespace vellum::test
