@@ -17,6 +17,7 @@
 #include "sound/sound_state.h"
 #include "text/backlog_state.h"
 #include "text/text_page.h"
+#include "text/text_window_state.h"
 
 namespace vellum {
 
@@ -52,6 +53,7 @@ struct EngineState {
     Surfaces surfaces;
     ScreenModeState screen;
     TextPage page;
+    TextWindowState textWindow;
     BacklogState backlog;
     SoundState sound;
     SettingsStore settings;
