@@ -29,6 +29,10 @@ void SetTextWindowShownFlag(EngineState& state, bool shown) { state.textWindow.s
 
 void MarkTextWindowStale(EngineState& state) { InvalidateComposedWindow(state); }
 
-void DrawNamePlate(EngineState& state, std::string_view name) { SetSpeaker(state, name); }
+// The name line has cleared the page already; the plate needs the window under it.
+void DrawNamePlate(EngineState& state, std::string_view name) {
+    if (!TextWindowShown(state) && !FullScreenTextLayout(state)) ShowPage(state);
+    SetSpeaker(state, name);
+}
 
 }  // namespace vellum
