@@ -31,7 +31,9 @@ constexpr int kGaugeInWindow = 1;
 constexpr int kGaugeByWindow = 2;
 constexpr int kGaugeOnStage = 3;
 
-bool skipping(const EngineState& state) { return state.run.SkipMode != 0; }
+bool skipping(const EngineState& state) {
+    return state.run.SkipMode != 0;
+}
 
 void present(EngineState& state, const Surface& picture) {
     if (state.platform.display) CopyToWindow(state, picture);
@@ -47,8 +49,9 @@ void copySurface(const Surface& from, Surface& to) {
 // Sleeps to the end of the next period and tells how many periods passed
 // since the last call (at least 1), so a slow machine takes bigger steps.
 class PeriodPacer {
-public:
-    PeriodPacer(Clock& clock, int periodMs) : clock_(clock), period_(std::uint64_t(periodMs)), last_(clock.nowMs()) {}
+  public:
+    PeriodPacer(Clock& clock, int periodMs)
+        : clock_(clock), period_(std::uint64_t(periodMs)), last_(clock.nowMs()) {}
     int waitNext() {
         const std::uint64_t target = last_ + period_;
         if (clock_.nowMs() < target) clock_.sleepUntilMs(target);
@@ -57,7 +60,7 @@ public:
         return int(std::min<std::uint64_t>(periods, 256));
     }
 
-private:
+  private:
     Clock& clock_;
     std::uint64_t period_;
     std::uint64_t last_;
@@ -109,7 +112,8 @@ void blendWindowOver(const Surface& stage, WindowOrigin origin, WindowSize size,
     const int half = frame.height() / 2;
     const int rows = std::min(size.height, half);
     const std::size_t groups = groupsForWidth(std::min(size.width, frame.width()));
-    for (int r = 0; r < rows; ++r) BlendMasked(out.row(r), frame.row(r), groups, frame.row(half + r), out.row(r));
+    for (int r = 0; r < rows; ++r)
+        BlendMasked(out.row(r), frame.row(r), groups, frame.row(half + r), out.row(r));
 }
 
 // The picture under the auto-speed gauge, for the gauge to start from.
@@ -122,13 +126,18 @@ void cutSpeedGaugeBackground(EngineState& state, const Surface& stagePicture) {
     const int w = background.width();
     const int h = background.height();
     switch (d.SPD_TW) {
-        case kGaugeInWindow: CutRectangle(window.composed, d.SPD_OFS_X, d.SPD_OFS_Y, w, h, background); break;
-        case kGaugeByWindow:
-            CutRectangle(stagePicture, AddOffset(origin.x, d.SPD_OFS_X), AddOffset(origin.y, d.SPD_OFS_Y), w, h,
-                         background);
+        case kGaugeInWindow:
+            CutRectangle(window.composed, d.SPD_OFS_X, d.SPD_OFS_Y, w, h, background);
             break;
-        case kGaugeOnStage: CutRectangle(stagePicture, d.SPD_OFS_X, d.SPD_OFS_Y, w, h, background); break;
-        default: break;
+        case kGaugeByWindow:
+            CutRectangle(stagePicture, AddOffset(origin.x, d.SPD_OFS_X), AddOffset(origin.y, d.SPD_OFS_Y), w,
+                         h, background);
+            break;
+        case kGaugeOnStage:
+            CutRectangle(stagePicture, d.SPD_OFS_X, d.SPD_OFS_Y, w, h, background);
+            break;
+        default:
+            break;
     }
 }
 
@@ -215,7 +224,8 @@ WindowOrigin clickWaitIconPlace(const EngineState& state) {
         const std::int64_t place = std::int64_t(index) * pitch + offset;
         return int(std::clamp<std::int64_t>(place, -(1 << 24), 1 << 24));
     };
-    return {cell(state.page.column, d.TX2_PITCH_X, d.TX2_OFS_X), cell(state.page.row, d.TX2_PITCH_Y, d.TX2_OFS_Y)};
+    return {cell(state.page.column, d.TX2_PITCH_X, d.TX2_OFS_X),
+            cell(state.page.row, d.TX2_PITCH_Y, d.TX2_OFS_Y)};
 }
 
 // Blends frame `frame` of the icon over `screen` at (x, y), clipped to both.
@@ -230,7 +240,8 @@ void blendClickWaitFrame(const Surface& icon, int frame, int frameWidth, int fra
     const std::size_t groups = groupsForWidth(right - left);
     const std::size_t sourceByte = std::size_t(sourceX + left) * 3;
     const std::size_t targetByte = std::size_t(x + left) * 3;
-    for (int r = std::max(0, -y); r < frameHeight && y + r < screen.height() && frameHeight + r < icon.height(); ++r) {
+    for (int r = std::max(0, -y);
+         r < frameHeight && y + r < screen.height() && frameHeight + r < icon.height(); ++r) {
         std::uint8_t* row = screen.row(y + r) + targetByte;
         BlendMasked(row, icon.row(r) + sourceByte, groups, icon.row(frameHeight + r) + sourceByte, row);
     }
@@ -244,14 +255,20 @@ WindowOrigin TextWindowOrigin(const EngineState& state) {
     return {AddOffset(d.TXW_OFS_X, 0), AddOffset(top, 0)};
 }
 
-bool TextWindowShown(const EngineState& state) { return state.textWindow.shown; }
-
-void ComposeTextWindow(EngineState& state) {
-    if (FullScreenTextLayout(state)) composeFullScreenLayout(state);
-    else composeNormalLayout(state);
+bool TextWindowShown(const EngineState& state) {
+    return state.textWindow.shown;
 }
 
-void InvalidateComposedWindow(EngineState& state) { state.textWindow.composedValid = false; }
+void ComposeTextWindow(EngineState& state) {
+    if (FullScreenTextLayout(state))
+        composeFullScreenLayout(state);
+    else
+        composeNormalLayout(state);
+}
+
+void InvalidateComposedWindow(EngineState& state) {
+    state.textWindow.composedValid = false;
+}
 
 void DrawComposedWindow(EngineState& state) {
     const WindowOrigin origin = TextWindowOrigin(state);
@@ -293,8 +310,10 @@ void CloseTextWindow(EngineState& state) {
 
 void ShowPage(EngineState& state) {
     state.textWindow.clickIconErased = true;  // the page is drawn over it
-    if (FullScreenTextLayout(state)) showFullScreenPage(state);
-    else showNormalPage(state);
+    if (FullScreenTextLayout(state))
+        showFullScreenPage(state);
+    else
+        showNormalPage(state);
 }
 
 void ToggleTextWindowPosition(EngineState& state) {
@@ -339,7 +358,9 @@ void AnimateClickWaitIcon(EngineState& state) {
     window.clickIconErased = false;
 }
 
-void EndSamePageWait(EngineState& state) { EraseClickWaitIcon(state); }
+void EndSamePageWait(EngineState& state) {
+    EraseClickWaitIcon(state);
+}
 
 // The page text is drawn by the glyph renderer.
 void RedrawPage(EngineState&) {}

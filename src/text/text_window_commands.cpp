@@ -13,9 +13,13 @@ constexpr std::int32_t kWhite = 0xFFFFFF;
 
 }  // namespace
 
-void CommandWinOpen(EngineState& state, std::string_view) { OpenTextWindow(state); }
+void CommandWinOpen(EngineState& state, std::string_view) {
+    OpenTextWindow(state);
+}
 
-void CommandWinClose(EngineState& state, std::string_view) { CloseTextWindow(state); }
+void CommandWinClose(EngineState& state, std::string_view) {
+    CloseTextWindow(state);
+}
 
 // The first character of a page opens the window with a page clear.
 void OpenTextWindowIfHidden(EngineState& state) {
@@ -25,9 +29,13 @@ void OpenTextWindowIfHidden(EngineState& state) {
     ShowPage(state);
 }
 
-void SetTextWindowShownFlag(EngineState& state, bool shown) { state.textWindow.shown = shown; }
+void SetTextWindowShownFlag(EngineState& state, bool shown) {
+    state.textWindow.shown = shown;
+}
 
-void MarkTextWindowStale(EngineState& state) { InvalidateComposedWindow(state); }
+void MarkTextWindowStale(EngineState& state) {
+    InvalidateComposedWindow(state);
+}
 
 // The name line has cleared the page already; the plate needs the window under it.
 void DrawNamePlate(EngineState& state, std::string_view name) {

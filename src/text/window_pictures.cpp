@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kSpeakerPlates = 59;
 
-std::uint8_t channel(int value) { return std::uint8_t(std::clamp(value, 0, 255)); }
+std::uint8_t channel(int value) {
+    return std::uint8_t(std::clamp(value, 0, 255));
+}
 
 // Blends `colour` into rows [top, top + rows) of `picture` through the rows
 // of `mask`, over the width both share.
@@ -40,8 +42,8 @@ void BuildWindowPicture(const Surface& frameFile, const Surface& bodyMask, const
     out = frameFile;
     if (out.empty() || bodyMask.empty()) return;
     const int half = out.height() / 2;
-    const bool colourChanged = player.red != gameDefault.red || player.green != gameDefault.green ||
-                               player.blue != gameDefault.blue;
+    const bool colourChanged =
+        player.red != gameDefault.red || player.green != gameDefault.green || player.blue != gameDefault.blue;
     if (colourChanged)
         blendThroughMask(out, 0, half, flatRow(out.width(), player.blue, player.green, player.red), bodyMask);
     if (player.alpha != gameDefault.alpha)
@@ -101,8 +103,10 @@ int AddOffset(int a, int b) {
 void CutRectangle(const Surface& from, int x, int y, int width, int height, Surface& to) {
     width = std::clamp(width, 0, kStageWidth);
     height = std::clamp(height, 0, kStageHeight);
-    if (to.width() != width || to.height() != height) to.resize(width, height);
-    else to.fill(0, 0, 0);
+    if (to.width() != width || to.height() != height)
+        to.resize(width, height);
+    else
+        to.fill(0, 0, 0);
     const Overlap o = overlap(x, y, to.width(), to.height(), from.width(), from.height());
     if (o.empty()) return;
     for (int r = o.firstRow; r < o.lastRow; ++r)

@@ -29,7 +29,7 @@ struct Rect {
 };
 
 class WindowScreenshotTest : public test::WindowFixture {
-protected:
+  protected:
     void typeLine(const std::string& utf8) {
         const std::string text = platform.codec.fromUtf8(utf8).value_or("");
         for (std::size_t i = 0; i < text.size();) {
@@ -67,9 +67,11 @@ protected:
         const PixelView shown = screen();
         for (int y = 0; y < kStageHeight; ++y)
             for (int x = 0; x < kStageWidth; ++x) {
-                if (std::any_of(textAreas.begin(), textAreas.end(), [&](const Rect& r) { return r.contains(x, y); }))
+                if (std::any_of(textAreas.begin(), textAreas.end(),
+                                [&](const Rect& r) { return r.contains(x, y); }))
                     continue;
-                if (!std::equal(pixel(shown, x, y), pixel(shown, x, y) + 3, pixel(expected, x, y))) ++differing;
+                if (!std::equal(pixel(shown, x, y), pixel(shown, x, y) + 3, pixel(expected, x, y)))
+                    ++differing;
             }
         EXPECT_EQ(differing, 0);
     }

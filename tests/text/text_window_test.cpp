@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/state_dump.h"
-#include "script/script_commands.h"
+#include "graphics/blend.h"
 #include "graphics/presentation.h"
+#include "script/script_commands.h"
 #include "text/name_plate.h"
 #include "text/text_flow.h"
 #include "text/text_window_commands.h"
@@ -336,12 +337,27 @@ TEST_F(TextWindowTest, FullScreenLayoutDimsTheStageAndSlidesThePageIn) {
     EXPECT_EQ(platform.clock.nowMs(), again);
 }
 
+TEST_F(TextWindowTest, ModeCommandBuildsTheBackdropWhenEnteringFullScreen) {
+    installWindowArt();
+    OpenTextWindow(*state);
+    state->vars.S(37) = 0x123456;
+    CommandMode(*state, 1);
+    EXPECT_EQ(state->vars.S(160), 1);
+    EXPECT_EQ(state->vars.S(37), 0xFFFFFF);
+    EXPECT_FALSE(state->textWindow.composedValid);
+    Surface dimmed;
+    DimSurface(state->surfaces.Stage, 255 - 128, dimmed);
+    EXPECT_TRUE(samePixels(state->surfaces.TextBackdrop, dimmed));
+    CommandMode(*state, 0);
+    EXPECT_EQ(state->vars.S(160), 0);
+}
+
 // ---- Speaker and name plate ------------------------------------------------------
 
 TEST(SpeakerTable, TheFirstPresentEntryWithTheExactNameGivesTheColour) {
     GameDefinition d;
-    d.NAME[3] = {true, "\x89\xD4", 0x0000FF};  // red
-    d.NAME[5] = {true, "\x89\xD4", 0x00FF00};  // the same name again: the lower index wins
+    d.NAME[3] = {true, "\x89\xD4", 0x0000FF};   // red
+    d.NAME[5] = {true, "\x89\xD4", 0x00FF00};   // the same name again: the lower index wins
     d.NAME[2] = {false, "\x8C\x8E", 0xFF0000};  // not present
     d.NAME[7] = {true, "\x8C\x8E", 0x123456};
     const struct {
@@ -373,13 +389,14 @@ TEST_F(TextWindowTest, PlateInsideTheWindowVanishesWithTheNextPage) {
     const Surface& background = state->textWindow.plateBackground;
     ASSERT_EQ(background.width(), WindowArt::kPlateWidth);
     Surface plateArea;
-    CutRectangle(state->textWindow.composed, 16, 8, WindowArt::kPlateWidth, WindowArt::kPlateHeight, plateArea);
+    CutRectangle(state->textWindow.composed, 16, 8, WindowArt::kPlateWidth, WindowArt::kPlateHeight,
+                 plateArea);
     EXPECT_TRUE(samePixels(background, plateArea));
     DrawNamePlate(*state, "A");
     // The plate went to BackBuffer and the window at window origin + NP offset.
     Surface shown;
-    CutRectangle(state->surfaces.BackBuffer, 48 + 16, 424 + 8, WindowArt::kPlateWidth, WindowArt::kPlateHeight,
-                 shown);
+    CutRectangle(state->surfaces.BackBuffer, 48 + 16, 424 + 8, WindowArt::kPlateWidth,
+                 WindowArt::kPlateHeight, shown);
     EXPECT_TRUE(samePixels(shown, state->textWindow.plateWork));
     EXPECT_TRUE(samePixels(screen(), state->surfaces.BackBuffer));
     // Scribble over the plate; the next page puts the window picture back.

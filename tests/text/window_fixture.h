@@ -95,24 +95,30 @@ struct WindowArt {
     }
 };
 
-inline std::vector<std::uint8_t> encoded(const Surface& s) { return EncodePackedPicture(s.view()); }
+inline std::vector<std::uint8_t> encoded(const Surface& s) {
+    return EncodePackedPicture(s.view());
+}
 
 inline const std::uint8_t* pixel(const PixelView& v, int x, int y) {
     return v.pixels + std::size_t(y) * std::size_t(v.stride) + std::size_t(x) * 3;
 }
-inline const std::uint8_t* pixel(const Surface& s, int x, int y) { return s.row(y) + x * 3; }
+inline const std::uint8_t* pixel(const Surface& s, int x, int y) {
+    return s.row(y) + x * 3;
+}
 inline bool samePixels(const PixelView& a, const Surface& b) {
     if (a.width != b.width() || a.height != b.height()) return false;
     for (int y = 0; y < a.height; ++y)
         if (!std::equal(pixel(a, 0, y), pixel(a, 0, y) + a.width * 3, b.row(y))) return false;
     return true;
 }
-inline bool samePixels(const Surface& a, const Surface& b) { return samePixels(a.view(), b); }
+inline bool samePixels(const Surface& a, const Surface& b) {
+    return samePixels(a.view(), b);
+}
 
 // An engine with the window art in its picture archive and a typical layout:
 // an 704 x 160 window near the bottom, its other place near the top.
 class WindowFixture : public ::testing::Test {
-protected:
+  protected:
     WindowFixture() {
         GameDefinition& d = state->definition;
         d.TXW_OFS_X = 48;
