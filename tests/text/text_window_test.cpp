@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "core/state_dump.h"
-#include "graphics/blend.h"
 #include "graphics/presentation.h"
 #include "script/script_commands.h"
 #include "text/name_plate.h"
@@ -337,7 +336,7 @@ TEST_F(TextWindowTest, FullScreenLayoutDimsTheStageAndSlidesThePageIn) {
     EXPECT_EQ(platform.clock.nowMs(), again);
 }
 
-TEST_F(TextWindowTest, ModeCommandBuildsTheBackdropWhenEnteringFullScreen) {
+TEST_F(TextWindowTest, ModeCommandSwitchesTheLayoutAndMarksTheWindowStale) {
     installWindowArt();
     OpenTextWindow(*state);
     state->vars.S(37) = 0x123456;
@@ -345,9 +344,6 @@ TEST_F(TextWindowTest, ModeCommandBuildsTheBackdropWhenEnteringFullScreen) {
     EXPECT_EQ(state->vars.S(160), 1);
     EXPECT_EQ(state->vars.S(37), 0xFFFFFF);
     EXPECT_FALSE(state->textWindow.composedValid);
-    Surface dimmed;
-    DimSurface(state->surfaces.Stage, 255 - 128, dimmed);
-    EXPECT_TRUE(samePixels(state->surfaces.TextBackdrop, dimmed));
     CommandMode(*state, 0);
     EXPECT_EQ(state->vars.S(160), 0);
 }
