@@ -19,6 +19,7 @@
 #include "text/backlog_state.h"
 #include "text/glyph_state.h"
 #include "text/text_page.h"
+#include "text/text_window_state.h"
 
 namespace vellum {
 
@@ -56,6 +57,7 @@ struct EngineState {
     ScreenModeState screen;
     TextPage page;
     GlyphState glyphs;
+    TextWindowState textWindow;
     BacklogState backlog;
     SoundState sound;
     SettingsStore settings;

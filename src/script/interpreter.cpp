@@ -146,6 +146,8 @@ Flow dispatchLine(EngineState& state) {
             default:
                 script.needLine = false;
                 script.lineIndex = 0;
+                // A text line on a hidden window starts a new page before its tags apply.
+                if (!FullScreenTextLayout(state)) OpenTextWindowIfHidden(state);
                 return Flow::TypeText;
         }
     }

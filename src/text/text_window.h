@@ -4,14 +4,22 @@ namespace vellum {
 
 struct EngineState;
 
+// The translucent text window over the stage: its picture, composition,
+// opening and closing fades, the name plate and the click-wait icon.
+
 // Timer tick: the click-wait icon's next frame.
 void AnimateClickWaitIcon(EngineState& state);
+// Removes the click-wait icon from the window (a click ended the wait).
+void EraseClickWaitIcon(EngineState& state);
 bool TextWindowShown(const EngineState& state);
 // A click ended a same-page wait: the click-wait icon goes.
 void EndSamePageWait(EngineState& state);
-// Composes the text window over the new stage.
+// Composes the text window over the new stage: the window picture blended
+// over Stage (normal layout) or the dimmed TextBackdrop (full-screen layout),
+// and the plate and speed-gauge backgrounds. Draws nothing; the caller has
+// already laid Stage into BackBuffer (RebuildBackBuffer).
 void ComposeTextWindow(EngineState& state);
-// Marks the composed window invalid (full-screen layout).
+// Marks the composed window invalid: it is blended again at the next compose.
 void InvalidateComposedWindow(EngineState& state);
 // Copies the composed window into BackBuffer at the window's origin.
 void DrawComposedWindow(EngineState& state);
@@ -22,5 +30,30 @@ void RedrawPage(EngineState& state);
 void LoadTextWindowPictures(EngineState& state);
 // A new game: the text window counts as hidden.
 void ResetTextWindow(EngineState& state);
+
+// The window's top-left corner on the stage for the current position (S079).
+struct WindowOrigin {
+    int x = 0, y = 0;
+};
+WindowOrigin TextWindowOrigin(const EngineState& state);
+
+// `win_open`: shows the window with a fade-in (none while skipping).
+void OpenTextWindow(EngineState& state);
+// `win_close`: removes the window with a fade-out (none while skipping).
+void CloseTextWindow(EngineState& state);
+// A page clear: draws the empty window, or puts its picture back, without
+// the normal layout's fade. The page arrays are already empty.
+void ShowPage(EngineState& state);
+// The quick buttons' window-height toggle: position 0 <-> 1, and the stage is
+// shown again with the window at its new height.
+void ToggleTextWindowPosition(EngineState& state);
+// The player changed the window colour or opacity: the window picture is
+// built again and, while a game runs, the stage redrawn.
+void ApplyTextWindowSettings(EngineState& state);
+
+// Hooks for a running background animation: each frame's window picture is
+// composed from the frame's under-window picture, and drawn into the frame.
+void ComposeAnimationFrameWindows(EngineState& state);
+void DrawAnimationFrameWindows(EngineState& state);
 
 }  // namespace vellum

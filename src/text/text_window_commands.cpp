@@ -1,28 +1,46 @@
 #include "text/text_window_commands.h"
 
-#include <string>
-
 #include "core/engine_state.h"
-#include "core/log.h"
+#include "text/name_plate.h"
+#include "text/text_flow.h"
+#include "text/text_window.h"
 
 namespace vellum {
+namespace {
 
-void CommandWinOpen(EngineState&, std::string_view) {
-    logDebug("win_open: text window not built yet");
+constexpr int kSpeakerColourValue = 37;  // S037
+constexpr std::int32_t kWhite = 0xFFFFFF;
+
+}  // namespace
+
+void CommandWinOpen(EngineState& state, std::string_view) {
+    OpenTextWindow(state);
 }
 
-void CommandWinClose(EngineState&, std::string_view) {
-    logDebug("win_close: text window not built yet");
+void CommandWinClose(EngineState& state, std::string_view) {
+    CloseTextWindow(state);
 }
 
-void OpenTextWindowIfHidden(EngineState&) {}
-
-void SetTextWindowShownFlag(EngineState&, bool shown) {
-    logDebug(std::string("tw_set: text window not built yet, shown ") + (shown ? "1" : "0"));
+// The first character of a page opens the window with a page clear.
+void OpenTextWindowIfHidden(EngineState& state) {
+    if (TextWindowShown(state)) return;
+    ClearPage(state);
+    state.vars.S(kSpeakerColourValue) = kWhite;
+    ShowPage(state);
 }
 
-void MarkTextWindowStale(EngineState&) {}
+void SetTextWindowShownFlag(EngineState& state, bool shown) {
+    state.textWindow.shown = shown;
+}
 
-void DrawNamePlate(EngineState&, std::string_view) {}
+void MarkTextWindowStale(EngineState& state) {
+    InvalidateComposedWindow(state);
+}
+
+// The name line has cleared the page already; the plate needs the window under it.
+void DrawNamePlate(EngineState& state, std::string_view name) {
+    if (!TextWindowShown(state) && !FullScreenTextLayout(state)) ShowPage(state);
+    SetSpeaker(state, name);
+}
 
 }  // namespace vellum

@@ -5,12 +5,16 @@
 #include "core/state_dump.h"
 #include "resources/definition_entry.h"
 #include "script/script_fixture.h"
+#include "text/text_window_commands.h"
 
 namespace vellum {
 namespace {
 
 class TextFlowTest : public test::ScriptFixture {
   protected:
+    // The window is open, as while a page is typed: a first character on a
+    // hidden window would clear the page.
+    TextFlowTest() { SetTextWindowShownFlag(*state, true); }
     void put(const std::string& utf8Text) {
         const std::string bytes = sjis(utf8Text);
         for (std::size_t i = 0; i < bytes.size();) {

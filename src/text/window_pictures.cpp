@@ -1,0 +1,125 @@
+#include "text/window_pictures.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "core/engine_state.h"
+#include "core/log.h"
+#include "graphics/blend.h"
+#include "graphics/picture_loader.h"
+
+namespace vellum {
+namespace {
+
+constexpr int kSpeakerPlates = 59;
+
+std::uint8_t channel(int value) {
+    return std::uint8_t(std::clamp(value, 0, 255));
+}
+
+// Blends `colour` into rows [top, top + rows) of `picture` through the rows
+// of `mask`, over the width both share.
+void blendThroughMask(Surface& picture, int top, int rows, const Surface& colour, const Surface& mask) {
+    const int width = std::min(picture.width(), mask.width());
+    const std::size_t groups = groupsForWidth(width);
+    rows = std::min({rows, mask.height(), picture.height() - top});
+    for (int r = 0; r < rows; ++r)
+        BlendMasked(picture.row(top + r), colour.row(0), groups, mask.row(r), picture.row(top + r));
+}
+
+// One row of a flat colour, as wide as the picture it is blended into.
+Surface flatRow(int width, int blue, int green, int red) {
+    Surface row(width, 1);
+    row.fill(channel(blue), channel(green), channel(red));
+    return row;
+}
+
+}  // namespace
+
+void BuildWindowPicture(const Surface& frameFile, const Surface& bodyMask, const WindowTint& gameDefault,
+                        const WindowTint& player, Surface& out) {
+    out = frameFile;
+    if (out.empty() || bodyMask.empty()) return;
+    const int half = out.height() / 2;
+    const bool colourChanged =
+        player.red != gameDefault.red || player.green != gameDefault.green || player.blue != gameDefault.blue;
+    if (colourChanged)
+        blendThroughMask(out, 0, half, flatRow(out.width(), player.blue, player.green, player.red), bodyMask);
+    if (player.alpha != gameDefault.alpha)
+        blendThroughMask(out, half, half, flatRow(out.width(), player.alpha, player.alpha, player.alpha),
+                         bodyMask);
+}
+
+void BuildTextWindowPicture(EngineState& state) {
+    Surface frameFile;
+    Surface bodyMask;
+    if (!LoadPicture(state, "sys_tw", frameFile)) logDebug("text window: no picture sys_tw");
+    if (!LoadPicture(state, "sys_tw1", bodyMask)) logDebug("text window: no picture sys_tw1");
+    const GameDefinition& d = state.definition;
+    const SettingsStore& s = state.settings;
+    const WindowTint gameDefault{d.TXW_COLOR_R, d.TXW_COLOR_G, d.TXW_COLOR_B, d.TXW_ALPHA};
+    const WindowTint player{s.TXBG_R, s.TXBG_G, s.TXBG_B, s.TXBG_A};
+    BuildWindowPicture(frameFile, bodyMask, gameDefault, player, state.textWindow.frame);
+}
+
+void LoadTextWindowPictures(EngineState& state) {
+    TextWindowState& window = state.textWindow;
+    if (state.definition.NP_TYPE == 1 && !LoadPicture(state, "sys_np", window.plate))
+        logDebug("text window: no picture sys_np");
+    window.speakerPlates.clear();
+    for (int i = 1; i <= kSpeakerPlates; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "np%02d", i);
+        Surface plate;
+        if (!LoadPicture(state, name, plate)) break;
+        window.speakerPlates.push_back(std::move(plate));
+    }
+    BuildTextWindowPicture(state);
+    if (!LoadPicture(state, "sys_clickw", window.clickIcon)) logDebug("text window: no picture sys_clickw");
+}
+
+// Rows and columns of a w x h picture placed at (x, y) that fall inside a
+// target of tw x th; in 64 bits, since the places come from game data.
+struct Overlap {
+    int firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;  // half-open
+    bool empty() const { return lastRow <= firstRow || lastColumn <= firstColumn; }
+};
+
+static Overlap overlap(std::int64_t x, std::int64_t y, int w, int h, int tw, int th) {
+    Overlap o;
+    o.firstColumn = int(std::clamp<std::int64_t>(-x, 0, w));
+    o.lastColumn = int(std::clamp<std::int64_t>(tw - x, 0, w));
+    o.firstRow = int(std::clamp<std::int64_t>(-y, 0, h));
+    o.lastRow = int(std::clamp<std::int64_t>(th - y, 0, h));
+    return o;
+}
+
+int AddOffset(int a, int b) {
+    constexpr std::int64_t kLimit = 1 << 24;
+    return int(std::clamp<std::int64_t>(std::int64_t(a) + b, -kLimit, kLimit));
+}
+
+void CutRectangle(const Surface& from, int x, int y, int width, int height, Surface& to) {
+    width = std::clamp(width, 0, kStageWidth);
+    height = std::clamp(height, 0, kStageHeight);
+    if (to.width() != width || to.height() != height)
+        to.resize(width, height);
+    else
+        to.fill(0, 0, 0);
+    const Overlap o = overlap(x, y, to.width(), to.height(), from.width(), from.height());
+    if (o.empty()) return;
+    for (int r = o.firstRow; r < o.lastRow; ++r)
+        std::memcpy(to.row(r) + o.firstColumn * 3, from.row(y + r) + (x + o.firstColumn) * 3,
+                    std::size_t(o.lastColumn - o.firstColumn) * 3);
+}
+
+void PutPicture(const Surface& picture, int x, int y, Surface& to) {
+    const Overlap o = overlap(x, y, picture.width(), picture.height(), to.width(), to.height());
+    if (o.empty()) return;
+    for (int r = o.firstRow; r < o.lastRow; ++r)
+        std::memcpy(to.row(y + r) + (x + o.firstColumn) * 3, picture.row(r) + o.firstColumn * 3,
+                    std::size_t(o.lastColumn - o.firstColumn) * 3);
+}
+
+}  // namespace vellum

@@ -1,0 +1,141 @@
+// A page with a speaker as the player sees it, in both layouts. The pictures
+// are written to the temporary folder for a look by eye; the test holds every
+// pixel that does not depend on the font against a picture computed here from
+// the window art, so the glyphs (drawn by the font) may change freely.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "graphics/blend.h"
+#include "graphics/presentation.h"
+#include "platform/png_writer.h"
+#include "text/name_plate.h"
+#include "text/text_flow.h"
+#include "text/text_window.h"
+#include "text/text_window_commands.h"
+#include "text/window_fixture.h"
+#include "text/window_pictures.h"
+
+namespace vellum {
+namespace {
+
+using test::pixel;
+using test::WindowArt;
+
+struct Rect {
+    int x, y, w, h;
+    bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+class WindowScreenshotTest : public test::WindowFixture {
+  protected:
+    void typeLine(const std::string& utf8) {
+        const std::string text = platform.codec.fromUtf8(utf8).value_or("");
+        for (std::size_t i = 0; i < text.size();) {
+            const std::size_t width = std::uint8_t(text[i]) >= 0x80 ? 2 : 1;
+            PutCharacter(*state, std::string_view(text).substr(i, width));
+            i += width;
+        }
+        EndTextLine(*state);
+    }
+    // What a name line and two lines of text do, then a click wait with its icon.
+    void playPage(bool withSpeaker) {
+        ClearPage(*state);
+        ShowPage(*state);
+        if (withSpeaker) {
+            const std::string name = platform.codec.fromUtf8("春香").value_or("");
+            WriteSpeakerRow(*state, name);
+            DrawNamePlate(*state, name);
+        }
+        typeLine("「ねえ、今日の放課後は空いてる？");
+        typeLine("　駅前に新しい喫茶店ができたんだって。」");
+        state->run.WaitKind = kWaitClickNewPage;
+        for (int tick = 0; tick < 3; ++tick) AnimateClickWaitIcon(*state);
+    }
+    void save(const std::string& name) {
+        const auto path = std::filesystem::temp_directory_path() / name;
+        EXPECT_TRUE(writePng(path.string(), screen()));
+    }
+    // Rows of cells the glyphs may draw on (each glyph 32 x 36, its shadow one further).
+    static Rect textBand(int originX, int originY, int pitchY, int firstRow, int rows) {
+        return {originX, originY + firstRow * pitchY, kStageWidth - originX, (rows - 1) * pitchY + 38};
+    }
+    // Compares the screen with `expected` outside the text areas.
+    void expectScreenOutside(const Surface& expected, const std::vector<Rect>& textAreas) {
+        int differing = 0;
+        const PixelView shown = screen();
+        for (int y = 0; y < kStageHeight; ++y)
+            for (int x = 0; x < kStageWidth; ++x) {
+                if (std::any_of(textAreas.begin(), textAreas.end(),
+                                [&](const Rect& r) { return r.contains(x, y); }))
+                    continue;
+                if (!std::equal(pixel(shown, x, y), pixel(shown, x, y) + 3, pixel(expected, x, y)))
+                    ++differing;
+            }
+        EXPECT_EQ(differing, 0);
+    }
+    static void blendOver(Surface& picture, int ox, int oy, const Surface& stacked) {
+        const int h = stacked.height() / 2;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < stacked.width(); ++x)
+                for (int k = 0; k < 3; ++k) {
+                    std::uint8_t& b = picture.row(oy + y)[(ox + x) * 3 + k];
+                    b = test::windowByte(b, stacked.row(y)[x * 3 + k], stacked.row(h + y)[x * 3 + k]);
+                }
+    }
+    // The click-wait icon's frame after three ticks: (3 >> 1) mod 4 = 1.
+    static void drawIcon(Surface& picture, int ox, int oy) {
+        Surface frame(WindowArt::kIconSize, WindowArt::kIconSize * 2);
+        const Surface icon = WindowArt::clickIcon();
+        CutRectangle(icon, WindowArt::kIconSize, 0, WindowArt::kIconSize, WindowArt::kIconSize * 2, frame);
+        blendOver(picture, ox, oy, frame);
+    }
+};
+
+TEST_F(WindowScreenshotTest, NormalLayoutWithASeparatePlate) {
+    state->definition.NP_TYPE = 1;
+    state->definition.NP_OFS_Y = -44;
+    installWindowArt();
+    playPage(true);
+    save("vellum_window_normal.png");
+
+    Surface expected = state->surfaces.Stage;
+    blendOver(expected, 48, 424, WindowArt::frame());
+    blendOver(expected, 48 + 16, 424 - 44, WindowArt::plate());
+    drawIcon(expected, 48 + 660, 424 + 120);
+    const Rect name{48 + 16 + 32, 424 - 44 + 6, WindowArt::kPlateWidth - 32, WindowArt::kPlateHeight - 6};
+    expectScreenOutside(expected, {name, textBand(48 + 24, 424 + 20, 30, 1, 2)});
+}
+
+TEST_F(WindowScreenshotTest, NormalLayoutWithThePlateInsideTheWindow) {
+    installWindowArt();
+    playPage(true);
+    save("vellum_window_inside.png");
+
+    Surface expected = state->surfaces.Stage;
+    blendOver(expected, 48, 424, WindowArt::frame());
+    drawIcon(expected, 48 + 660, 424 + 120);
+    const Rect name{48 + 16 + 4, 424 + 8 + 6, WindowArt::kPlateWidth - 4, WindowArt::kPlateHeight - 6};
+    expectScreenOutside(expected, {name, textBand(48 + 24, 424 + 20, 30, 1, 2)});
+}
+
+TEST_F(WindowScreenshotTest, FullScreenLayout) {
+    installWindowArt();
+    state->vars.S(160) = 1;
+    RebuildBackBuffer(*state);
+    state->run.SkipMode = 1;  // the backdrop appears without its slide-in
+    ShowPage(*state);
+    state->run.SkipMode = 0;
+    playPage(false);
+    save("vellum_window_full.png");
+
+    // The stage dimmed by TXBG_A2 = 128; the icon waits at the cursor, row 2.
+    Surface expected;
+    DimSurface(state->surfaces.Stage, 255 - 128, expected);
+    drawIcon(expected, 40, 40 + 2 * 32);
+    expectScreenOutside(expected, {textBand(40, 40, 32, 0, 2)});
+}
+
+}  // namespace
+}  // namespace vellum
