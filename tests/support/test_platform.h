@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/engine_state.h"
+#include "platform/headless/headless_audio_device.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/input_script.h"
 #include "platform/headless/memory_settings_backend.h"
@@ -34,6 +35,7 @@ struct TestPlatform {
         s.shell = &shell;
         s.textCodec = &codec;
         s.settingsBackend = &settings;
+        s.audio = &audio;
         return s;
     }
     std::unique_ptr<EngineState> makeState() { return std::make_unique<EngineState>(services()); }
@@ -46,6 +48,7 @@ struct TestPlatform {
     RecordingShell shell;
     IconvTextCodec codec;
     MemorySettingsBackend settings;
+    HeadlessAudioDevice audio{clock};
 };
 
 // A fresh folder under the system's temporary folder, removed afterwards.
