@@ -1,6 +1,5 @@
 #include "sound/sound_channels.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -224,8 +223,10 @@ void Music(EngineState& state, int n) {
         setCurrentTrack(state, n);
         if (sound.available) startTrack(state, n);
     } else {
-        if (n < 0) startFade(sound, -n);
-        else endMusicStream(sound);
+        if (n < 0)
+            startFade(sound, -n);
+        else
+            endMusicStream(sound);
         setCurrentTrack(state, 0);
     }
 }
@@ -239,7 +240,8 @@ void RestartMusic(EngineState& state) {
 void DeferredMusicStart(EngineState& state) {
     SoundState& sound = state.sound;
     if (sound.deferredMusicTicks == 0 || --sound.deferredMusicTicks != 0) return;
-    if (sound.currentTrack > 0 && state.settings.BGM_ENA && sound.available) startTrack(state, sound.currentTrack);
+    if (sound.currentTrack > 0 && state.settings.BGM_ENA && sound.available)
+        startTrack(state, sound.currentTrack);
 }
 
 void StreamTick(EngineState& state) {

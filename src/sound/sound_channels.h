@@ -12,10 +12,10 @@ struct SettingsStore;
 struct ArchiveSet;
 
 // The system values the sound channels read and keep.
-constexpr int kRequestedTrackValue = 3;       // S003: the track the script asked for last
-constexpr int kCurrentTrackValue = 5;         // S005: the track playing (0: none)
-constexpr int kPlayerNamesChangedValue = 6;   // S006: the player changed a player name
-constexpr int kPlayOnceValue = 57;            // S057: 1 play once, 2 and more silent
+constexpr int kRequestedTrackValue = 3;      // S003: the track the script asked for last
+constexpr int kCurrentTrackValue = 5;        // S005: the track playing (0: none)
+constexpr int kPlayerNamesChangedValue = 6;  // S006: the player changed a player name
+constexpr int kPlayOnceValue = 57;           // S057: 1 play once, 2 and more silent
 
 constexpr std::size_t kLastVoiceBytes = 30;
 constexpr std::size_t kPageVoiceListBytes = 255;  // 256 with the terminator

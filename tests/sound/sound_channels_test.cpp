@@ -26,12 +26,12 @@ class SoundChannelsTest : public testing::Test {
   protected:
     void SetUp() override {
         // Encoding is slow; every test uses the same three voices.
-        static const std::vector<std::uint8_t> voices[3] = {encodedVoice(kOggRates[0]), encodedVoice(kOggRates[1]),
-                                                            encodedVoice(kOggRates[2])};
+        static const std::vector<std::uint8_t> voices[3] = {
+            encodedVoice(kOggRates[0]), encodedVoice(kOggRates[1]), encodedVoice(kOggRates[2])};
         // Voice names: which of the archives 1, 2, 3 hold them.
         const std::map<std::string, std::vector<int>> holders = {
-            {"V1", {0}},    {"V2", {1}}, {"V12", {0, 1}}, {"V123", {0, 1, 2}}, {"ABC", {0}},
-            {"ABCX", {1}},  {"DEF", {0}}, {"SAMPLECV", {0}}, {"BOTH", {0}},
+            {"V1", {0}},   {"V2", {1}},  {"V12", {0, 1}},   {"V123", {0, 1, 2}}, {"ABC", {0}},
+            {"ABCX", {1}}, {"DEF", {0}}, {"SAMPLECV", {0}}, {"BOTH", {0}},
         };
         for (const auto& [name, archives] : holders)
             for (int i : archives) game.add("vx_ogg" + std::to_string(i + 1) + ".vlm", name, voices[i]);
@@ -47,11 +47,13 @@ class SoundChannelsTest : public testing::Test {
         // Track 1: one second each of 1024, the carried predictor, 3072; the
         // loop starts at the second second with the predictor 2048.
         game.add("vx_bgm.vlm", "M01",
-                 test::deltaStream(
-                     test::segmentCodes({test::absoluteCode(1024), test::kKeepCode, test::absoluteCode(3072)}),
-                     1000, 2048));
-        game.add("vx_bgm.vlm", "M02", test::deltaStream(test::segmentCodes({test::absoluteCode(512)}), 0, 512));
-        game.add("vx_bgm.vlm", "M05", test::deltaStream(test::segmentCodes({test::absoluteCode(512)}), 0, 512));
+                 test::deltaStream(test::segmentCodes(
+                                       {test::absoluteCode(1024), test::kKeepCode, test::absoluteCode(3072)}),
+                                   1000, 2048));
+        game.add("vx_bgm.vlm", "M02",
+                 test::deltaStream(test::segmentCodes({test::absoluteCode(512)}), 0, 512));
+        game.add("vx_bgm.vlm", "M05",
+                 test::deltaStream(test::segmentCodes({test::absoluteCode(512)}), 0, 512));
         game.add("vx_bgm.vlm", "M07", std::vector<std::uint8_t>(100, 'x'));
         game.open(*state, platform.files);
         InitialiseSoundOutput(*state);
@@ -92,13 +94,14 @@ TEST_P(VoiceOrder, SearchesTheOggArchivesThirdSecondFirst) {
     EXPECT_EQ(rateIn(kSlotVoice), c.expectedRate);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SoundChannels, VoiceOrder,
-    testing::Values(VoiceOrderCase{"V123", 1, 1, kOggRates[2]}, VoiceOrderCase{"v12", 1, 1, kOggRates[1]},
-                    // Without CV2 the second archive is skipped, not the search.
-                    VoiceOrderCase{"V12", 1, 0, kOggRates[0]}, VoiceOrderCase{"V2", 1, 0, 0},
-                    VoiceOrderCase{"V2", 1, 1, kOggRates[1]}, VoiceOrderCase{"V1", 0, 1, 0},
-                    VoiceOrderCase{"NOSUCH", 1, 1, 0}));
+INSTANTIATE_TEST_SUITE_P(SoundChannels, VoiceOrder,
+                         testing::Values(VoiceOrderCase{"V123", 1, 1, kOggRates[2]},
+                                         VoiceOrderCase{"v12", 1, 1, kOggRates[1]},
+                                         // Without CV2 the second archive is skipped, not the search.
+                                         VoiceOrderCase{"V12", 1, 0, kOggRates[0]},
+                                         VoiceOrderCase{"V2", 1, 0, 0},
+                                         VoiceOrderCase{"V2", 1, 1, kOggRates[1]},
+                                         VoiceOrderCase{"V1", 0, 1, 0}, VoiceOrderCase{"NOSUCH", 1, 1, 0}));
 
 TEST_F(SoundChannelsTest, AVoiceGoesBeforeAnEffectOfTheSameNameUnlessVoicesAreOff) {
     EXPECT_TRUE(PlayByName(*state, "BOTH"));

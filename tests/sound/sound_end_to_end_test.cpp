@@ -16,10 +16,10 @@ class SoundEndToEndTest : public test::ScriptFixture {
   protected:
     void SetUp() override {
         game.add("vx_bgm.vlm", "M01",
-                 test::deltaStream(test::segmentCodes({test::absoluteCode(4096), test::absoluteCode(4096)}), 0,
-                                   4096));
-        game.add("vx_se0.vlm", "E0", test::levelEffect(2048, 11025, 22050));        // 0.5 s
-        game.add("vx_se2.vlm", "E2", test::levelEffect(1024, 5512, 22050));         // loops
+                 test::deltaStream(test::segmentCodes({test::absoluteCode(4096), test::absoluteCode(4096)}),
+                                   0, 4096));
+        game.add("vx_se0.vlm", "E0", test::levelEffect(2048, 11025, 22050));                        // 0.5 s
+        game.add("vx_se2.vlm", "E2", test::levelEffect(1024, 5512, 22050));                         // loops
         game.add("vx_ogg1.vlm", "ABC", EncodeOggVorbis(test::sineWave(8000, 1, 16000), 1, 16000));  // 0.5 s
         game.open(*state, platform.files);
         InitialiseSoundOutput(*state);

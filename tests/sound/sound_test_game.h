@@ -106,7 +106,8 @@ struct Level {
 };
 // The left channel's mean and spread between two times of the capture.
 inline Level capturedLevel(const std::vector<std::int16_t>& captured, double from, double to) {
-    const std::size_t a = std::size_t(from * 44100), b = std::min(std::size_t(to * 44100), captured.size() / 2);
+    const std::size_t a = std::size_t(from * 44100),
+                      b = std::min(std::size_t(to * 44100), captured.size() / 2);
     Level level;
     if (b <= a) return level;
     for (std::size_t f = a; f < b; ++f) level.mean += captured[2 * f];
