@@ -272,6 +272,9 @@ void StopAllChannels(EngineState& state) {
     StopAllSlots(state.sound);
     state.sound.music = MusicStream{};
     state.sound.fadeStep = 0;
+    state.sound.deferredMusicTicks = 0;
+    // Nothing plays now, so the saved track of a game loaded next starts again.
+    setCurrentTrack(state, 0);
 }
 
 void PlayAnimationSound(EngineState& state, std::span<const std::uint8_t> entry) {

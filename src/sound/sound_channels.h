@@ -55,7 +55,8 @@ void DeferredMusicStart(EngineState& state);
 
 // Forgets the looping effect's name and stops it.
 void StopLoopingEffect(EngineState& state);
-// Empties every slot and ends the music (before a game is loaded).
+// Empties every slot and ends the music; no track is current afterwards
+// (before a game is loaded).
 void StopAllChannels(EngineState& state);
 
 // An animation's sound: a whole delta-coded WADY played once in slot 5, or

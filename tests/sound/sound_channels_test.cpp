@@ -379,6 +379,8 @@ TEST_F(SoundChannelsTest, StoppingAllChannelsEmptiesEverySlot) {
     StopAllChannels(*state);
     for (int slot = 0; slot < kSoundSlotCount; ++slot) EXPECT_FALSE(mixer().hasBuffer(slot)) << slot;
     tick(3);
+    Music(*state, 2);  // a loaded game's track starts again
+    EXPECT_TRUE(mixer().hasBuffer(kSlotMusic));
 }
 
 TEST(SoundChannelsWithoutDevice, CommandsRecordButPlayNothing) {
