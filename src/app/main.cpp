@@ -15,6 +15,7 @@
 #include "core/state_dump.h"
 #include "platform/display.h"
 #include "platform/freetype/freetype_font_rasterizer.h"
+#include "platform/headless/headless_audio_device.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/input_script.h"
 #include "platform/headless/memory_settings_backend.h"
@@ -25,6 +26,7 @@
 #include "platform/posix/iconv_text_codec.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/xdg_open_shell.h"
+#include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace vellum {
@@ -66,6 +68,7 @@ struct PlatformAdapters {
     std::unique_ptr<MessageBoxHost> messageBox;
     std::unique_ptr<Shell> shell;
     std::unique_ptr<SettingsBackend> settings;
+    std::unique_ptr<AudioDevice> audio;
 
     PlatformServices services() {
         PlatformServices s;
@@ -78,6 +81,7 @@ struct PlatformAdapters {
         s.textCodec = &textCodec;
         s.fonts = fonts.get();
         s.settingsBackend = settings.get();
+        s.audio = audio.get();
         return s;
     }
 };
@@ -102,6 +106,7 @@ bool setUpHeadless(const LaunchOptions& options, PlatformAdapters& adapters) {
     auto clock = std::make_unique<VirtualClock>();
     adapters.events = std::make_unique<ScriptedEventSource>(*clock, std::move(script.events));
     adapters.messageBox = std::make_unique<ScriptedMessageBox>(*clock, std::move(script.answers));
+    adapters.audio = std::make_unique<HeadlessAudioDevice>(*clock);
     adapters.clock = std::move(clock);
     adapters.display = std::make_unique<HeadlessDisplay>();
     adapters.shell = std::make_unique<RecordingShell>();
@@ -124,6 +129,9 @@ bool setUpSdl(const LaunchOptions& options, PlatformAdapters& adapters) {
     adapters.display = std::move(display);
     adapters.clock = std::make_unique<SdlClock>();
     adapters.shell = std::make_unique<XdgOpenShell>();
+    // The device brings up SDL's audio subsystem itself when the game starts
+    // its sound; without a sound card the game plays silently.
+    adapters.audio = std::make_unique<SdlAudioDevice>();
     return true;
 }
 

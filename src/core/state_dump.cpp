@@ -103,10 +103,10 @@ void dumpStage(JsonWriter& json, EngineState& state) {
     json.field("overlay", toUtf8(state, state.stage.overlayName));
 }
 
-void dumpSound(JsonWriter& json, EngineState&) {
-    json.field("music_track", "");
-    json.field("last_voice", "");
-    json.field("looping_effect", "");
+void dumpSound(JsonWriter& json, EngineState& state) {
+    json.field("music_track", std::int64_t(state.sound.currentTrack));
+    json.field("last_voice", toUtf8(state, state.sound.lastVoice));
+    json.field("looping_effect", toUtf8(state, state.sound.loopingEffectName));
 }
 
 }  // namespace

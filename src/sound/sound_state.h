@@ -33,12 +33,18 @@ struct SoundVolumes {
 
 // The music stream: the entry's bytes, the decoder over them and the ring
 // of four one-second segments in slot 3 that the timer refills.
+// The decoder points into `entry`, whose bytes never move while it lives.
 struct MusicStream {
     std::vector<std::uint8_t> entry;
     std::optional<WadyStream> decoder;
     std::size_t segmentBytes = 0;  // L: one second of 16-bit PCM
     int nextSegment = 0;           // 0 ... 3: the next segment to refill
 };
+
+// Which window has the focus. Voices and effects play only while the main
+// window or the save/load dialog has it; music starts while one of those or
+// the settings dialog has it, and waits for the timer otherwise.
+enum class ActiveWindow { Main, SettingsDialog, SaveLoadDialog, Other };
 
 struct SoundState {
     SoundState() = default;
@@ -57,6 +63,8 @@ struct SoundState {
     SoundVolumes volumes;  // kept in step with the settings by whoever changes them
     int masterVolume = 0;  // the device's volume when sound started
     bool muted = false;
+    ActiveWindow activeWindow = ActiveWindow::Main;
+    int streamTicks = 0;  // stream ticks since sound started
 
     // Music.
     int requestedTrack = 0;
@@ -65,6 +73,9 @@ struct SoundState {
     int fadeStep = 0;  // 0: no fade
     int deferredMusicTicks = 0;
     MusicStream music;
+    // Work buffers of the stream refill, kept between ticks.
+    std::vector<std::int16_t> streamSamples;
+    std::vector<std::uint8_t> streamBytes;
 
     // Names saved with a game or shown in the backlog (Shift-JIS).
     std::string lastVoice;

@@ -177,7 +177,13 @@ TEST_F(ScriptCommandsTest, WebHandsTheTargetOverAsOneArgument) {
 }
 
 TEST_F(ScriptCommandsTest, WaitVEndWaitsOnlyWithASoundDevice) {
-    runLine("@wait_v_end");  // the headless test platform has no audio device
+    runLine("@wait_v_end");  // the test platform has a headless sound card
+    EXPECT_TRUE(run().WaitForVoice);
+
+    PlatformServices services = platform.services();
+    services.audio = nullptr;
+    state = std::make_unique<EngineState>(services);
+    runLine("@wait_v_end");
     EXPECT_FALSE(run().WaitForVoice);
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/engine_state.h"
 #include "platform/freetype/freetype_font_rasterizer.h"
+#include "platform/headless/headless_audio_device.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/input_script.h"
 #include "platform/headless/memory_settings_backend.h"
@@ -36,6 +37,7 @@ struct TestPlatform {
         s.textCodec = &codec;
         s.fonts = &fonts;
         s.settingsBackend = &settings;
+        s.audio = &audio;
         return s;
     }
     std::unique_ptr<EngineState> makeState() { return std::make_unique<EngineState>(services()); }
@@ -49,6 +51,7 @@ struct TestPlatform {
     IconvTextCodec codec;
     FreeTypeFontRasterizer fonts;
     MemorySettingsBackend settings;
+    HeadlessAudioDevice audio{clock};
 };
 
 // A fresh folder under the system's temporary folder, removed afterwards.

@@ -1,0 +1,291 @@
+#include "sound/sound_channels.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/engine_state.h"
+#include "core/log.h"
+#include "script/script_text.h"
+#include "sound/sound_playback.h"
+#include "sound/wady.h"
+
+namespace vellum {
+namespace {
+
+constexpr int kRingSegments = 4;
+constexpr int kDeferredStartTicks = 3;
+constexpr int kMasterRefreshTicks = 8;
+// The name the settings dialog plays to try the voice volume: it plays while
+// a dialog has the focus.
+constexpr std::string_view kSampleVoice = "SAMPLECV";
+
+std::optional<std::vector<std::uint8_t>> readMember(EngineState& state, const ArchiveIndex& archive,
+                                                    const ArchiveMember& member) {
+    if (!state.platform.files) return std::nullopt;
+    return ReadArchiveMember(*state.platform.files, archive, member);
+}
+
+bool playVoice(EngineState& state, const std::string& upper) {
+    const SettingsStore& settings = state.settings;
+    if (!settings.CV1) return false;
+    for (int i : {2, 1, 0}) {
+        if (i == 1 && !settings.CV2) continue;
+        const ArchiveIndex& archive = state.archives.ogg[std::size_t(i)];
+        const ArchiveMember* member = archive.find(upper);
+        if (!member) continue;
+        auto bytes = readMember(state, archive, *member);
+        if (!bytes) return false;
+        if (!PlayVoiceEntry(state.sound, *bytes)) logDebug("sound: voice " + upper + " cannot be decoded");
+        return true;
+    }
+    return false;
+}
+
+bool playEffect(EngineState& state, const std::string& upper) {
+    if (!state.settings.SE_ENA) return false;
+    for (std::size_t i = 0; i < state.archives.se.size(); ++i) {
+        const ArchiveIndex& archive = state.archives.se[i];
+        const ArchiveMember* member = archive.find(upper);
+        if (!member) continue;
+        auto bytes = readMember(state, archive, *member);
+        if (!bytes) return false;
+        const bool looping = i == 2;
+        if (looping) state.sound.loopingEffectName = upper;
+        PlayEffectEntry(state.sound, *bytes, looping);
+        return true;
+    }
+    return false;
+}
+
+// --- The music ring -------------------------------------------------------
+
+void endMusicStream(SoundState& sound) {
+    StopSlot(sound, kSlotMusic);
+    StopSlot(sound, kSlotSecondMusic);
+    sound.music = MusicStream{};
+    sound.fadeStep = 0;
+}
+
+// Decodes the next `bytes` bytes of the stream as little-endian PCM into
+// the sound's work buffer.
+std::span<const std::uint8_t> decodeStream(EngineState& state, std::size_t bytes) {
+    SoundState& sound = state.sound;
+    sound.streamSamples.resize(bytes / 2);
+    DecodeWadyStream(*sound.music.decoder, sound.streamSamples, state.vars.S(kPlayOnceValue));
+    sound.streamBytes.resize(bytes);
+    for (std::size_t i = 0; i < sound.streamSamples.size(); ++i) {
+        const auto v = std::uint16_t(sound.streamSamples[i]);
+        sound.streamBytes[2 * i] = std::uint8_t(v & 0xFF);
+        sound.streamBytes[2 * i + 1] = std::uint8_t(v >> 8);
+    }
+    return sound.streamBytes;
+}
+
+// Puts a delta-coded WADY into slot 3 as a ring of four one-second segments.
+// Whatever played there ends first.
+bool startStream(EngineState& state, std::vector<std::uint8_t> file, bool twoChannelsOnly) {
+    SoundState& sound = state.sound;
+    endMusicStream(sound);
+    const auto header = ReadWadyHeader(file);
+    if (!header) return false;
+    const auto format = header->format.pcmFormat();
+    const std::size_t channels = header->channels;
+    const std::size_t frames = header->segmentFrames;
+    // The decoder writes the header's channels; the device reads the wave
+    // format's. A segment holds at most one second of 44.1 kHz stereo.
+    if (!format || std::size_t(format->channels) != channels || format->bitsPerSample != 16 || frames == 0 ||
+        frames * channels > kWadyMaxSegmentSamples || (twoChannelsOnly && channels != 2)) {
+        logDebug("sound: stream with an unusable format");
+        return false;
+    }
+    MusicStream music;
+    music.entry = std::move(file);
+    music.decoder = OpenWadyStream(music.entry);
+    if (!music.decoder) {
+        logDebug("sound: damaged stream");
+        return false;
+    }
+    music.segmentBytes = 2 * channels * frames;
+    sound.music = std::move(music);
+    auto first = decodeStream(state, kRingSegments * sound.music.segmentBytes);
+    std::vector<std::uint8_t> ring(first.begin(), first.end());
+    if (!sound.mixer.play(kSlotMusic, *format, std::move(ring), true, SlotVolume(sound, kSlotMusic))) {
+        sound.music = MusicStream{};
+        return false;
+    }
+    sound.music.nextSegment = 0;
+    return true;
+}
+
+bool musicMayStart(const SoundState& sound) {
+    return sound.activeWindow != ActiveWindow::Other;
+}
+
+void startTrack(EngineState& state, int track) {
+    SoundState& sound = state.sound;
+    if (!musicMayStart(sound)) {
+        sound.deferredMusicTicks = kDeferredStartTicks;
+        return;
+    }
+    sound.deferredMusicTicks = 0;
+    char name[16];
+    std::snprintf(name, sizeof name, "M%02d", track);
+    const ArchiveMember* member = state.archives.bgm.find(name);
+    if (!member) {
+        logDebug(std::string("sound: no music ") + name);
+        return;
+    }
+    sound.fadeStep = 0;
+    SyncSoundVolumes(state);
+    endMusicStream(sound);
+    auto bytes = readMember(state, state.archives.bgm, *member);
+    if (bytes) startStream(state, std::move(*bytes), false);
+}
+
+void setCurrentTrack(EngineState& state, int track) {
+    state.sound.currentTrack = track;
+    state.vars.S(kCurrentTrackValue) = track;
+}
+
+void startFade(SoundState& sound, int step) {
+    if (!sound.mixer.hasBuffer(kSlotMusic)) return;
+    sound.fadeLevel = SlotVolume(sound, kSlotMusic) - 1;
+    sound.fadeStep = step;
+}
+
+void refillRing(EngineState& state) {
+    SoundState& sound = state.sound;
+    const std::size_t segmentBytes = sound.music.segmentBytes;
+    if (!sound.music.decoder || segmentBytes == 0) return;
+    const int playing = int(sound.mixer.playCursor(kSlotMusic) / segmentBytes) % kRingSegments;
+    while (playing != sound.music.nextSegment) {
+        const auto pcm = decodeStream(state, segmentBytes);
+        sound.mixer.write(kSlotMusic, std::size_t(sound.music.nextSegment) * segmentBytes, pcm);
+        sound.music.nextSegment = (sound.music.nextSegment + 1) % kRingSegments;
+    }
+}
+
+}  // namespace
+
+void SyncSoundVolumes(EngineState& state) {
+    SoundVolumes& v = state.sound.volumes;
+    v.voice = state.settings.Vol1;
+    v.effect = state.settings.Vol2;
+    v.music = state.settings.Vol3;
+    v.reserved = state.settings.Vol4;
+}
+
+void InitialiseSoundOutput(EngineState& state) {
+    SyncSoundVolumes(state);
+    StartSound(state.sound, state.platform.audio);
+}
+
+void ShutDownSoundOutput(EngineState& state) {
+    ShutDownSound(state.sound);
+}
+
+bool PlayByName(EngineState& state, std::string_view name) {
+    SoundState& sound = state.sound;
+    if (!sound.available) return false;
+    const std::string upper = upperCaseSjis(name);
+    const bool windowLetsPlay =
+        sound.activeWindow == ActiveWindow::Main || sound.activeWindow == ActiveWindow::SaveLoadDialog;
+    if (!windowLetsPlay && upper != kSampleVoice) return false;
+    SyncSoundVolumes(state);
+    if (playVoice(state, upper) || playEffect(state, upper)) return true;
+    logDebug("sound: no sound named " + upper);
+    return false;
+}
+
+bool VoiceExists(const ArchiveSet& archives, std::string_view name) {
+    return SoundExists(archives, upperCaseSjis(name));
+}
+
+bool EffectCategoryEnabled(const SettingsStore& settings, std::string_view name) {
+    if (name.size() < 4 || !startsWithIgnoreCase(name, "SEH")) return true;
+    const int digit = name[3] - '0';
+    if (digit < 0 || digit >= int(settings.SE.size())) return true;
+    return settings.SE[std::size_t(digit)] != 0;
+}
+
+void Music(EngineState& state, int n) {
+    SoundState& sound = state.sound;
+    sound.requestedTrack = n;
+    state.vars.S(kRequestedTrackValue) = n;
+    if (n == sound.currentTrack) return;
+    sound.deferredMusicTicks = 0;
+    if (!state.settings.BGM_ENA) {
+        if (sound.currentTrack != 0) endMusicStream(sound);
+        setCurrentTrack(state, 0);
+        return;
+    }
+    if (n > 0) {
+        setCurrentTrack(state, n);
+        if (sound.available) startTrack(state, n);
+    } else {
+        if (n < 0)
+            startFade(sound, -n);
+        else
+            endMusicStream(sound);
+        setCurrentTrack(state, 0);
+    }
+}
+
+void RestartMusic(EngineState& state) {
+    const int requested = state.sound.requestedTrack;
+    Music(state, 0);
+    Music(state, requested);
+}
+
+void DeferredMusicStart(EngineState& state) {
+    SoundState& sound = state.sound;
+    if (sound.deferredMusicTicks == 0 || --sound.deferredMusicTicks != 0) return;
+    if (sound.currentTrack > 0 && state.settings.BGM_ENA && sound.available)
+        startTrack(state, sound.currentTrack);
+}
+
+void StreamTick(EngineState& state) {
+    SoundState& sound = state.sound;
+    if (!sound.available || !sound.mixer.hasBuffer(kSlotMusic)) return;
+    if (++sound.streamTicks % kMasterRefreshTicks == 0 && !sound.muted)
+        sound.mixer.setMasterVolume(sound.masterVolume);
+    SyncSoundVolumes(state);
+    if (sound.fadeStep != 0) {
+        sound.fadeLevel -= sound.fadeStep;
+        if (sound.fadeLevel < kFadeFloor) {
+            endMusicStream(sound);
+            return;
+        }
+    }
+    refillRing(state);
+    const int volume = SlotVolume(sound, kSlotMusic);
+    sound.mixer.setVolume(kSlotMusic, volume);
+    if (sound.mixer.hasBuffer(kSlotAnimationSound)) sound.mixer.setVolume(kSlotAnimationSound, volume);
+}
+
+void StopLoopingEffect(EngineState& state) {
+    state.sound.loopingEffectName.clear();
+    StopSlot(state.sound, kSlotLoopingEffect);
+}
+
+void StopAllChannels(EngineState& state) {
+    StopAllSlots(state.sound);
+    state.sound.music = MusicStream{};
+    state.sound.fadeStep = 0;
+    state.sound.deferredMusicTicks = 0;
+    // Nothing plays now, so the saved track of a game loaded next starts again.
+    setCurrentTrack(state, 0);
+}
+
+void PlayAnimationSound(EngineState& state, std::span<const std::uint8_t> entry) {
+    SyncSoundVolumes(state);
+    PlayAnimationSoundEntry(state.sound, entry, state.vars.S(kPlayOnceValue));
+}
+
+void StreamAnimationSound(EngineState& state, std::vector<std::uint8_t> file) {
+    if (!state.sound.available) return;
+    SyncSoundVolumes(state);
+    startStream(state, std::move(file), true);
+}
+
+}  // namespace vellum
