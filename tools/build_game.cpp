@@ -1,17 +1,19 @@
 // vellum-tool build-game SRC_DIR OUT_DIR: a game source folder to a playable
 // game folder (the archive set). The source layout is described in README.md,
 // "Building a game".
-#include <jpeglib.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+// After <cstddef> and <cstdio>: jpeglib.h uses size_t and FILE without including them.
+#include <jpeglib.h>
 
 #include "core/bytes.h"
 #include "graphics/packed_picture_encoder.h"
@@ -73,8 +75,8 @@ std::string memberNameOf(const fs::path& file, std::size_t maxLength) {
     const std::string stem = file.stem().string();
     if (stem.empty()) failAt(file, "the file name gives an empty member name");
     for (char c : stem) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-';
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-';
         if (!ok) failAt(file, "a member name may hold only ASCII letters, digits, '_' and '-'");
     }
     if (stem.size() > maxLength)
@@ -91,7 +93,7 @@ std::vector<std::uint8_t> readSource(const fs::path& file) {
 
 // The members of one archive, refusing two source files with the same name.
 class ArchiveContents {
-public:
+  public:
     void add(const fs::path& source, std::string name, std::vector<std::uint8_t> data) {
         auto [it, inserted] = sources_.emplace(name, source);
         if (!inserted)
@@ -102,7 +104,7 @@ public:
     bool holds(const std::string& name) const { return sources_.count(name) != 0; }
     const std::vector<ArchiveEntry>& entries() const { return entries_; }
 
-private:
+  private:
     std::map<std::string, fs::path> sources_;
     std::vector<ArchiveEntry> entries_;
 };
@@ -132,7 +134,8 @@ void checkCommands(const fs::path& file, std::string_view text) {
 
 ArchiveContents buildScripts(const fs::path& dir) {
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) failAt(dir, "no scripts folder (the game needs at least _config and main)");
+    if (!fs::is_directory(dir, ec))
+        failAt(dir, "no scripts folder (the game needs at least _config and main)");
     IconvTextCodec codec;
     ArchiveContents scripts;
     for (const fs::path& file : sourceFiles(dir, {".txt"})) {
@@ -145,7 +148,8 @@ ArchiveContents buildScripts(const fs::path& dir) {
         if (!stored) failAt(file, error.reason, error.line);
         scripts.add(file, name, std::move(*stored));
     }
-    if (!scripts.holds("_CONFIG")) failAt(dir / "_config.txt", "missing: every game needs its game definition");
+    if (!scripts.holds("_CONFIG"))
+        failAt(dir / "_config.txt", "missing: every game needs its game definition");
     if (!scripts.holds("MAIN")) failAt(dir / "main.txt", "missing: the game starts with the script \"main\"");
     return scripts;
 }
@@ -245,7 +249,8 @@ std::size_t loopFrame(const fs::path& wavFile, std::size_t frames) {
             used = 0;
         }
         if (used != line.size() || line[0] == '-' || value >= frames)
-            failAt(file, "the loop point must be a frame number 0 ... " + std::to_string(frames - 1), lineNumber);
+            failAt(file, "the loop point must be a frame number 0 ... " + std::to_string(frames - 1),
+                   lineNumber);
         return std::size_t(value);
     }
     failAt(file, "holds no loop point");
@@ -282,7 +287,8 @@ void buildMusic(const fs::path& dir, ArchiveContents& music) {
         if (!isTrackName(name)) failAt(file, "music tracks are named M01 ... M99 (the script plays track n)");
         const WaveData wave = readWave(file);
         const std::size_t frames = wave.samples.size() / std::size_t(wave.channels);
-        std::vector<std::uint8_t> member = EncodeWadyDelta(wave.samples, wave.channels, wave.samplesPerSecond);
+        std::vector<std::uint8_t> member =
+            EncodeWadyDelta(wave.samples, wave.channels, wave.samplesPerSecond);
         setLoopPoint(member, loopFrame(file, frames), file);
         music.add(file, name, std::move(member));
     }

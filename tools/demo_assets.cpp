@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -45,7 +46,7 @@ Colour mix(Colour a, Colour b, double t) {
 
 // One line of the parameter file.
 class AssetLine {
-public:
+  public:
     AssetLine(std::string kind, std::string name, std::map<std::string, std::string> values, std::size_t line)
         : kind(std::move(kind)), name(std::move(name)), values_(std::move(values)), line_(line) {}
 
@@ -81,7 +82,7 @@ public:
         return {int(v >> 16) & 255, int(v >> 8) & 255, int(v) & 255};
     }
 
-private:
+  private:
     std::map<std::string, std::string> values_;
     std::size_t line_;
 };
@@ -100,7 +101,8 @@ std::vector<AssetLine> parseAssetFile(const std::string& text) {
         // The name becomes a file name under the output folder: nothing else.
         if (name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-") !=
             std::string::npos)
-            throw AssetFailure("line " + std::to_string(number) + ": names hold only letters, digits, _ and -");
+            throw AssetFailure("line " + std::to_string(number) +
+                               ": names hold only letters, digits, _ and -");
         std::map<std::string, std::string> values;
         while (words >> word) {
             const auto eq = word.find('=');
@@ -137,13 +139,15 @@ void fillEllipse(Surface& s, double cx, double cy, double rx, double ry, Colour 
 }
 
 void verticalGradient(Surface& s, int y0, int y1, Colour top, Colour bottom) {
-    for (int y = y0; y < y1; ++y) fillRect(s, 0, y, s.width(), y + 1, mix(top, bottom, double(y - y0) / (y1 - y0)));
+    for (int y = y0; y < y1; ++y)
+        fillRect(s, 0, y, s.width(), y + 1, mix(top, bottom, double(y - y0) / (y1 - y0)));
 }
 
 // A row of soft hills whose top follows two sine waves.
 void hills(Surface& s, int base, double height, double phase, Colour c) {
     for (int x = 0; x < s.width(); ++x) {
-        const double top = base - height * (0.6 + 0.4 * std::sin(x / 97.0 + phase)) * std::cos(x / 211.0 - phase);
+        const double top =
+            base - height * (0.6 + 0.4 * std::sin(x / 97.0 + phase)) * std::cos(x / 211.0 - phase);
         fillRect(s, x, int(top), x + 1, s.height(), c);
     }
 }
@@ -163,7 +167,8 @@ Surface drawBackground(const AssetLine& a) {
         fillRect(s, 0, 440, kStageWidth, kStageHeight, ground);
         fillRect(s, 0, 436, kStageWidth, 444, mix(ground, {0, 0, 0}, 0.4));
         fillRect(s, 470, 90, 710, 330, mix(accent, {255, 255, 255}, 0.2));
-        for (int y = 100; y < 320; ++y) fillRect(s, 480, y, 700, y + 1, mix(accent, {255, 255, 255}, (y - 100) / 400.0));
+        for (int y = 100; y < 320; ++y)
+            fillRect(s, 480, y, 700, y + 1, mix(accent, {255, 255, 255}, (y - 100) / 400.0));
         fillRect(s, 586, 90, 594, 330, mix(ground, {255, 255, 255}, 0.5));
         fillRect(s, 470, 206, 710, 214, mix(ground, {255, 255, 255}, 0.5));
         fillRect(s, 90, 380, 330, 400, mix(ground, {0, 0, 0}, 0.3));
@@ -231,14 +236,18 @@ Surface drawCharacter(const AssetLine& a) {
             fillRect(s, int(cx - half), y, int(cx + half), y + 1, c);
         }
     });
-    paint(p, skin, [&](Surface& s, Colour c) { fillRect(s, int(cx - 16), int(top) + 160, int(cx + 16), int(top) + 205, c); });
+    paint(p, skin, [&](Surface& s, Colour c) {
+        fillRect(s, int(cx - 16), int(top) + 160, int(cx + 16), int(top) + 205, c);
+    });
     paint(p, skin, [&](Surface& s, Colour c) { fillEllipse(s, cx, top + 110, 60, 70, c); });
     paint(p, hair, [&](Surface& s, Colour c) { fillEllipse(s, cx, top + 62, 66, 34, c); });
     const Colour eyes = a.colour("eyes", {60, 40, 40});
     fillEllipse(p.colour, cx - 24, top + 115, 7, 10, eyes);
     fillEllipse(p.colour, cx + 24, top + 115, 7, 10, eyes);
-    fillRect(p.colour, int(cx - 10), int(top) + 150, int(cx + 10), int(top) + 153, mix(skin, {160, 40, 40}, 0.6));
-    fillRect(p.colour, int(cx - 40), int(top) + 200, int(cx + 40), int(top) + 212, mix(body, {255, 255, 255}, 0.5));
+    fillRect(p.colour, int(cx - 10), int(top) + 150, int(cx + 10), int(top) + 153,
+             mix(skin, {160, 40, 40}, 0.6));
+    fillRect(p.colour, int(cx - 40), int(top) + 200, int(cx + 40), int(top) + 212,
+             mix(body, {255, 255, 255}, 0.5));
     return p.sideBySide();
 }
 
@@ -247,7 +256,8 @@ Surface drawPiece(const AssetLine& a) {
     if (w < 8 || h < 8 || w > 800 || h > 600) a.fail("width and height must be 8 ... 800 and 8 ... 600");
     MaskedPicture p{Surface(w, h), Surface(w, h)};
     const Colour c = a.colour("colour", {255, 244, 192});
-    paint(p, mix(c, {255, 255, 255}, 0.3), [&](Surface& s, Colour k) { fillEllipse(s, w / 2.0, h / 2.0, w / 2.0 - 1, h / 2.0 - 1, k); });
+    paint(p, mix(c, {255, 255, 255}, 0.3),
+          [&](Surface& s, Colour k) { fillEllipse(s, w / 2.0, h / 2.0, w / 2.0 - 1, h / 2.0 - 1, k); });
     fillEllipse(p.colour, w * 0.62, h * 0.45, w * 0.14, h * 0.12, mix(c, {0, 0, 0}, 0.15));
     fillEllipse(p.colour, w * 0.35, h * 0.6, w * 0.09, h * 0.08, mix(c, {0, 0, 0}, 0.12));
     return p.sideBySide();
@@ -293,7 +303,8 @@ Surface drawPlate(const AssetLine& a) {
 // Frames side by side over their opacity: a triangle that bobs up and down.
 Surface drawClickWait(const AssetLine& a) {
     const int size = a.number("size", 24), frames = a.number("frames", 8);
-    if (size < 8 || size > 64 || frames < 1 || frames > 32) a.fail("size must be 8 ... 64 and frames 1 ... 32");
+    if (size < 8 || size > 64 || frames < 1 || frames > 32)
+        a.fail("size must be 8 ... 64 and frames 1 ... 32");
     const Colour c = a.colour("colour", {255, 255, 255});
     Surface out(size * frames, size * 2);
     for (int f = 0; f < frames; ++f) {
@@ -313,13 +324,16 @@ Surface drawClickWait(const AssetLine& a) {
 
 double noteFrequency(const std::string& note, const AssetLine& a) {
     static const std::map<char, int> kSemitone = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5},
-                                                   {'G', 7}, {'A', 9}, {'B', 11}};
+                                                  {'G', 7}, {'A', 9}, {'B', 11}};
     if (note.size() < 2 || !kSemitone.count(note[0])) a.fail("'" + note + "' is not a note like C4 or F#5");
     int semitone = kSemitone.at(note[0]);
     std::size_t at = 1;
-    if (note[at] == '#') ++semitone, ++at;
-    else if (note[at] == 'b') --semitone, ++at;
-    if (at + 1 != note.size() || note[at] < '0' || note[at] > '8') a.fail("'" + note + "' has no octave 0 ... 8");
+    if (note[at] == '#')
+        ++semitone, ++at;
+    else if (note[at] == 'b')
+        --semitone, ++at;
+    if (at + 1 != note.size() || note[at] < '0' || note[at] > '8')
+        a.fail("'" + note + "' has no octave 0 ... 8");
     const int midi = (note[at] - '0' + 1) * 12 + semitone;
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
@@ -363,7 +377,8 @@ std::vector<std::uint8_t> pcmBytes(const std::vector<double>& samples) {
 
 void writeWave(const fs::path& path, int channels, const std::vector<double>& samples) {
     PosixFileSystem files;
-    if (!files.writeFileAtomic(path.string(), WriteWaveFile(PcmFormat{channels, kRate, 16}, pcmBytes(samples))))
+    if (!files.writeFileAtomic(path.string(),
+                               WriteWaveFile(PcmFormat{channels, kRate, 16}, pcmBytes(samples))))
         throw AssetFailure(path.string() + ": cannot write the file");
 }
 
@@ -375,7 +390,8 @@ void addTone(std::vector<double>& out, int channels, std::size_t start, std::siz
         const double envelope = std::min(1.0, i / 200.0) * std::exp(-3.0 * i / double(length)) *
                                 std::min(1.0, (length - i) / 400.0);
         double v = 0;
-        for (int k = 1; k <= 4; ++k) v += std::sin(2 * kPi * frequency * k * t) * std::pow(brightness, k - 1) / k;
+        for (int k = 1; k <= 4; ++k)
+            v += std::sin(2 * kPi * frequency * k * t) * std::pow(brightness, k - 1) / k;
         const std::size_t at = (start + i) * std::size_t(channels);
         if (at + std::size_t(channels) > out.size()) return;
         if (channels == 1)
@@ -442,7 +458,8 @@ void synthesiseChime(const AssetLine& a, const fs::path& dir) {
 // A noise burst; `low` > 0 smooths it into a duller thud.
 void synthesiseNoise(const AssetLine& a, const fs::path& dir) {
     const int ms = a.number("length", 400), low = a.number("low", 0);
-    if (ms < 10 || ms > 10000 || low < 0 || low > 64) a.fail("length must be 10 ... 10000 ms and low 0 ... 64");
+    if (ms < 10 || ms > 10000 || low < 0 || low > 64)
+        a.fail("length must be 10 ... 10000 ms and low 0 ... 64");
     const std::size_t length = std::size_t(kRate) * std::size_t(ms) / 1000;
     std::mt19937 random(unsigned(a.number("seed", 3)));
     std::vector<double> out(length);
@@ -450,7 +467,8 @@ void synthesiseNoise(const AssetLine& a, const fs::path& dir) {
     for (std::size_t i = 0; i < length; ++i) {
         const double white = double(random() % 2001) / 1000.0 - 1.0;
         smooth += (white - smooth) / (1.0 + low);
-        out[i] = smooth * (low > 0 ? 2.0 : 0.6) * std::exp(-5.0 * i / double(length)) * std::min(1.0, i / 40.0);
+        out[i] =
+            smooth * (low > 0 ? 2.0 : 0.6) * std::exp(-5.0 * i / double(length)) * std::min(1.0, i / 40.0);
     }
     writeWave(dir / (a.name + ".wav"), 1, out);
 }
@@ -459,13 +477,15 @@ void synthesiseNoise(const AssetLine& a, const fs::path& dir) {
 // pitch and a vowel-like colour.
 void synthesiseVoice(const AssetLine& a, const fs::path& dir) {
     const int pitch = a.number("pitch", 240), syllables = a.number("syllables", 5);
-    if (pitch < 60 || pitch > 800 || syllables < 1 || syllables > 40) a.fail("pitch 60 ... 800, syllables 1 ... 40");
+    if (pitch < 60 || pitch > 800 || syllables < 1 || syllables > 40)
+        a.fail("pitch 60 ... 800, syllables 1 ... 40");
     std::mt19937 random(unsigned(a.number("seed", 1)));
     const std::size_t syllable = kRate / 6, gap = kRate / 30;
     std::vector<double> out((syllable + gap) * std::size_t(syllables) + kRate / 5, 0.0);
     double phase = 0;
     for (int s = 0; s < syllables; ++s) {
-        const double base = pitch * (0.9 + 0.25 * double(random() % 100) / 100.0) * (s + 1 == syllables ? 0.85 : 1.0);
+        const double base =
+            pitch * (0.9 + 0.25 * double(random() % 100) / 100.0) * (s + 1 == syllables ? 0.85 : 1.0);
         const double vowel = 1.5 + double(random() % 30) / 10.0;
         for (std::size_t i = 0; i < syllable; ++i) {
             const double t = double(i) / double(syllable);
@@ -482,13 +502,15 @@ void synthesiseVoice(const AssetLine& a, const fs::path& dir) {
 // --- The command -------------------------------------------------------------
 
 void savePicture(const Surface& picture, const fs::path& path) {
-    if (!writePng(path.string(), picture.view())) throw AssetFailure(path.string() + ": cannot write the file");
+    if (!writePng(path.string(), picture.view()))
+        throw AssetFailure(path.string() + ": cannot write the file");
 }
 
 void generate(const AssetLine& a, const fs::path& out) {
     const fs::path pictures = out / "pictures";
     if (a.kind == "background")
-        savePicture(drawBackground(a), (a.number("jpeg", 0) ? pictures / "jpeg" : pictures) / (a.name + ".png"));
+        savePicture(drawBackground(a),
+                    (a.number("jpeg", 0) ? pictures / "jpeg" : pictures) / (a.name + ".png"));
     else if (a.kind == "character")
         savePicture(drawCharacter(a), pictures / (a.name + ".png"));
     else if (a.kind == "piece")

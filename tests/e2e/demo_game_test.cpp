@@ -24,7 +24,7 @@ using test::runCommand;
 // Just enough JSON to tell a well-formed dump from a broken one, and to list
 // the members of the top-level object.
 class JsonChecker {
-public:
+  public:
     explicit JsonChecker(std::string text) : text_(std::move(text)) {}
 
     bool parse(std::vector<std::string>& topLevelKeys) {
@@ -32,7 +32,7 @@ public:
         return value(0) && (skipBlanks(), pos_ == text_.size());
     }
 
-private:
+  private:
     void skipBlanks() {
         while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
     }
@@ -127,7 +127,7 @@ using Members = std::map<std::string, std::vector<std::uint8_t>>;
 
 // The demo is generated and built once for all tests of this binary run.
 class DemoGame : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         dir_ = std::make_unique<test::TempDir>();
         const std::string demo = std::string(VELLUM_SOURCE_DIR) + "/games/demo";
@@ -190,10 +190,10 @@ TEST_F(DemoGame, PicturesHaveTheSizesTheirUsersExpect) {
         int width, height;
     };
     const Members pictures = members("vx_gra.vlm");
-    for (const Expected& e : {Expected{"SYS_TW", 784, 304}, Expected{"SYS_TW1", 784, 152},
-                              Expected{"SYS_NP", 200, 80}, Expected{"NP01", 200, 80},
-                              Expected{"SYS_CLICKW", 24 * 8, 48}, Expected{"BAKANE", 600, 560},
-                              Expected{"ASKY", 800, 600}, Expected{"PMOON", 220, 110}}) {
+    for (const Expected& e :
+         {Expected{"SYS_TW", 784, 304}, Expected{"SYS_TW1", 784, 152}, Expected{"SYS_NP", 200, 80},
+          Expected{"NP01", 200, 80}, Expected{"SYS_CLICKW", 24 * 8, 48}, Expected{"BAKANE", 600, 560},
+          Expected{"ASKY", 800, 600}, Expected{"PMOON", 220, 110}}) {
         Surface picture;
         ASSERT_TRUE(DecodePicture(pictures.at(e.name), false, picture)) << e.name;
         EXPECT_EQ(picture.width(), e.width) << e.name;
@@ -229,15 +229,17 @@ TEST_F(DemoGame, PlaysHeadlessThroughScriptedClicks) {
     for (int ms = 1500; ms <= 9000; ms += 1500) input += std::to_string(ms) + " click 400 500\n";
     input += "5000 dump " + run.file("mid.json") + "\n";
     test::writeText(run.file("input.txt"), input);
-    auto result = runCommand({VELLUM_BIN, "--headless", "--input", run.file("input.txt"), "--run-for", "10000",
-                              "--dump-state", run.file("end.json"), "--screenshot", run.file("end.png"),
-                              "--config-dir", run.file("config"), "--save-dir", run.file("save"), game()});
+    auto result =
+        runCommand({VELLUM_BIN, "--headless", "--input", run.file("input.txt"), "--run-for", "10000",
+                    "--dump-state", run.file("end.json"), "--screenshot", run.file("end.png"), "--config-dir",
+                    run.file("config"), "--save-dir", run.file("save"), game()});
     ASSERT_EQ(result.exitCode, 0) << result.output;
 
     for (const char* dump : {"mid.json", "end.json"}) {
         std::vector<std::string> keys;
         ASSERT_TRUE(JsonChecker(test::readText(run.file(dump))).parse(keys)) << dump;
-        for (const char* key : {"script", "position", "text_page", "background", "music_track", "window_shown"})
+        for (const char* key :
+             {"script", "position", "text_page", "background", "music_track", "window_shown"})
             EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << dump << " lacks " << key;
     }
     // An 800x600 PNG: the signature, then the IHDR chunk's big-endian size.
@@ -245,7 +247,8 @@ TEST_F(DemoGame, PlaysHeadlessThroughScriptedClicks) {
     ASSERT_GE(png.size(), 24u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
     auto be32 = [&](std::size_t at) {
-        return (std::uint32_t(std::uint8_t(png[at])) << 24) | (std::uint32_t(std::uint8_t(png[at + 1])) << 16) |
+        return (std::uint32_t(std::uint8_t(png[at])) << 24) |
+               (std::uint32_t(std::uint8_t(png[at + 1])) << 16) |
                (std::uint32_t(std::uint8_t(png[at + 2])) << 8) | std::uint32_t(std::uint8_t(png[at + 3]));
     };
     EXPECT_EQ(be32(16), 800u);

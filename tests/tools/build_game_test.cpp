@@ -40,7 +40,7 @@ std::string waveFile(int channels, int frames) {
 
 // The smallest complete game source: every kind of source file once.
 class BuildGame : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const char* sub : {"scripts", "pictures/jpeg", "effects/loop", "music", "voices"})
             fs::create_directories(src(sub));
@@ -74,8 +74,10 @@ TEST_F(BuildGame, EveryKindOfSourceLandsInItsArchiveUnderItsMemberName) {
               (Names{"MAIN", "SUB", "_CONFIG"}));
     EXPECT_EQ(test::memberNames(test::readMembers(out("vx_gra.vlm"), ArchiveLayout::Sized)), (Names{"A01"}));
     EXPECT_EQ(test::memberNames(test::readMembers(out("vx_gjp.vlm"), ArchiveLayout::Sized)), (Names{"A02"}));
-    EXPECT_EQ(test::memberNames(test::readMembers(out("vx_se0.vlm"), ArchiveLayout::Sized)), (Names{"SE_ONE"}));
-    EXPECT_EQ(test::memberNames(test::readMembers(out("vx_se2.vlm"), ArchiveLayout::Sized)), (Names{"SE_LOOP"}));
+    EXPECT_EQ(test::memberNames(test::readMembers(out("vx_se0.vlm"), ArchiveLayout::Sized)),
+              (Names{"SE_ONE"}));
+    EXPECT_EQ(test::memberNames(test::readMembers(out("vx_se2.vlm"), ArchiveLayout::Sized)),
+              (Names{"SE_LOOP"}));
     EXPECT_EQ(test::memberNames(test::readMembers(out("vx_bgm.vlm"), ArchiveLayout::Sized)), (Names{"M01"}));
     EXPECT_EQ(test::memberNames(test::readMembers(out("vx_ogg1.vlm"), ArchiveLayout::Sized)), (Names{"V01"}));
 }
@@ -183,12 +185,14 @@ TEST_P(BuildGameErrors, NameTheFileAndLine) {
 }
 
 const ErrorCase kErrorCases[] = {
-    {"MissingSourceFolder", [](BuildGame& t) { fs::remove_all(t.src("")); }, "src: no such game source folder"},
+    {"MissingSourceFolder", [](BuildGame& t) { fs::remove_all(t.src("")); },
+     "src: no such game source folder"},
     {"UnknownCommand", [](BuildGame& t) { t.write("scripts/main.txt", "テキスト\n\n@chian sub\n"); },
      "scripts/main.txt:3: unknown command 'chian'"},
     {"CharacterOutsideTheCodePage", [](BuildGame& t) { t.write("scripts/sub.txt", "ok\n絵文字😀\n"); },
      "scripts/sub.txt:2: "},
-    {"LineTooLong", [](BuildGame& t) { t.write("scripts/sub.txt", "a\nb\n" + std::string(3000, 'x') + "\n"); },
+    {"LineTooLong",
+     [](BuildGame& t) { t.write("scripts/sub.txt", "a\nb\n" + std::string(3000, 'x') + "\n"); },
      "scripts/sub.txt:3: "},
     {"MissingConfig", [](BuildGame& t) { fs::remove(t.src("scripts/_config.txt")); },
      "scripts/_config.txt: missing"},

@@ -10,14 +10,16 @@
 namespace vellum::test {
 
 // Every member of an archive file by name; empty when it cannot be read.
-inline std::map<std::string, std::vector<std::uint8_t>> readMembers(const std::string& path, ArchiveLayout layout) {
+inline std::map<std::string, std::vector<std::uint8_t>> readMembers(const std::string& path,
+                                                                    ArchiveLayout layout) {
     std::map<std::string, std::vector<std::uint8_t>> members;
     PosixFileSystem files;
     const auto dir = ReadArchiveDirectory(files, path, layout);
     const auto bytes = files.readFile(path);
     if (!dir || !bytes || !dir->damaged.empty()) return members;
     for (const ArchiveMember& m : dir->members)
-        members[m.name] = std::vector<std::uint8_t>(bytes->begin() + m.offset, bytes->begin() + m.offset + m.size);
+        members[m.name] =
+            std::vector<std::uint8_t>(bytes->begin() + m.offset, bytes->begin() + m.offset + m.size);
     return members;
 }
 
