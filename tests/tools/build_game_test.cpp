@@ -40,7 +40,7 @@ std::string waveFile(int channels, int frames) {
 
 // The smallest complete game source: every kind of source file once.
 class BuildGame : public testing::Test {
-  protected:
+  public:
     void SetUp() override {
         for (const char* sub : {"scripts", "pictures/jpeg", "effects/loop", "music", "voices"})
             fs::create_directories(src(sub));
