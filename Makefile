@@ -6,6 +6,7 @@ BUILD       ?= build
 ASAN_BUILD  ?= build-asan
 FUZZ_BUILD  ?= build-fuzz
 DEMO_OUT    ?= $(BUILD)/games/demo
+DEMO_SRC    ?= $(BUILD)/demo-src
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?=
 
@@ -37,8 +38,13 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The demo's pictures and sounds are generated into DEMO_SRC, the scripts are
+# copied beside them, and the whole source folder becomes the game folder.
 demo: build
-	$(BUILD)/vellum-tool build-game games/demo $(DEMO_OUT)
+	rm -rf $(DEMO_SRC)
+	$(BUILD)/vellum-tool demo-assets games/demo/assets.txt $(DEMO_SRC)
+	cp -r games/demo/scripts $(DEMO_SRC)/scripts
+	$(BUILD)/vellum-tool build-game $(DEMO_SRC) $(DEMO_OUT)
 
 run: demo
 	$(BUILD)/vellum $(DEMO_OUT)

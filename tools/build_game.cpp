@@ -1,12 +1,372 @@
+// vellum-tool build-game SRC_DIR OUT_DIR: a game source folder to a playable
+// game folder (the archive set). The source layout is described in README.md,
+// "Building a game".
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
+// After <cstddef> and <cstdio>: jpeglib.h uses size_t and FILE without including them.
+#include <jpeglib.h>
+
+#include "core/bytes.h"
+#include "graphics/packed_picture_encoder.h"
+#include "platform/posix/iconv_text_codec.h"
+#include "platform/posix/posix_file_system.h"
+#include "png_reader.h"
+#include "resources/archive_format.h"
+#include "resources/script_text.h"
+#include "script/command_table.h"
+#include "sound/ogg_voice.h"
+#include "sound/wady.h"
+#include "sound/wady_encoder.h"
+#include "sound/wave_file.h"
 #include "tool_commands.h"
 
 namespace vellum::tool {
+namespace {
 
-int runBuildGame(const std::vector<std::string>&) {
-    std::fprintf(stderr, "vellum-tool: build-game is not available yet\n");
-    return 2;
+namespace fs = std::filesystem;
+
+// A build stops at the first problem; the message names the file (and line).
+struct BuildFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void failAt(const fs::path& file, const std::string& reason, std::size_t line = 0) {
+    std::string where = file.string();
+    if (line > 0) where += ":" + std::to_string(line);
+    throw BuildFailure(where + ": " + reason);
+}
+
+constexpr int kJpegQuality = 90;
+
+std::string lowerCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return text;
+}
+
+// The regular files of `dir` (not its subfolders) whose extension is one of
+// `extensions` (lower case, with the dot), sorted by name so builds repeat.
+std::vector<fs::path> sourceFiles(const fs::path& dir, std::initializer_list<const char*> extensions) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return files;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string ext = lowerCase(entry.path().extension().string());
+        for (const char* wanted : extensions)
+            if (ext == wanted) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Member names come from file names: ASCII only, so that they are the same
+// bytes in Shift-JIS and never need converting.
+std::string memberNameOf(const fs::path& file, std::size_t maxLength) {
+    const std::string stem = file.stem().string();
+    if (stem.empty()) failAt(file, "the file name gives an empty member name");
+    for (char c : stem) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-';
+        if (!ok) failAt(file, "a member name may hold only ASCII letters, digits, '_' and '-'");
+    }
+    if (stem.size() > maxLength)
+        failAt(file, "the member name is longer than " + std::to_string(maxLength) + " characters");
+    return UpperCaseName(stem);
+}
+
+std::vector<std::uint8_t> readSource(const fs::path& file) {
+    PosixFileSystem files;
+    auto bytes = files.readFile(file.string());
+    if (!bytes) failAt(file, "cannot read the file");
+    return std::move(*bytes);
+}
+
+// The members of one archive, refusing two source files with the same name.
+class ArchiveContents {
+  public:
+    void add(const fs::path& source, std::string name, std::vector<std::uint8_t> data) {
+        auto [it, inserted] = sources_.emplace(name, source);
+        if (!inserted)
+            failAt(source, "member " + name + " is given twice (also by " + it->second.string() + ")");
+        entries_.push_back(ArchiveEntry{std::move(name), std::move(data)});
+    }
+    bool empty() const { return entries_.empty(); }
+    bool holds(const std::string& name) const { return sources_.count(name) != 0; }
+    const std::vector<ArchiveEntry>& entries() const { return entries_; }
+
+  private:
+    std::map<std::string, fs::path> sources_;
+    std::vector<ArchiveEntry> entries_;
+};
+
+// --- Scripts -----------------------------------------------------------------
+
+// Story scripts (not the data scripts, whose names start with '_' and whose
+// '*' lines are comments) must use known command keywords: the engine skips
+// an unknown one silently, which hides typing mistakes.
+void checkCommands(const fs::path& file, std::string_view text) {
+    std::size_t lineNumber = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        ++lineNumber;
+        if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+        if (!line.empty() && (line[0] == '@' || line[0] == '*') && !MatchCommand(line)) {
+            const std::string keyword(line.substr(1, line.find(' ') - 1));  // to the end when no blank
+            failAt(file, "unknown command '" + keyword + "'", lineNumber);
+        }
+        start = end + 1;
+    }
+}
+
+ArchiveContents buildScripts(const fs::path& dir) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec))
+        failAt(dir, "no scripts folder (the game needs at least _config and main)");
+    IconvTextCodec codec;
+    ArchiveContents scripts;
+    for (const fs::path& file : sourceFiles(dir, {".txt"})) {
+        const std::string name = memberNameOf(file, kScriptNameWidth - 1);
+        const std::vector<std::uint8_t> bytes = readSource(file);
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (name[0] != '_') checkCommands(file, text);
+        ScriptTextError error;
+        auto stored = EncodeScriptText(text, codec, error);
+        if (!stored) failAt(file, error.reason, error.line);
+        scripts.add(file, name, std::move(*stored));
+    }
+    if (!scripts.holds("_CONFIG"))
+        failAt(dir / "_config.txt", "missing: every game needs its game definition");
+    if (!scripts.holds("MAIN")) failAt(dir / "main.txt", "missing: the game starts with the script \"main\"");
+    return scripts;
+}
+
+// --- Pictures ----------------------------------------------------------------
+
+Surface readPicture(const fs::path& file) {
+    Surface picture;
+    std::string error;
+    if (!readPngPicture(file.string(), picture, error)) failAt(file, "not a readable PNG picture: " + error);
+    return picture;
+}
+
+std::vector<std::uint8_t> encodeJpeg(const Surface& picture) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(picture.width());
+    cinfo.image_height = JDIMENSION(picture.height());
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, kJpegQuality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(picture.row(int(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    std::vector<std::uint8_t> bytes(buffer, buffer + size);
+    jpeg_destroy_compress(&cinfo);
+    std::free(buffer);
+    return bytes;
+}
+
+// A name in both picture archives would always load the JPEG one: refused.
+void buildPictures(const fs::path& dir, ArchiveContents& packed, ArchiveContents& jpeg) {
+    for (const fs::path& file : sourceFiles(dir / "jpeg", {".png"}))
+        jpeg.add(file, memberNameOf(file, 255), encodeJpeg(readPicture(file)));
+    for (const fs::path& file : sourceFiles(dir, {".png"})) {
+        const std::string name = memberNameOf(file, 255);
+        if (jpeg.holds(name)) failAt(file, "picture " + name + " is also in pictures/jpeg");
+        packed.add(file, name, EncodePackedPicture(readPicture(file).view()));
+    }
+}
+
+// --- Sounds ------------------------------------------------------------------
+
+WaveData readWave(const fs::path& file) {
+    std::string error;
+    auto wave = ReadWaveFile(readSource(file), error);
+    if (!wave) failAt(file, "not a readable wave file: " + error);
+    if (wave->samples.empty()) failAt(file, "the wave holds no samples");
+    return std::move(*wave);
+}
+
+void buildEffects(const fs::path& dir, ArchiveContents& oneShot, ArchiveContents& looping) {
+    for (const fs::path& file : sourceFiles(dir, {".wav"})) {
+        const WaveData wave = readWave(file);
+        oneShot.add(file, memberNameOf(file, 255),
+                    EncodeWadyBlock(wave.samples, wave.channels, wave.samplesPerSecond));
+    }
+    for (const fs::path& file : sourceFiles(dir / "loop", {".wav"})) {
+        const WaveData wave = readWave(file);
+        looping.add(file, memberNameOf(file, 255),
+                    EncodeWadyBlock(wave.samples, wave.channels, wave.samplesPerSecond));
+    }
+}
+
+// The frame a track loops back to: the first number line of NAME.loop
+// ('#' starts a comment line), or 0 when there is no such file.
+std::size_t loopFrame(const fs::path& wavFile, std::size_t frames) {
+    const fs::path file = fs::path(wavFile).replace_extension(".loop");
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return 0;
+    const std::vector<std::uint8_t> bytes = readSource(file);
+    const std::string text(bytes.begin(), bytes.end());
+    std::size_t lineNumber = 0, start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        ++lineNumber;
+        start = end + 1;
+        line.erase(0, line.find_first_not_of(" \t\r"));
+        line.erase(line.find_last_not_of(" \t\r") + 1);
+        if (line.empty() || line[0] == '#') continue;
+        std::size_t used = 0;
+        unsigned long long value = 0;
+        try {
+            value = std::stoull(line, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used != line.size() || line[0] == '-' || value >= frames)
+            failAt(file, "the loop point must be a frame number 0 ... " + std::to_string(frames - 1),
+                   lineNumber);
+        return std::size_t(value);
+    }
+    failAt(file, "holds no loop point");
+}
+
+// Points a delta-coded member's loop at `frame`: its byte offset and the
+// predictors the decoder has reached just before it.
+void setLoopPoint(std::vector<std::uint8_t>& member, std::size_t frame, const fs::path& source) {
+    auto header = ReadWadyHeader(member);
+    auto decoded = DecodeWadyDeltaFile(member);
+    if (!header || !decoded) failAt(source, "the encoded track does not decode (internal error)");
+    header->loopStart = std::uint32_t(frame * header->channels);
+    header->loopPredictors = {0, 0};
+    if (frame > 0) {
+        for (std::size_t c = 0; c < header->channels; ++c) {
+            const std::size_t at = ((frame - 1) * header->channels + c) * 2;
+            header->loopPredictors[c] = std::int16_t(decoded->pcm[at] | (decoded->pcm[at + 1] << 8));
+        }
+    }
+    ByteWriter out;
+    WriteWadyHeader(out, *header);
+    std::copy(out.data().begin(), out.data().end(), member.begin());
+}
+
+// The engine plays music track n as the member "M" followed by two digits.
+bool isTrackName(const std::string& name) {
+    return name.size() == 3 && name[0] == 'M' && std::isdigit(static_cast<unsigned char>(name[1])) &&
+           std::isdigit(static_cast<unsigned char>(name[2])) && name != "M00";
+}
+
+void buildMusic(const fs::path& dir, ArchiveContents& music) {
+    for (const fs::path& file : sourceFiles(dir, {".wav"})) {
+        const std::string name = memberNameOf(file, 255);
+        if (!isTrackName(name)) failAt(file, "music tracks are named M01 ... M99 (the script plays track n)");
+        const WaveData wave = readWave(file);
+        const std::size_t frames = wave.samples.size() / std::size_t(wave.channels);
+        std::vector<std::uint8_t> member =
+            EncodeWadyDelta(wave.samples, wave.channels, wave.samplesPerSecond);
+        setLoopPoint(member, loopFrame(file, frames), file);
+        music.add(file, name, std::move(member));
+    }
+}
+
+void buildVoices(const fs::path& dir, ArchiveContents& voices) {
+    for (const fs::path& file : sourceFiles(dir, {".ogg", ".wav"})) {
+        const std::string name = memberNameOf(file, 255);
+        std::vector<std::uint8_t> member;
+        if (lowerCase(file.extension().string()) == ".wav") {
+            const WaveData wave = readWave(file);
+            member = EncodeOggVorbis(wave.samples, wave.channels, wave.samplesPerSecond);
+        } else {
+            member = readSource(file);
+            if (!DecodeOggVoice(member)) failAt(file, "not an Ogg Vorbis voice of one or two channels");
+        }
+        voices.add(file, name, std::move(member));
+    }
+}
+
+// --- Output ------------------------------------------------------------------
+
+struct OutputArchive {
+    const char* fileName;
+    ArchiveLayout layout;
+    bool alwaysWritten;  // the engine cannot start without it
+    ArchiveContents contents;
+};
+
+void writeArchives(const fs::path& outDir, std::vector<OutputArchive>& archives) {
+    PosixFileSystem files;
+    if (!files.makeDirectories(outDir.string())) failAt(outDir, "cannot create the output folder");
+    for (OutputArchive& archive : archives) {
+        const fs::path path = outDir / archive.fileName;
+        if (archive.contents.empty() && !archive.alwaysWritten) {
+            // An archive left from an earlier build would still be read.
+            files.removeFile(path.string());
+            continue;
+        }
+        std::string error;
+        auto bytes = WriteArchive(archive.layout, archive.contents.entries(), 0, error);
+        if (!bytes) failAt(path, error);
+        if (!files.writeFileAtomic(path.string(), *bytes)) failAt(path, "cannot write the file");
+    }
+}
+
+void buildGame(const fs::path& src, const fs::path& out) {
+    std::error_code ec;
+    if (!fs::is_directory(src, ec)) failAt(src, "no such game source folder");
+    std::vector<OutputArchive> archives;
+    archives.push_back({"vx_data.vlm", ArchiveLayout::Script, true, buildScripts(src / "scripts")});
+    archives.push_back({"vx_gra.vlm", ArchiveLayout::Sized, true, {}});
+    archives.push_back({"vx_gjp.vlm", ArchiveLayout::Sized, false, {}});
+    buildPictures(src / "pictures", archives[1].contents, archives[2].contents);
+    archives.push_back({"vx_se0.vlm", ArchiveLayout::Sized, false, {}});
+    archives.push_back({"vx_se2.vlm", ArchiveLayout::Sized, false, {}});
+    buildEffects(src / "effects", archives[3].contents, archives[4].contents);
+    archives.push_back({"vx_bgm.vlm", ArchiveLayout::Sized, false, {}});
+    buildMusic(src / "music", archives[5].contents);
+    archives.push_back({"vx_ogg1.vlm", ArchiveLayout::Sized, false, {}});
+    buildVoices(src / "voices", archives[6].contents);
+    writeArchives(out, archives);
+}
+
+}  // namespace
+
+int runBuildGame(const std::vector<std::string>& args) {
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: vellum-tool build-game SRC_DIR OUT_DIR\n");
+        return 2;
+    }
+    try {
+        buildGame(args[0], args[1]);
+    } catch (const BuildFailure& failure) {
+        std::fprintf(stderr, "vellum-tool: %s\n", failure.what());
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace vellum::tool

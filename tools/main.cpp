@@ -19,7 +19,8 @@ const char kUsage[] =
     "  picture export GAME_DIR NAME OUT.png\n"
     "  sound decode MEMBER OUT.wav [--coding delta|block]\n"
     "  sound encode IN.wav MEMBER [--coding delta|block]\n"
-    "  build-game SRC_DIR OUT_DIR\n";
+    "  build-game SRC_DIR OUT_DIR\n"
+    "  demo-assets PARAMS OUT_SRC_DIR\n";
 
 }  // namespace
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     if (command == "picture") return vellum::tool::runPictureCommand(rest);
     if (command == "sound") return vellum::tool::runSoundCommand(rest);
     if (command == "build-game") return vellum::tool::runBuildGame(rest);
+    if (command == "demo-assets") return vellum::tool::runDemoAssets(rest);
     std::fprintf(stderr, "vellum-tool: unknown command '%s'\n%s", command.c_str(), kUsage);
     return 2;
 }

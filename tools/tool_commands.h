@@ -11,5 +11,7 @@ int runScriptCommand(const std::vector<std::string>& args);
 int runPictureCommand(const std::vector<std::string>& args);
 int runSoundCommand(const std::vector<std::string>& args);
 int runBuildGame(const std::vector<std::string>& args);
+// Draws and synthesises the demo game's pictures and sounds as game sources.
+int runDemoAssets(const std::vector<std::string>& args);
 
 }  // namespace vellum::tool

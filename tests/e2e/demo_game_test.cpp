@@ -1,0 +1,269 @@
+// The demo game end to end: generated, built with build-game as `make demo`
+// does, and played headless through scripted clicks.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <memory>
+
+#include "../tools/built_game.h"
+#include "graphics/picture_loader.h"
+#include "graphics/surface.h"
+#include "platform/posix/iconv_text_codec.h"
+#include "resources/script_text.h"
+#include "sound/ogg_voice.h"
+#include "sound/wady.h"
+#include "support/test_platform.h"
+
+namespace vellum {
+namespace {
+
+namespace fs = std::filesystem;
+using test::runCommand;
+
+// Just enough JSON to tell a well-formed dump from a broken one, and to list
+// the members of the top-level object.
+class JsonChecker {
+  public:
+    explicit JsonChecker(std::string text) : text_(std::move(text)) {}
+
+    bool parse(std::vector<std::string>& topLevelKeys) {
+        keys_ = &topLevelKeys;
+        return value(0) && (skipBlanks(), pos_ == text_.size());
+    }
+
+  private:
+    void skipBlanks() {
+        while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+    }
+    bool literal(const char* word) {
+        const std::string w(word);
+        if (text_.compare(pos_, w.size(), w) != 0) return false;
+        pos_ += w.size();
+        return true;
+    }
+    bool string(std::string* out) {
+        if (text_[pos_] != '"') return false;
+        for (++pos_; pos_ < text_.size(); ++pos_) {
+            const char c = text_[pos_];
+            if (c == '"') {
+                ++pos_;
+                return true;
+            }
+            if (static_cast<unsigned char>(c) < 0x20) return false;
+            if (c == '\\') {
+                if (++pos_ >= text_.size()) return false;
+                if (text_[pos_] == 'u') {
+                    if (pos_ + 4 >= text_.size()) return false;
+                    for (int i = 1; i <= 4; ++i)
+                        if (!std::isxdigit(static_cast<unsigned char>(text_[pos_ + i]))) return false;
+                    pos_ += 4;
+                } else if (std::string("\"\\/bfnrt").find(text_[pos_]) == std::string::npos) {
+                    return false;
+                }
+                if (out) out->push_back('?');
+            } else if (out) {
+                out->push_back(c);
+            }
+        }
+        return false;
+    }
+    bool number() {
+        const std::size_t start = pos_;
+        if (text_[pos_] == '-') ++pos_;
+        while (pos_ < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[pos_])) ||
+                                       std::string(".eE+-").find(text_[pos_]) != std::string::npos))
+            ++pos_;
+        return pos_ > start && std::isdigit(static_cast<unsigned char>(text_[pos_ - 1]));
+    }
+    template <typename Item>
+    bool sequence(char close, Item item) {
+        ++pos_;
+        skipBlanks();
+        if (pos_ < text_.size() && text_[pos_] == close) return ++pos_, true;
+        while (true) {
+            if (!item()) return false;
+            skipBlanks();
+            if (pos_ >= text_.size()) return false;
+            if (text_[pos_] == close) return ++pos_, true;
+            if (text_[pos_++] != ',') return false;
+            skipBlanks();
+        }
+    }
+    bool value(int depth) {
+        skipBlanks();
+        if (pos_ >= text_.size() || depth > 64) return false;
+        switch (text_[pos_]) {
+            case '{':
+                return sequence('}', [&] {
+                    std::string key;
+                    if (pos_ >= text_.size() || !string(depth == 0 ? &key : nullptr)) return false;
+                    if (depth == 0) keys_->push_back(key);
+                    skipBlanks();
+                    if (pos_ >= text_.size() || text_[pos_++] != ':') return false;
+                    return value(depth + 1);
+                });
+            case '[':
+                return sequence(']', [&] { return value(depth + 1); });
+            case '"':
+                return string(nullptr);
+            case 't':
+                return literal("true");
+            case 'f':
+                return literal("false");
+            case 'n':
+                return literal("null");
+            default:
+                return number();
+        }
+    }
+
+    std::string text_;
+    std::size_t pos_ = 0;
+    std::vector<std::string>* keys_ = nullptr;
+};
+
+using Members = std::map<std::string, std::vector<std::uint8_t>>;
+
+// The demo is generated and built once for all tests of this binary run.
+class DemoGame : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        dir_ = std::make_unique<test::TempDir>();
+        const std::string demo = std::string(VELLUM_SOURCE_DIR) + "/games/demo";
+        buildLog_ = new std::string;
+        auto result = runCommand({VELLUM_TOOL_BIN, "demo-assets", demo + "/assets.txt", dir_->file("src")});
+        *buildLog_ += result.output;
+        if (result.exitCode != 0) return;
+        fs::copy(demo + "/scripts", dir_->file("src/scripts"), fs::copy_options::recursive);
+        result = runCommand({VELLUM_TOOL_BIN, "build-game", dir_->file("src"), game()});
+        *buildLog_ += result.output;
+        built_ = result.exitCode == 0;
+    }
+    static void TearDownTestSuite() {
+        dir_.reset();
+        delete buildLog_;
+    }
+    void SetUp() override { ASSERT_TRUE(built_) << *buildLog_; }
+
+    static std::string game() { return dir_->file("game"); }
+    static Members members(const char* archive, ArchiveLayout layout = ArchiveLayout::Sized) {
+        return test::readMembers(game() + "/" + archive, layout);
+    }
+
+    static inline std::unique_ptr<test::TempDir> dir_;
+    static inline std::string* buildLog_ = nullptr;
+    static inline bool built_ = false;
+};
+
+TEST_F(DemoGame, BuildsTheFullArchiveSet) {
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(test::memberNames(members("vx_data.vlm", ArchiveLayout::Script)),
+              (Names{"MAIN", "SCENE1", "SCENE2", "SCENE3", "STITLE", "_BGSET", "_CONFIG", "_SPRSET"}));
+    EXPECT_EQ(test::memberNames(members("vx_gra.vlm")),
+              (Names{"AROOM", "ASKY", "ATITLE", "BAKANE", "BSORA", "NP01", "NP02", "PMOON", "SYS_CLICKW",
+                     "SYS_NP", "SYS_TW", "SYS_TW1"}));
+    EXPECT_EQ(test::memberNames(members("vx_gjp.vlm")), (Names{"ANIGHT"}));
+    EXPECT_EQ(test::memberNames(members("vx_se0.vlm")), (Names{"SE_BELL", "SE_CHIME", "SE_DOOR"}));
+    EXPECT_EQ(test::memberNames(members("vx_se2.vlm")), (Names{"SE_WIND"}));
+    EXPECT_EQ(test::memberNames(members("vx_bgm.vlm")), (Names{"M01", "M02"}));
+    EXPECT_EQ(test::memberNames(members("vx_ogg1.vlm")),
+              (Names{"V_AKANE01", "V_AKANE02", "V_SORA01", "V_SORA02"}));
+}
+
+TEST_F(DemoGame, ScriptsAreStoredExactlyAsWritten) {
+    IconvTextCodec codec;
+    const std::string sources = std::string(VELLUM_SOURCE_DIR) + "/games/demo/scripts/";
+    for (const auto& [name, stored] : members("vx_data.vlm", ArchiveLayout::Script)) {
+        std::string file = name;
+        for (char& c : file) c = char(std::tolower(static_cast<unsigned char>(c)));
+        ScriptTextError error;
+        EXPECT_EQ(DecodeScriptText(stored, codec, error), test::readText(sources + file + ".txt")) << name;
+    }
+}
+
+// The system pictures in the forms the text window reads them: stacked
+// colour over alpha, or frames side by side; characters colour beside mask.
+TEST_F(DemoGame, PicturesHaveTheSizesTheirUsersExpect) {
+    struct Expected {
+        const char* name;
+        int width, height;
+    };
+    const Members pictures = members("vx_gra.vlm");
+    for (const Expected& e :
+         {Expected{"SYS_TW", 784, 304}, Expected{"SYS_TW1", 784, 152}, Expected{"SYS_NP", 200, 80},
+          Expected{"NP01", 200, 80}, Expected{"SYS_CLICKW", 24 * 8, 48}, Expected{"BAKANE", 600, 560},
+          Expected{"ASKY", 800, 600}, Expected{"PMOON", 220, 110}}) {
+        Surface picture;
+        ASSERT_TRUE(DecodePicture(pictures.at(e.name), false, picture)) << e.name;
+        EXPECT_EQ(picture.width(), e.width) << e.name;
+        EXPECT_EQ(picture.height(), e.height) << e.name;
+    }
+    Surface night;
+    ASSERT_TRUE(DecodePicture(members("vx_gjp.vlm").at("ANIGHT"), true, night));
+    EXPECT_EQ(night.width(), 800);
+    EXPECT_EQ(night.height(), 600);
+
+    // A character's mask is white where the figure is and black around it.
+    Surface akane;
+    ASSERT_TRUE(DecodePicture(pictures.at("BAKANE"), false, akane));
+    EXPECT_EQ(akane.row(300)[(300 + 150) * 3], 255);
+    EXPECT_EQ(akane.row(5)[(300 + 5) * 3], 0);
+}
+
+TEST_F(DemoGame, MusicLoopsPastItsIntroAndSoundsDecode) {
+    for (const auto& [name, track] : members("vx_bgm.vlm")) {
+        const auto header = ReadWadyHeader(track);
+        ASSERT_TRUE(header) << name;
+        EXPECT_GT(header->loopStart, 0u) << name << " loops back past its first bars";
+        EXPECT_TRUE(OpenWadyStream(track)) << name;
+    }
+    for (const char* archive : {"vx_se0.vlm", "vx_se2.vlm"})
+        for (const auto& [name, effect] : members(archive)) EXPECT_TRUE(DecodeWadyBlockFile(effect)) << name;
+    for (const auto& [name, voice] : members("vx_ogg1.vlm")) EXPECT_TRUE(DecodeOggVoice(voice)) << name;
+}
+
+TEST_F(DemoGame, PlaysHeadlessThroughScriptedClicks) {
+    test::TempDir run;
+    std::string input = "# click through the first pages\n";
+    for (int ms = 1500; ms <= 9000; ms += 1500) input += std::to_string(ms) + " click 400 500\n";
+    input += "5000 dump " + run.file("mid.json") + "\n";
+    test::writeText(run.file("input.txt"), input);
+    auto result =
+        runCommand({VELLUM_BIN, "--headless", "--input", run.file("input.txt"), "--run-for", "10000",
+                    "--dump-state", run.file("end.json"), "--screenshot", run.file("end.png"), "--config-dir",
+                    run.file("config"), "--save-dir", run.file("save"), game()});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+
+    for (const char* dump : {"mid.json", "end.json"}) {
+        std::vector<std::string> keys;
+        ASSERT_TRUE(JsonChecker(test::readText(run.file(dump))).parse(keys)) << dump;
+        for (const char* key :
+             {"script", "position", "text_page", "background", "music_track", "window_shown"})
+            EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << dump << " lacks " << key;
+    }
+    // An 800x600 PNG: the signature, then the IHDR chunk's big-endian size.
+    const std::string png = test::readText(run.file("end.png"));
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto be32 = [&](std::size_t at) {
+        return (std::uint32_t(std::uint8_t(png[at])) << 24) |
+               (std::uint32_t(std::uint8_t(png[at + 1])) << 16) |
+               (std::uint32_t(std::uint8_t(png[at + 2])) << 8) | std::uint32_t(std::uint8_t(png[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 800u);
+    EXPECT_EQ(be32(20), 600u);
+}
+
+TEST(JsonCheckerSelfTest, TellsWellFormedFromBroken) {
+    std::vector<std::string> keys;
+    EXPECT_TRUE(JsonChecker(R"({"a": [1, -2.5e3, "x\"y"], "b": {"c": null}, "d": true})").parse(keys));
+    EXPECT_EQ(keys, (std::vector<std::string>{"a", "b", "d"}));
+    for (const char* broken : {R"({"a": 1,})", R"({"a" 1})", R"([1, 2)", R"({"a": "unterminated})", "{} x"}) {
+        keys.clear();
+        EXPECT_FALSE(JsonChecker(broken).parse(keys)) << broken;
+    }
+}
+
+}  // namespace
+}  // namespace vellum
