@@ -23,7 +23,7 @@
 #include "script/load_script.h"
 #include "script/random_generator.h"
 #include "settings/settings_store.h"
-#include "sound/sound_playback.h"
+#include "sound/sound_channels.h"
 #include "text/glyph_setup.h"
 #include "text/text_flow.h"
 #include "text/text_window.h"
@@ -206,7 +206,7 @@ void StartGame(EngineState& state) {
     state.script.depth = 0;
     setName(state.script.currentName, "main");
     if (!LoadScript(state, "main", ScriptTarget::Main)) logWarn("the script \"main\" is missing");
-    StartSound(state.sound, state.platform.audio);
+    InitialiseSoundOutput(state);
 }
 
 void ReapplyTextAndScreenSettings(EngineState& state) {

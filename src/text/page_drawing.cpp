@@ -147,15 +147,8 @@ void DrawRuby(EngineState& state, std::string_view ruby, int column, int row) {
 }
 
 void DrawClearedPage(EngineState& state) {
-    if (!TextWindowShown(state)) return;
-    // Show page: the empty window over the stage, as the window composed it.
-    if (FullScreenTextLayout(state)) {
-        state.surfaces.BackBuffer = state.surfaces.TextBackdrop;
-        RedrawQuickButtonLayer(state);
-    } else {
-        DrawComposedWindow(state);
-    }
-    showBackBuffer(state);
+    // The window draws the empty page (and fades it in, full screen).
+    ShowPage(state);
 }
 
 void ApplyTextColour(EngineState& state, int index) {

@@ -1,5 +1,7 @@
 #include "text/text_window.h"
 
+#include "text/page_drawing.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -363,7 +365,7 @@ void EndSamePageWait(EngineState& state) {
 }
 
 // The page text is drawn by the glyph renderer.
-void RedrawPage(EngineState&) {}
+void RedrawPage(EngineState& state) { RedrawPageText(state); }
 
 void ResetTextWindow(EngineState& state) {
     TextWindowState& window = state.textWindow;

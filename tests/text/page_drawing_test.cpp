@@ -8,6 +8,7 @@
 #include "platform/png_writer.h"
 #include "text/draw_string.h"
 #include "text/text_flow.h"
+#include "text/text_window_commands.h"
 
 namespace vellum {
 namespace {
@@ -39,6 +40,8 @@ class PageDrawingTest : public GlyphTest {
   protected:
     void SetUp() override {
         prepare();
+        // The window is already open: typing must not open (and draw) it.
+        SetTextWindowShownFlag(*state, true);
         paintBackdrop(backdrop);
         state->surfaces.BackBuffer = backdrop;
     }
