@@ -42,10 +42,11 @@ void present(EngineState& state, const Surface& picture) {
 }
 
 void copySurface(const Surface& from, Surface& to) {
-    if (from.width() == to.width() && from.height() == to.height())
-        std::memcpy(to.data(), from.data(), from.byteSize());
-    else
+    if (from.width() == to.width() && from.height() == to.height()) {
+        if (from.byteSize() != 0) std::memcpy(to.data(), from.data(), from.byteSize());
+    } else {
         to = from;
+    }
 }
 
 // Sleeps to the end of the next period and tells how many periods passed
