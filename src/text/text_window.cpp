@@ -1,7 +1,5 @@
 #include "text/text_window.h"
 
-#include "text/page_drawing.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -10,6 +8,7 @@
 #include "graphics/animation.h"
 #include "graphics/blend.h"
 #include "graphics/presentation.h"
+#include "text/page_drawing.h"
 #include "menus/quick_buttons.h"
 #include "platform/clock.h"
 #include "script/script_commands.h"
@@ -366,7 +365,8 @@ void EndSamePageWait(EngineState& state) {
 }
 
 // The page text is drawn by the glyph renderer.
-void RedrawPage(EngineState& state) { RedrawPageText(state); }
+// Into BackBuffer only: the callers present the finished picture themselves.
+void RedrawPage(EngineState& state) { RedrawPageText(state, false); }
 
 void ResetTextWindow(EngineState& state) {
     TextWindowState& window = state.textWindow;
