@@ -267,3 +267,28 @@ TEST(JsonCheckerSelfTest, TellsWellFormedFromBroken) {
 
 }  // namespace
 }  // namespace vellum
+
+namespace vellum {
+namespace {
+
+// Five clicks take the title and the opening into the first scene, where
+// Akane speaks with the window open over the sky.
+TEST_F(DemoGame, ReachesTheFirstSceneWithTheSpeakerShown) {
+    test::TempDir run;
+    std::string input;
+    for (int ms : {3500, 6000, 9000, 12500, 15000}) input += std::to_string(ms) + " click 400 300\n";
+    test::writeText(run.file("input.txt"), input);
+    auto result = runCommand({VELLUM_BIN, "--headless", "--input", run.file("input.txt"), "--run-for", "18000",
+                              "--dump-state", run.file("end.json"), "--config-dir", run.file("config"),
+                              "--save-dir", run.file("save"), game()});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const std::string dump = test::readText(run.file("end.json"));
+    for (const char* expected : {"\"script\": \"SCENE1\"", "\"background\": \"ASKY\"", "\"window_shown\": true",
+                                 "\"text_page\": [\"茜\", \"「じゃあ、いっしょに見に行こうか」\"",
+                                 "\"music_track\": 1"})
+        EXPECT_NE(dump.find(expected), std::string::npos) << expected << "\n" << dump;
+    EXPECT_NE(dump.find("BAKANE"), std::string::npos) << dump;
+}
+
+}  // namespace
+}  // namespace vellum
