@@ -1,6 +1,4 @@
 // vellum-tool picture: packed pictures and JPEG members to PNG and back.
-#include <png.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,9 +8,11 @@
 #include "graphics/surface.h"
 #include "platform/png_writer.h"
 #include "platform/posix/posix_file_system.h"
+#include "resources/archive_counts.h"
 #include "resources/archive_set.h"
 #include "resources/game_definition.h"
 #include "resources/script_member.h"
+#include "png_reader.h"
 #include "tool_commands.h"
 
 namespace vellum::tool {
@@ -26,31 +26,6 @@ int fail(const std::string& message) {
 int usage(const char* line) {
     std::fprintf(stderr, "usage: vellum-tool picture %s\n", line);
     return 2;
-}
-
-// Any PNG (palette, grey, 16-bit, with alpha composited on black) as 24-bit
-// blue-green-red.
-bool readPng(const std::string& path, Surface& out, std::string& error) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        error = image.message;
-        return false;
-    }
-    if (image.width == 0 || image.height == 0 || image.width > 65535 || image.height > 65535) {
-        png_image_free(&image);
-        error = "picture size " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-                " is outside 1 ... 65535";
-        return false;
-    }
-    image.format = PNG_FORMAT_BGR;
-    out.resize(int(image.width), int(image.height));
-    if (!png_image_finish_read(&image, nullptr, out.data(), out.stride(), nullptr)) {
-        error = image.message;
-        return false;
-    }
-    return true;
 }
 
 int decodeCommand(const std::string& memberPath, const std::string& pngPath) {
@@ -68,7 +43,7 @@ int decodeCommand(const std::string& memberPath, const std::string& pngPath) {
 int encodeCommand(const std::string& pngPath, const std::string& memberPath) {
     Surface picture;
     std::string error;
-    if (!readPng(pngPath, picture, error)) return fail(pngPath + ": " + error);
+    if (!readPngPicture(pngPath, picture, error)) return fail(pngPath + ": " + error);
     const std::vector<std::uint8_t> member = EncodePackedPicture(picture.view());
     PosixFileSystem files;
     if (!files.writeFileAtomic(memberPath, member)) return fail(memberPath + ": cannot write the file");
@@ -85,14 +60,7 @@ bool openGameArchives(PosixFileSystem& files, const std::string& gameDir, Archiv
         if (auto text = ReadScriptText(files, *location)) config = std::move(*text);
     }
     ReadGameDefinition(config, definition);
-    ArchiveCounts counts;
-    counts.gra = definition.VXD_GRA;
-    counts.gjp = definition.VXD_GJP;
-    counts.wav = definition.VXD_WAV;
-    counts.se = definition.VXD_SE;
-    counts.ogg = definition.VXD_OGG;
-    counts.anim = definition.VXD_ANIM;
-    OpenMediaArchives(archives, files, gameDir, counts, std::string(kNoAlternateDataDir));
+    OpenMediaArchives(archives, files, gameDir, ArchiveCountsOf(definition), std::string(kNoAlternateDataDir));
     return true;
 }
 

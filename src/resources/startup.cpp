@@ -16,6 +16,7 @@
 #include "platform/display.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
+#include "resources/archive_counts.h"
 #include "resources/archive_set.h"
 #include "resources/game_definition.h"
 #include "save/system_data.h"
@@ -49,17 +50,6 @@ void readGameDefinition(EngineState& state) {
     else
         logWarn("the game definition _config is missing; defaults are used");
     ReadGameDefinition(lines, state.definition);
-}
-
-ArchiveCounts archiveCounts(const GameDefinition& definition) {
-    ArchiveCounts counts;
-    counts.gra = definition.VXD_GRA;
-    counts.gjp = definition.VXD_GJP;
-    counts.wav = definition.VXD_WAV;
-    counts.se = definition.VXD_SE;
-    counts.ogg = definition.VXD_OGG;
-    counts.anim = definition.VXD_ANIM;
-    return counts;
 }
 
 void applyInputAndScreenSettings(EngineState& state) {
@@ -168,7 +158,7 @@ bool loadGameData(EngineState& state) {
     ReadAllSettings(state);
     applyInputAndScreenSettings(state);
     showBlackScreen(state);
-    OpenMediaArchives(state.archives, files, gameDir, archiveCounts(state.definition), state.settings.CDDir);
+    OpenMediaArchives(state.archives, files, gameDir, ArchiveCountsOf(state.definition), state.settings.CDDir);
     if (!state.archives.gra[0].present()) {
         failStartup(state, "cannot read the first picture archive vx_gra.vlm in " + gameDir);
         return false;
