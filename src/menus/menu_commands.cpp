@@ -15,8 +15,4 @@ void CommandConfig(EngineState&, std::string_view args) {
     logDebug(std::string("config: not built yet: ") + std::string(args));
 }
 
-void ScriptRedrawQuickButtons(EngineState&, int) {
-    logDebug("RedrawQuickButtons: not built yet");
-}
-
 }  // namespace vellum

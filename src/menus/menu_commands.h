@@ -11,7 +11,5 @@ struct EngineState;
 void ShowNameEntry(EngineState& state);
 // `config`: the in-game configuration screen or the settings dialog.
 void CommandConfig(EngineState& state, std::string_view args);
-// RedrawQuickButtons, for decision points, `mark` and `mode`.
-void ScriptRedrawQuickButtons(EngineState& state, int mode);
 
 }  // namespace vellum

@@ -9,6 +9,7 @@
 #include "graphics/effect_commands.h"
 #include "graphics/stage_commands.h"
 #include "menus/menu_commands.h"
+#include "menus/quick_buttons.h"
 #include "platform/message_box.h"
 #include "platform/shell.h"
 #include "platform/text_codec.h"
@@ -76,7 +77,7 @@ void StopAtDecisionPoint(EngineState& state, bool always) {
     if (!always && !BreakOnSelectEnabled(state)) return;
     StopSkip(state);
     state.run.AutoSpeed = 0;
-    if (state.run.RunMode == kRunScript) ScriptRedrawQuickButtons(state, 1);
+    if (state.run.RunMode == kRunScript) RedrawQuickButtons(state, 1);
 }
 
 int CommandWaitVEnd(EngineState& state) {
@@ -96,7 +97,7 @@ int CommandMode(EngineState& state, int layout) {
             ScriptRebuildBackBuffer(state);
         } else {
             state.vars.S(kTextLayout) = 0;
-            ScriptRedrawQuickButtons(state, 0);
+            RedrawQuickButtons(state, 0);
         }
         ScriptShowStage(state, kLayoutTransition);
     }
@@ -170,7 +171,7 @@ int CommandMark(EngineState& state, int n) {
         state.script.TextAlreadyRead = false;
         state.run.SkipMode = 0;
         state.vars.S(kSkipSource) = 0;
-        ScriptRedrawQuickButtons(state, 1);
+        RedrawQuickButtons(state, 1);
     }
     return 0;
 }
