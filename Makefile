@@ -9,10 +9,6 @@ DEMO_OUT    ?= $(BUILD)/games/demo
 DEMO_SRC    ?= $(BUILD)/demo-src
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?=
-# Known fault, open: the text window's pixel tests read through a wild pointer
-# in the sanitizer build (they pass in the release build). They are left out
-# of the sanitizer run only until the fault is found; remove this then.
-ASAN_KNOWN_FAULTS ?= ^(TextWindowTest|WindowScreenshotTest)\.
 
 DEB_PACKAGES := build-essential cmake pkg-config ccache clang libclang-rt-14-dev \
 	libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho \
@@ -62,7 +58,7 @@ test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELLUM_SANITIZE=ON -DVELLUM_BENCH=OFF $(CCACHE) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS) -E '$(ASAN_KNOWN_FAULTS)'
+		ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	$(BUILD)/vellum_bench --benchmark_counters_tabular=true

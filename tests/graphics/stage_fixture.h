@@ -22,7 +22,7 @@ inline Surface solidPicture(int w, int h, std::uint8_t blue, std::uint8_t green,
 }
 
 // Pixel (x, y) of a surface as blue, green, red.
-inline std::array<int, 3> pixel(const Surface& s, int x, int y) {
+inline std::array<int, 3> bgrAt(const Surface& s, int x, int y) {
     const std::uint8_t* p = s.row(y) + x * 3;
     return {p[0], p[1], p[2]};
 }

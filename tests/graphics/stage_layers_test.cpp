@@ -11,7 +11,7 @@
 namespace vellum {
 namespace {
 
-using test::pixel;
+using test::bgrAt;
 using test::solidPicture;
 
 // Backgrounds A01 ... A04 of grey 10, 20, 30, 40; characters B1 ... B6 of
@@ -29,7 +29,7 @@ protected:
         for (int y = 0; y < 100; ++y) std::fill_n(overlay.row(y) + 300, 300, std::uint8_t(255));
         addPicture("O1", overlay);
     }
-    int grey(const Surface& s, int x, int y) { return pixel(s, x, y)[0]; }
+    int grey(const Surface& s, int x, int y) { return bgrAt(s, x, y)[0]; }
     int windowGrey(int x, int y) {
         const PixelView v = platform.display.lastFrame();
         return v.pixels[std::size_t(y) * std::size_t(v.stride) + std::size_t(x) * 3];
@@ -75,7 +75,7 @@ TEST_F(StageLayersTest, GraCharacterSidesAndColours) {
     EXPECT_EQ(layout().characterString, "B3");
     EXPECT_EQ(layout().count, 1);
     CommandGra(*state, "Sf00,4");
-    EXPECT_EQ(pixel(state->surfaces.BackBuffer, 5, 5), (std::array<int, 3>{0, 0, 240}));
+    EXPECT_EQ(bgrAt(state->surfaces.BackBuffer, 5, 5), (std::array<int, 3>{0, 0, 240}));
     EXPECT_EQ(layout().count, 0);
 }
 
@@ -219,7 +219,7 @@ TEST_F(StageLayersTest, StageEffects) {
         state->vars.S(11) = c.effect;
         state->vars.S(13) = 8;
         ApplyStageEffect(*state);
-        EXPECT_EQ(pixel(state->surfaces.Stage, 17, 33), c.result) << "effect " << c.effect;
+        EXPECT_EQ(bgrAt(state->surfaces.Stage, 17, 33), c.result) << "effect " << c.effect;
     }
     Surface& stage = state->surfaces.Stage;
     stage.fill(0, 0, 0);
@@ -227,9 +227,9 @@ TEST_F(StageLayersTest, StageEffects) {
     stage.row(10)[3 * 20 + 1] = 7;
     state->vars.S(11) = 4;
     ApplyStageEffect(*state);
-    EXPECT_EQ(pixel(stage, 799, 599)[0], 9);
-    EXPECT_EQ(pixel(stage, 779, 589)[1], 7);
-    EXPECT_EQ(pixel(stage, 0, 0)[0], 0);
+    EXPECT_EQ(bgrAt(stage, 799, 599)[0], 9);
+    EXPECT_EQ(bgrAt(stage, 779, 589)[1], 7);
+    EXPECT_EQ(bgrAt(stage, 0, 0)[0], 0);
 }
 
 TEST_F(StageLayersTest, DebugOutputStaysInTheEngineFolder) {

@@ -65,7 +65,7 @@ protected:
         int failures = 0;
         for (int y = 0; y < 600 && failures < 5; y += stepY)
             for (int x = 0; x < 800 && failures < 5; x += stepX)
-                if (test::pixel(frame, x, y) != expected(x, y)) {
+                if (test::bgrAt(frame, x, y) != expected(x, y)) {
                     ADD_FAILURE() << what << ": pixel (" << x << ", " << y << ")";
                     ++failures;
                 }
@@ -100,7 +100,7 @@ TEST_F(TransitionsTest, TimedCrossfadeOfKind1000) {
         const auto& f = recorder.frames[std::size_t(k)];
         EXPECT_EQ(f.ms - start, std::uint64_t(31 * k));
         const int a = 8 * k;
-        EXPECT_EQ(test::pixel(f.picture, 123, 456)[1], (a * 200 + (256 - a) * 40) >> 8) << k;
+        EXPECT_EQ(test::bgrAt(f.picture, 123, 456)[1], (a * 200 + (256 - a) * 40) >> 8) << k;
     }
 }
 
@@ -134,9 +134,9 @@ TEST_F(TransitionsTest, IrisGrowsFromTheCentre) {
         for (int x = 0; x < 800; x += 11) {
             const double d = std::hypot(x - 400, y - 300);
             if (d <= r - 2) {
-                EXPECT_EQ(test::pixel(frame, x, y), newPixel(x, y)) << x << "," << y;
+                EXPECT_EQ(test::bgrAt(frame, x, y), newPixel(x, y)) << x << "," << y;
             } else if (d >= r + 2) {
-                EXPECT_EQ(test::pixel(frame, x, y), oldPixel(x, y)) << x << "," << y;
+                EXPECT_EQ(test::bgrAt(frame, x, y), oldPixel(x, y)) << x << "," << y;
             }
         }
     expectFrame(recorder.last, newPixel, "kind 7 end");
@@ -267,7 +267,7 @@ TEST_F(ClosedTransitionsTest, CloseDuringGraFinishesItAndAsksToQuit) {
     install();
     CommandGra(*state, "A01,6");
     EXPECT_LT(platform.clock.nowMs(), 300u) << "the strips stopped at the close request";
-    EXPECT_EQ(test::pixel(recorder.last, 700, 500)[0], 50);
+    EXPECT_EQ(test::bgrAt(recorder.last, 700, 500)[0], 50);
     EXPECT_EQ(FinishGraCommand(*state), 1);
     EXPECT_TRUE(state->run.QuitRequested);
     ASSERT_FALSE(platform.messageBox->shown.empty());
