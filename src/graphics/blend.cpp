@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graphics/blend_kernels.h"
+#include "graphics/row_bands.h"
 
 namespace vellum {
 namespace {
@@ -92,7 +93,9 @@ void BlendWeighted(const Surface& p, const Surface& q, int weight, Surface& out)
     const int rows = commonHeight({&p, &q, &out});
     const BlendKernels& kernels = activeBlendKernels();
     weight = clampWeight(weight);
-    for (int y = 0; y < rows; ++y) kernels.weighted(p.row(y), q.row(y), groups, weight, out.row(y));
+    ForEachRowBand(rows, groups * 8, [&](int first, int end) {
+        for (int y = first; y < end; ++y) kernels.weighted(p.row(y), q.row(y), groups, weight, out.row(y));
+    });
 }
 
 void BlendWeightedRect(const Surface& p, const Surface& q, int x, int y, int width, int height, int weight,
@@ -105,8 +108,10 @@ void BlendWeightedRect(const Surface& p, const Surface& q, int x, int y, int wid
     const std::size_t groups = groupsForWidth(right - x);
     const BlendKernels& kernels = activeBlendKernels();
     weight = clampWeight(weight);
-    for (int r = y; r < bottom; ++r)
-        kernels.weighted(p.row(r) + x * 3, q.row(r) + x * 3, groups, weight, out.row(r) + x * 3);
+    ForEachRowBand(bottom - y, groups * 8, [&](int first, int end) {
+        for (int r = y + first; r < y + end; ++r)
+            kernels.weighted(p.row(r) + x * 3, q.row(r) + x * 3, groups, weight, out.row(r) + x * 3);
+    });
 }
 
 void BlendMasked(const std::uint8_t* p, const std::uint8_t* q, std::size_t groups, const std::uint8_t* mask,
@@ -118,7 +123,10 @@ void BlendMasked(const Surface& p, const Surface& q, const Surface& mask, Surfac
     const std::size_t groups = groupsForWidth(commonWidth({&p, &q, &mask, &out}));
     const int rows = commonHeight({&p, &q, &mask, &out});
     const BlendKernels& kernels = activeBlendKernels();
-    for (int y = 0; y < rows; ++y) kernels.masked(p.row(y), q.row(y), mask.row(y), groups, false, out.row(y));
+    ForEachRowBand(rows, groups * 8, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+            kernels.masked(p.row(y), q.row(y), mask.row(y), groups, false, out.row(y));
+    });
 }
 
 void MaskShift(const Surface& picture, int level, MaskShiftDirection direction, Surface& out) {
@@ -127,7 +135,9 @@ void MaskShift(const Surface& picture, int level, MaskShiftDirection direction, 
     const BlendKernels& kernels = activeBlendKernels();
     const auto shift = direction == MaskShiftDirection::Add ? kernels.shiftUp : kernels.shiftDown;
     level = std::clamp(level, 0, 255);
-    for (int y = 0; y < picture.height(); ++y) shift(picture.row(y), groups, level, out.row(y));
+    ForEachRowBand(picture.height(), groups * 8, [&](int first, int end) {
+        for (int y = first; y < end; ++y) shift(picture.row(y), groups, level, out.row(y));
+    });
 }
 
 void DimSurface(const Surface& picture, int level, Surface& out) {
@@ -135,7 +145,9 @@ void DimSurface(const Surface& picture, int level, Surface& out) {
     const std::size_t groups = groupsForWidth(picture.width());
     const BlendKernels& kernels = activeBlendKernels();
     level = std::clamp(level, 0, 256);
-    for (int y = 0; y < picture.height(); ++y) kernels.dim(picture.row(y), groups, level, out.row(y));
+    ForEachRowBand(picture.height(), groups * 8, [&](int first, int end) {
+        for (int y = first; y < end; ++y) kernels.dim(picture.row(y), groups, level, out.row(y));
+    });
 }
 
 void PlaceMaskedSide(Surface& surface, int x, int y, const Surface& sheet) {

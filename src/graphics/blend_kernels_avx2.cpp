@@ -1,6 +1,8 @@
 #include "graphics/blend_kernels.h"
 #include "graphics/simd.h"
 
+#include <cstring>
+
 #ifdef VELLUM_HAVE_X86_SIMD
 
 // Compiled for AVX2 function by function, so the rest of the program keeps
@@ -21,31 +23,42 @@ VELLUM_AVX2 inline void store32(std::uint8_t* p, __m256i v) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
-// Unpacking and packing both work inside 128-bit lanes, so the byte order
-// survives the round trip.
-VELLUM_AVX2 inline __m256i weightedHalf(__m256i p16, __m256i q16, __m256i wp, __m256i wq) {
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(p16, wp), _mm256_mullo_epi16(q16, wq)), 8);
-}
-
-VELLUM_AVX2 inline __m256i weighted32(__m256i p, __m256i q, __m256i wp, __m256i wq) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i lo = weightedHalf(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(q, zero), wp, wq);
-    const __m256i hi = weightedHalf(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(q, zero), wp, wq);
-    return _mm256_packus_epi16(lo, hi);
+// The weighted blend on the byte multiply-add, which makes one multiply per 16
+// results instead of two. The bytes are biased to signed (x - 128) and the
+// weights (W, 256 - W) stay unsigned, so each pair sums to
+// W * p + (256 - W) * q - 32768, which lies in -32768 ... 32512 and never
+// saturates. Shifting right by 8 and removing the bias again gives the exact
+// (W * p + (256 - W) * q) >> 8. The weights must fit a byte: W = 0 and W = 256
+// are plain copies, handled by the caller.
+VELLUM_AVX2 inline __m256i weighted32(__m256i p, __m256i q, __m256i weights) {
+    const __m256i bias = _mm256_set1_epi8(char(0x80));
+    const __m256i ps = _mm256_xor_si256(p, bias), qs = _mm256_xor_si256(q, bias);
+    // Unpacking and packing both work inside 128-bit lanes, so the byte order
+    // survives the round trip.
+    const __m256i lo = _mm256_srai_epi16(_mm256_maddubs_epi16(weights, _mm256_unpacklo_epi8(ps, qs)), 8);
+    const __m256i hi = _mm256_srai_epi16(_mm256_maddubs_epi16(weights, _mm256_unpackhi_epi8(ps, qs)), 8);
+    return _mm256_xor_si256(_mm256_packs_epi16(lo, hi), bias);
 }
 
 VELLUM_AVX2 void weightedAvx2(const std::uint8_t* p, const std::uint8_t* q, std::size_t groups, int w,
                               std::uint8_t* out) {
-    const __m256i wp = _mm256_set1_epi16(short(w)), wq = _mm256_set1_epi16(short(256 - w));
+    if (w == 0 || w == 256) {
+        const std::uint8_t* kept = w == 0 ? q : p;
+        if (kept != out) std::memmove(out, kept, groups * 8);
+        return;
+    }
+    const __m256i weights = _mm256_set1_epi16(short(w | (256 - w) << 8));
     std::size_t i = 0;
     for (const std::size_t n = (groups / 4) * 32; i < n; i += 32)
-        store32(out + i, weighted32(load32(p + i), load32(q + i), wp, wq));
+        store32(out + i, weighted32(load32(p + i), load32(q + i), weights));
     if (groups % 4) sse2BlendKernels()->weighted(p + i, q + i, groups % 4, w, out + i);
 }
 
-VELLUM_AVX2 inline __m256i maskedHalf(__m256i pHigh, __m256i qHigh, __m256i m16) {
-    const __m256i inverse = _mm256_xor_si256(m16, _mm256_set1_epi16(255));
-    return _mm256_add_epi16(_mm256_mulhi_epu16(pHigh, inverse), _mm256_mulhi_epu16(qHigh, m16));
+// (x * y) >> 8 as the high half of x * (y << 8). The mask goes to the high
+// byte, where its inverse 255 - m is one exclusive-or with 0xFF00 away.
+VELLUM_AVX2 inline __m256i maskedHalf(__m256i p16, __m256i q16, __m256i mHigh) {
+    const __m256i inverseHigh = _mm256_xor_si256(mHigh, _mm256_set1_epi16(short(0xFF00)));
+    return _mm256_add_epi16(_mm256_mulhi_epu16(p16, inverseHigh), _mm256_mulhi_epu16(q16, mHigh));
 }
 
 VELLUM_AVX2 void maskedAvx2(const std::uint8_t* p, const std::uint8_t* q, const std::uint8_t* m,
@@ -54,10 +67,10 @@ VELLUM_AVX2 void maskedAvx2(const std::uint8_t* p, const std::uint8_t* q, const 
     std::size_t i = 0;
     for (const std::size_t n = (groups / 4) * 32; i < n; i += 32) {
         const __m256i pv = load32(p + i), qv = load32(q + i), mv = load32(m + i);
-        const __m256i lo = maskedHalf(_mm256_unpacklo_epi8(zero, pv), _mm256_unpacklo_epi8(zero, qv),
-                                      _mm256_unpacklo_epi8(mv, zero));
-        const __m256i hi = maskedHalf(_mm256_unpackhi_epi8(zero, pv), _mm256_unpackhi_epi8(zero, qv),
-                                      _mm256_unpackhi_epi8(mv, zero));
+        const __m256i lo = maskedHalf(_mm256_unpacklo_epi8(pv, zero), _mm256_unpacklo_epi8(qv, zero),
+                                      _mm256_unpacklo_epi8(zero, mv));
+        const __m256i hi = maskedHalf(_mm256_unpackhi_epi8(pv, zero), _mm256_unpackhi_epi8(qv, zero),
+                                      _mm256_unpackhi_epi8(zero, mv));
         __m256i result = _mm256_packus_epi16(lo, hi);
         if (keepClearGroups) result = _mm256_blendv_epi8(result, pv, _mm256_cmpeq_epi64(mv, zero));
         store32(out + i, result);

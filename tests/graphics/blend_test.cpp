@@ -89,6 +89,28 @@ TEST(BlendKernels, VectorVersionsMatchTheScalarReferenceByteForByte) {
     }
 }
 
+// The weighted kernels take shortcuts (a biased multiply-add, copies at the
+// end weights) whose edges sit at particular byte values: try them all.
+TEST(BlendKernels, WeightedMatchesForEveryWeightAndBytePair) {
+    const auto kernels = vectorKernels();
+    if (kernels.empty()) GTEST_SKIP() << "no vector instruction set on this machine";
+    Bytes p(65536), q(65536);
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        p[i] = std::uint8_t(i);
+        q[i] = std::uint8_t(i >> 8);
+    }
+    const std::size_t groups = p.size() / 8;
+    Bytes expected(p.size()), actual(p.size());
+    for (const BlendKernels* vec : kernels) {
+        SCOPED_TRACE(vec->name);
+        for (int weight = 0; weight <= 256; ++weight) {
+            scalarBlendKernels().weighted(p.data(), q.data(), groups, weight, expected.data());
+            vec->weighted(p.data(), q.data(), groups, weight, actual.data());
+            ASSERT_EQ(expected, actual) << "weight " << weight;
+        }
+    }
+}
+
 TEST(BlendKernels, InPlaceBlendingMatchesSeparateOutput) {
     std::mt19937 rng(99);
     auto all = vectorKernels();
@@ -102,9 +124,14 @@ TEST(BlendKernels, InPlaceBlendingMatchesSeparateOutput) {
             k->masked(p.data(), q.data(), m.data(), groups, true, out.data());
             k->masked(p.data(), q.data(), m.data(), groups, true, p.data());
             EXPECT_EQ(out, p);
-            k->weighted(p.data(), q.data(), groups, 77, out.data());
-            k->weighted(p.data(), q.data(), groups, 77, p.data());
-            EXPECT_EQ(out, p);
+            for (int weight : {0, 77, 256}) {
+                Bytes intoP = p, intoQ = q;
+                k->weighted(p.data(), q.data(), groups, weight, out.data());
+                k->weighted(intoP.data(), q.data(), groups, weight, intoP.data());
+                k->weighted(p.data(), intoQ.data(), groups, weight, intoQ.data());
+                EXPECT_EQ(out, intoP) << "weight " << weight;
+                EXPECT_EQ(out, intoQ) << "weight " << weight;
+            }
         }
     }
 }
@@ -184,6 +211,43 @@ TEST(BlendRoutines, WholeSurfaceFormsLeaveRowTailsAlone) {
     ASSERT_EQ(shifted.width(), 3);
     EXPECT_EQ(shifted.row(0)[0], 245);
     EXPECT_EQ(shifted.row(0)[8], 0);
+}
+
+// Stage-sized pictures are split into bands on worker threads; every row
+// must come out as the kernels make it alone.
+TEST(BlendRoutines, StageSizedFormsMatchTheKernelsRowByRow) {
+    std::mt19937 rng(7);
+    auto noise = [&] {
+        Surface s(kStageWidth, kStageHeight);
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width() * 3; ++x) s.row(y)[x] = std::uint8_t(rng());
+        return s;
+    };
+    const Surface p = noise(), q = noise(), mask = noise();
+    const BlendKernels& k = activeBlendKernels();
+    const std::size_t groups = groupsForWidth(kStageWidth);
+    Surface expected = noise(), actual = expected;
+    auto rowsMatch = [&](const char* what) {
+        for (int y = 0; y < kStageHeight; ++y)
+            ASSERT_TRUE(std::equal(expected.row(y), expected.row(y) + kStageWidth * 3, actual.row(y)))
+                << what << " row " << y;
+    };
+    for (int y = 0; y < kStageHeight; ++y) k.weighted(p.row(y), q.row(y), groups, 99, expected.row(y));
+    BlendWeighted(p, q, 99, actual);
+    rowsMatch("weighted");
+    for (int y = 0; y < kStageHeight; ++y) k.masked(p.row(y), q.row(y), mask.row(y), groups, false, expected.row(y));
+    BlendMasked(p, q, mask, actual);
+    rowsMatch("masked");
+    for (int y = 0; y < kStageHeight; ++y) k.dim(p.row(y), groups, 200, expected.row(y));
+    DimSurface(p, 200, actual);
+    rowsMatch("dim");
+    for (int y = 0; y < kStageHeight; ++y) k.shiftUp(p.row(y), groups, 40, expected.row(y));
+    MaskShift(p, 40, MaskShiftDirection::Add, actual);
+    rowsMatch("shift");
+    for (int y = 100; y < 500; ++y)
+        k.weighted(p.row(y) + 8 * 3, q.row(y) + 8 * 3, groupsForWidth(700), 3, expected.row(y) + 8 * 3);
+    BlendWeightedRect(p, q, 8, 100, 700, 400, 3, actual);
+    rowsMatch("rectangle");
 }
 
 TEST(BlendRoutines, MaskShiftSaturatesAndDimScales) {
