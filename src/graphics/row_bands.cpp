@@ -10,21 +10,22 @@
 namespace vellum {
 namespace {
 
-// Bands of fewer rows than this are not worth a thread.
-constexpr int kMinimumRowsPerBand = 16;
+// Rows are handed out in chunks of this many, to whoever is free: a worker
+// that wakes late simply takes fewer.
+constexpr int kRowsPerChunk = 64;
 constexpr unsigned kMaximumThreads = 4;
 
 thread_local bool insideBand = false;
 
-// The workers sleep on a generation counter; a job bumps it, each worker runs
-// its own band (if the job has one for it) and the last to answer wakes the
-// caller, who ran band 0. Every worker answers every job, so none can still be
+// The workers sleep on a generation counter; a job bumps it, and the caller
+// and every worker take chunks until none are left. The last worker to answer
+// wakes the caller. Every worker answers every job, so none can still be
 // reading a job's fields when the next one is written.
 class RowBandPool {
 public:
     RowBandPool() {
         const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaximumThreads);
-        for (unsigned i = 1; i < threads; ++i) workers_.emplace_back([this, i] { serve(int(i)); });
+        for (unsigned i = 1; i < threads; ++i) workers_.emplace_back([this] { serve(); });
     }
     ~RowBandPool() {
         stopping_.store(true);
@@ -38,16 +39,16 @@ public:
     int threads() const { return int(workers_.size()) + 1; }
 
     // False when another thread's job holds the pool.
-    bool tryRun(int rows, int bands, const RowBandJob& job) {
+    bool tryRun(int rows, const RowBandJob& job) {
         std::unique_lock lock(mutex_, std::try_to_lock);
         if (!lock.owns_lock()) return false;
         job_ = job;
         rows_ = rows;
-        bands_ = bands;
+        nextChunk_.store(0, std::memory_order_relaxed);
         pending_.store(int(workers_.size()), std::memory_order_relaxed);
         generation_.fetch_add(1, std::memory_order_release);
         generation_.notify_all();
-        runBand(0);
+        takeChunks();
         for (int left = pending_.load(std::memory_order_acquire); left != 0;
              left = pending_.load(std::memory_order_acquire))
             pending_.wait(left, std::memory_order_acquire);
@@ -55,21 +56,23 @@ public:
     }
 
 private:
-    void runBand(int band) {
-        const int first = int(std::int64_t(rows_) * band / bands_);
-        const int end = int(std::int64_t(rows_) * (band + 1) / bands_);
+    void takeChunks() {
         insideBand = true;
-        job_.run(job_.context, first, end);
+        for (;;) {
+            const int first = nextChunk_.fetch_add(1, std::memory_order_relaxed) * kRowsPerChunk;
+            if (first >= rows_) break;
+            job_.run(job_.context, first, std::min(first + kRowsPerChunk, rows_));
+        }
         insideBand = false;
     }
 
-    void serve(int band) {
+    void serve() {
         std::uint64_t seen = 0;
         for (;;) {
             generation_.wait(seen, std::memory_order_acquire);
             seen = generation_.load(std::memory_order_acquire);
             if (stopping_.load()) return;
-            if (band < bands_) runBand(band);
+            takeChunks();
             if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_one();
         }
     }
@@ -77,11 +80,11 @@ private:
     std::mutex mutex_;
     std::vector<std::thread> workers_;
     std::atomic<std::uint64_t> generation_{0};
+    std::atomic<int> nextChunk_{0};
     std::atomic<int> pending_{0};
     std::atomic<bool> stopping_{false};
     RowBandJob job_{};
     int rows_ = 0;
-    int bands_ = 0;
 };
 
 RowBandPool& pool() {
@@ -96,8 +99,7 @@ void RunRowBands(int rows, std::size_t bytesPerRow, const RowBandJob& job) {
     const bool large = std::size_t(rows) * bytesPerRow >= kRowBandMinimumBytes;
     if (large && !insideBand) {
         RowBandPool& p = pool();
-        const int bands = std::min(p.threads(), rows / kMinimumRowsPerBand);
-        if (bands > 1 && p.tryRun(rows, bands, job)) return;
+        if (p.threads() > 1 && rows > kRowsPerChunk && p.tryRun(rows, job)) return;
     }
     job.run(job.context, 0, rows);
 }
