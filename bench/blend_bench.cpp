@@ -13,9 +13,9 @@ namespace vellum {
 namespace {
 
 struct Pictures {
-    Surface p = bench::noiseSurface(kStageWidth, kStageHeight, 1);
-    Surface q = bench::noiseSurface(kStageWidth, kStageHeight, 2);
-    Surface mask = bench::noiseSurface(kStageWidth, kStageHeight, 3);
+    Surface p = test::noisePicture(kStageWidth, kStageHeight, 1);
+    Surface q = test::noisePicture(kStageWidth, kStageHeight, 2);
+    Surface mask = test::noisePicture(kStageWidth, kStageHeight, 3);
     Surface out{kStageWidth, kStageHeight};
     Surface copy{kStageWidth, kStageHeight};
 };

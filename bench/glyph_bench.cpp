@@ -39,7 +39,7 @@ struct GlyphBench {
         state->settings.FONTSIZE = 16;
         state->vars.S(37) = 0xFFFFFF;
         PrepareFontAndGlyphs(*state);
-        state->surfaces.BackBuffer = bench::noiseSurface(kStageWidth, kStageHeight, 7);
+        state->surfaces.BackBuffer = test::noisePicture(kStageWidth, kStageHeight, 7);
         kana = codec.fromUtf8("あ").value_or("");
         kanji = codec.fromUtf8("鬱").value_or("");
     }

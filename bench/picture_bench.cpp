@@ -58,13 +58,13 @@ void runAgainstInflate(benchmark::State& state, const Sample& sample) {
 }
 
 void BM_DecodePackedPicture_Photo(benchmark::State& state) {
-    static const Sample sample = makeSample(bench::photoPicture(kStageWidth, kStageHeight));
+    static const Sample sample = makeSample(test::photoPicture(kStageWidth, kStageHeight));
     runAgainstInflate(state, sample);
 }
 BENCHMARK(BM_DecodePackedPicture_Photo)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_DecodePackedPicture_Flat(benchmark::State& state) {
-    static const Sample sample = makeSample(bench::flatPicture(kStageWidth, kStageHeight));
+    static const Sample sample = makeSample(test::flatPicture(kStageWidth, kStageHeight));
     runAgainstInflate(state, sample);
 }
 BENCHMARK(BM_DecodePackedPicture_Flat)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -14,8 +14,8 @@ namespace {
 
 struct CrossfadeRig {
     CrossfadeRig() : state(services()) {
-        state.surfaces.PreviousFrame = bench::photoPicture(kStageWidth, kStageHeight);
-        state.surfaces.BackBuffer = bench::flatPicture(kStageWidth, kStageHeight);
+        state.surfaces.PreviousFrame = test::photoPicture(kStageWidth, kStageHeight);
+        state.surfaces.BackBuffer = test::flatPicture(kStageWidth, kStageHeight);
     }
     PlatformServices services() {
         PlatformServices s;
@@ -46,7 +46,7 @@ BENCHMARK(BM_CrossfadeStep)->Unit(benchmark::kMicrosecond);
 
 // Baseline: copying the same 800 x 600 picture once with memcpy.
 void BM_SurfaceMemcpyBaseline(benchmark::State& bm) {
-    const Surface from = bench::photoPicture(kStageWidth, kStageHeight);
+    const Surface from = test::photoPicture(kStageWidth, kStageHeight);
     Surface to(kStageWidth, kStageHeight);
     for (auto _ : bm) {
         std::memcpy(to.data(), from.data(), from.byteSize());

@@ -16,6 +16,7 @@
 #include "resources/startup.h"
 #include "save/system_data.h"
 #include "sound/sound_output.h"
+#include "core/game_text.h"
 
 namespace vellum {
 
@@ -26,8 +27,7 @@ const char kClosePrompt[] = "ゲームを終了しますか？";
 void setCaptionFromTitle(EngineState& state) {
     const std::string& title = state.definition.TITLE;
     if (title.empty()) return;
-    state.platform.display->setCaption(state.platform.textCodec ? state.platform.textCodec->toUtf8(title)
-                                                                 : title);
+    state.platform.display->setCaption(GameTextToUtf8(state.platform, title));
 }
 
 void handleScriptedOutput(EngineState& state, const InputEvent& event) {
@@ -127,7 +127,10 @@ void RequestClose(EngineState& state) {
 }
 
 void CopyToWindow(EngineState& state, const Surface& picture) {
-    state.platform.display->present(picture.view());
+    // The window keeps what it shows: `fix` takes it as the stage and `ptset`
+    // draws over it, until the next picture replaces it.
+    if (&picture != &state.stage.windowPicture) state.stage.windowPicture = picture;
+    if (state.platform.display) state.platform.display->present(picture.view());
 }
 
 void Pump(EngineState& state) {

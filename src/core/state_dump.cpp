@@ -7,6 +7,7 @@
 #include "script/system_values.h"
 #include "text/backlog_lines.h"
 #include "text/text_window.h"
+#include "core/game_text.h"
 
 namespace vellum {
 namespace {
@@ -15,10 +16,6 @@ constexpr int kDumpValueCount = 1000;
 constexpr int kDumpGlobalCount = 10;
 constexpr int kDumpStringCount = 10;
 constexpr int kDumpPageRows = 20;
-
-std::string toUtf8(EngineState& state, std::string_view sjis) {
-    return state.platform.textCodec ? state.platform.textCodec->toUtf8(sjis) : std::string(sjis);
-}
 
 void writeIntArray(JsonWriter& json, std::string_view name, int count, auto valueAt) {
     json.key(name);
@@ -51,8 +48,8 @@ void dumpRunState(JsonWriter& json, const RunState& run) {
 
 void dumpScript(JsonWriter& json, EngineState& state) {
     const ScriptBuffer& script = state.script;
-    json.field("script", toUtf8(state, nameView(script.currentName)));
-    json.field("loaded_script", toUtf8(state, nameView(script.loadedName)));
+    json.field("script", GameTextToUtf8(state.platform, nameView(script.currentName)));
+    json.field("loaded_script", GameTextToUtf8(state.platform, nameView(script.loadedName)));
     json.field("position", std::int64_t(script.readPosition));
     json.field("depth", std::int64_t(script.depth));
 }
@@ -77,7 +74,7 @@ void dumpVariables(JsonWriter& json, EngineState& state) {
         const auto& bytes = vars.strings[std::size_t(n)];
         const std::string_view sjis(bytes.data(),
                                     std::find(bytes.begin(), bytes.end(), '\0') - bytes.begin());
-        return toUtf8(state, sjis);
+        return GameTextToUtf8(state.platform, sjis);
     });
 }
 
@@ -91,22 +88,22 @@ std::string pageRowBytes(const TextPage& page, int row) {
 
 void dumpText(JsonWriter& json, EngineState& state) {
     writeStringArray(json, "text_page", kDumpPageRows,
-                     [&](int row) { return toUtf8(state, pageRowBytes(state.page, row)); });
+                     [&](int row) { return GameTextToUtf8(state.platform, pageRowBytes(state.page, row)); });
     writeStringArray(json, "backlog", state.backlog.closedCount,
-                     [&](int i) { return toUtf8(state, BacklogLine(state, i)); });
+                     [&](int i) { return GameTextToUtf8(state.platform, BacklogLine(state, i)); });
     json.field("window_shown", TextWindowShown(state));
 }
 
 void dumpStage(JsonWriter& json, EngineState& state) {
-    json.field("background", toUtf8(state, state.stage.backgroundName));
-    json.field("characters", toUtf8(state, state.stage.layout.characterString));
-    json.field("overlay", toUtf8(state, state.stage.overlayName));
+    json.field("background", GameTextToUtf8(state.platform, state.stage.backgroundName));
+    json.field("characters", GameTextToUtf8(state.platform, state.stage.layout.characterString));
+    json.field("overlay", GameTextToUtf8(state.platform, state.stage.overlayName));
 }
 
 void dumpSound(JsonWriter& json, EngineState& state) {
     json.field("music_track", std::int64_t(state.sound.currentTrack));
-    json.field("last_voice", toUtf8(state, state.sound.lastVoice));
-    json.field("looping_effect", toUtf8(state, state.sound.loopingEffectName));
+    json.field("last_voice", GameTextToUtf8(state.platform, state.sound.lastVoice));
+    json.field("looping_effect", GameTextToUtf8(state.platform, state.sound.loopingEffectName));
 }
 
 }  // namespace
@@ -120,7 +117,7 @@ std::string BuildStateDump(EngineState& state) {
     dumpText(json, state);
     dumpStage(json, state);
     dumpSound(json, state);
-    json.field("title", toUtf8(state, state.definition.TITLE));
+    json.field("title", GameTextToUtf8(state.platform, state.definition.TITLE));
     json.endObject();
     return json.str() + "\n";
 }

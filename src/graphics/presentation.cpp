@@ -11,11 +11,6 @@
 namespace vellum {
 namespace {
 
-void copySurface(const Surface& from, Surface& to) {
-    if (from.width() == to.width() && from.height() == to.height())
-        std::copy(from.data(), from.data() + from.byteSize(), to.data());
-}
-
 bool fullScreenTextLayout(const EngineState& state) { return state.vars.S(160) != 0; }
 
 // In the full-screen text layout a changed background is first shown on its
@@ -25,9 +20,9 @@ int presentBackgroundFirst(EngineState& state, int kind) {
     const bool changed = state.surfaces.backgroundChanged;
     if (!(mode == 2 || (mode == 1 && changed))) return kind;
     if (mode == 1) state.surfaces.backgroundChanged = false;
-    copySurface(state.surfaces.Stage, state.surfaces.BackBuffer);
+    state.surfaces.BackBuffer = state.surfaces.Stage;
     RunTransition(state, kind);
-    copySurface(state.surfaces.BackBuffer, state.surfaces.PreviousFrame);
+    state.surfaces.PreviousFrame = state.surfaces.BackBuffer;
     return 6;
 }
 
@@ -36,7 +31,7 @@ int presentBackgroundFirst(EngineState& state, int kind) {
 void ShowStage(EngineState& state, int kind) {
     if (kind == 0) return;
     state.run.Busy = true;
-    copySurface(state.surfaces.BackBuffer, state.surfaces.PreviousFrame);
+    state.surfaces.PreviousFrame = state.surfaces.BackBuffer;
     ComposeStage(state);
     ApplyStageEffect(state);
     if (fullScreenTextLayout(state)) kind = presentBackgroundFirst(state, kind);
@@ -51,7 +46,7 @@ void RebuildBackBuffer(EngineState& state) {
     } else if (BackgroundAnimationRunning(state)) {
         CopyUnderWindowIntoAnimationFrames(state);
     } else {
-        copySurface(state.surfaces.Stage, state.surfaces.BackBuffer);
+        state.surfaces.BackBuffer = state.surfaces.Stage;
     }
     ComposeTextWindow(state);
     PresentTextLayer(state);
@@ -59,7 +54,7 @@ void RebuildBackBuffer(EngineState& state) {
 
 void PresentTextLayer(EngineState& state) {
     if (TextWindowShown(state)) {
-        if (fullScreenTextLayout(state)) copySurface(state.surfaces.TextBackdrop, state.surfaces.BackBuffer);
+        if (fullScreenTextLayout(state)) state.surfaces.BackBuffer = state.surfaces.TextBackdrop;
         else DrawComposedWindow(state);
         RedrawQuickButtonLayer(state);
         RedrawPage(state);

@@ -138,12 +138,9 @@ std::vector<std::string_view> commaFields(std::string_view args) {
     }
 }
 
-// Starts drawing over the window: from what it shows now.
+// Drawing over the window starts from what it shows now.
 Surface& beginWindowDrawing(EngineState& state) {
-    StageState& stage = state.stage;
-    if (!stage.windowHasLooseDrawings) CopyWhole(state.surfaces.BackBuffer, stage.windowPicture);
-    stage.windowHasLooseDrawings = true;
-    return stage.windowPicture;
+    return state.stage.windowPicture;
 }
 
 struct SprmvField {

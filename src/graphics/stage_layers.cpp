@@ -15,6 +15,7 @@
 #include "platform/text_codec.h"
 #include "script/load_script.h"
 #include "script/script_text.h"
+#include "core/game_text.h"
 
 namespace vellum {
 namespace {
@@ -226,7 +227,7 @@ void fillBackground(Surface& target, std::string_view name) {
 }
 
 std::string sanitisedFileName(EngineState& state, std::string_view sjisName) {
-    std::string name = state.platform.textCodec ? state.platform.textCodec->toUtf8(sjisName) : std::string(sjisName);
+    std::string name = GameTextToUtf8(state.platform, sjisName);
     for (char& c : name) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) c = '_';

@@ -63,10 +63,10 @@ struct StageState {
 
     FramePacer pacer;
     BlendRegisters blend;
-    // What the window shows: transitions, `ptset` and `direct` draw parts of
-    // it and then present the whole.
+    // A copy of what the window shows, kept by every presentation:
+    // transitions, `ptset` and `direct` draw parts of it and present the
+    // whole, and `fix` takes it as the stage.
     Surface windowPicture{kStageWidth, kStageHeight};
-    bool windowHasLooseDrawings = false;  // `ptset` / `direct` drew over BackBuffer's picture
 };
 
 }  // namespace vellum

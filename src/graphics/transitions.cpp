@@ -466,7 +466,6 @@ void RunTransition(EngineState& state, int kind) {
     if (kind < 0) kind = 1;
     if (state.screen.GMode != 0 || runState.SkipMode != 0) kind = 4;
     ensureStageSize(s.WorkSurface);
-    state.stage.windowHasLooseDrawings = false;
     if (kind >= 128) {
         timedCrossfade(state, kind);
     } else {

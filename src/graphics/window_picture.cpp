@@ -41,13 +41,11 @@ void CopyRectToWindow(EngineState& state, const Surface& picture, int x, int y, 
 }
 
 void RefreshWindow(EngineState& state) {
-    if (state.platform.display) CopyToWindow(state, state.stage.windowPicture);
+    CopyToWindow(state, state.stage.windowPicture);
 }
 
 const Surface& CurrentWindowPicture(EngineState& state) {
-    // Only `ptset` and `direct` leave the window different from BackBuffer
-    // once an effect is over; everything else presents BackBuffer itself.
-    return state.stage.windowHasLooseDrawings ? state.stage.windowPicture : state.surfaces.BackBuffer;
+    return state.stage.windowPicture;
 }
 
 }  // namespace vellum

@@ -22,6 +22,7 @@
 #include "text/text_flow.h"
 #include "text/text_window.h"
 #include "text/text_window_commands.h"
+#include "core/game_text.h"
 
 namespace vellum {
 namespace {
@@ -65,10 +66,6 @@ void setStringVariable(VariableBanks& vars, int n, std::string_view text) {
 
 void clearValues(VariableBanks& vars) {
     for (int i = 0; i < kValueCount; ++i) vars.V(i) = 0;
-}
-
-std::string toUtf8(EngineState& state, std::string_view sjis) {
-    return state.platform.textCodec ? state.platform.textCodec->toUtf8(sjis) : std::string(sjis);
 }
 
 }  // namespace
@@ -258,7 +255,7 @@ int CommandWeb(EngineState& state, std::string_view args) {
         return 1;
     }
     if (!state.platform.shell) return 1;
-    if (!state.platform.shell->open(toUtf8(state, args)))
+    if (!state.platform.shell->open(GameTextToUtf8(state.platform, args)))
         logDebug("web: the shell could not open the target");
     return 1;
 }
@@ -289,7 +286,7 @@ int FinishGraCommand(EngineState& state) {
                 : MessageAnswer::Cancel;
         if (answer == MessageAnswer::Ok) run.QuitRequested = true;
         // The prompt may have drawn over the window: show the picture again.
-        if (state.platform.display) CopyToWindow(state, state.surfaces.BackBuffer);
+        CopyToWindow(state, state.surfaces.BackBuffer);
         run.ScriptRunning = true;
         result = 1;
     }

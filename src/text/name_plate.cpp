@@ -54,7 +54,7 @@ void SetSpeaker(EngineState& state, std::string_view name) {
     }
     const WindowOrigin at = plateOrigin(state);
     PutPicture(window.plateWork, at.x, at.y, state.surfaces.BackBuffer);
-    if (state.platform.display) CopyToWindow(state, state.surfaces.BackBuffer);
+    CopyToWindow(state, state.surfaces.BackBuffer);
 }
 
 void CutPlateBackground(EngineState& state) {

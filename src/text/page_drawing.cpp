@@ -33,7 +33,7 @@ bool isLeadByte(std::uint8_t b) {
 }
 
 void showBackBuffer(EngineState& state) {
-    if (state.platform.display) CopyToWindow(state, state.surfaces.BackBuffer);
+    CopyToWindow(state, state.surfaces.BackBuffer);
 }
 
 // A small white character straight from the coverage, without shadow.
@@ -144,11 +144,6 @@ void DrawRuby(EngineState& state, std::string_view ruby, int column, int row) {
         i += width;
     }
     showBackBuffer(state);
-}
-
-void DrawClearedPage(EngineState& state) {
-    // The window draws the empty page (and fades it in, full screen).
-    ShowPage(state);
 }
 
 void ApplyTextColour(EngineState& state, int index) {

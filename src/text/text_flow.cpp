@@ -6,6 +6,7 @@
 #include "resources/definition_entry.h"
 #include "script/script_text.h"
 #include "text/backlog_lines.h"
+#include "text/text_window.h"
 #include "text/text_window_commands.h"
 
 namespace vellum {
@@ -75,7 +76,8 @@ void ClearPage(EngineState& state) {
 
 void StartNewPage(EngineState& state) {
     ClearPage(state);
-    DrawClearedPage(state);
+    // The window shows the empty page (and fades it in, full screen).
+    ShowPage(state);
 }
 
 int PageCharacterCount(const EngineState& state) {

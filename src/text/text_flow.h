@@ -37,10 +37,9 @@ int TextWrapColumn(const EngineState& state);
 bool FullScreenTextLayout(const EngineState& state);
 
 // Drawing of the text flow (text/page_drawing.cpp): a placed character into
-// BackBuffer and the window, ruby, the emptied page, the glyph colour.
+// BackBuffer and the window, ruby, the glyph colour.
 void DrawPlacedCharacter(EngineState& state, std::string_view character, int column, int row);
 void DrawRuby(EngineState& state, std::string_view ruby, int column, int row);
-void DrawClearedPage(EngineState& state);
 void ApplyTextColour(EngineState& state, int index);
 
 }  // namespace vellum

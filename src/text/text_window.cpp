@@ -37,15 +37,7 @@ bool skipping(const EngineState& state) {
 }
 
 void present(EngineState& state, const Surface& picture) {
-    if (state.platform.display) CopyToWindow(state, picture);
-}
-
-void copySurface(const Surface& from, Surface& to) {
-    if (from.width() == to.width() && from.height() == to.height()) {
-        if (from.byteSize() != 0) std::memcpy(to.data(), from.data(), from.byteSize());
-    } else {
-        to = from;
-    }
+    CopyToWindow(state, picture);
 }
 
 // Sleeps to the end of the next period and tells how many periods passed
@@ -149,16 +141,16 @@ void composeNormalLayout(EngineState& state) {
     const bool animating = BackgroundAnimationRunning(state);
     const bool samePlace = origin.x == window.composedX && origin.y == window.composedY;
     if (window.composedValid && samePlace && !animating) {
-        copySurface(window.savedComposed, window.composed);
+        window.composed = window.savedComposed;
         return;
     }
     const Surface& stage = state.surfaces.Stage;
     blendWindowOver(stage, origin, windowSize(state), window.frame, window.composed);
-    copySurface(stage, window.stageWithWindow);
+    window.stageWithWindow = stage;
     PutPicture(window.composed, origin.x, origin.y, window.stageWithWindow);
     cutSpeedGaugeBackground(state, stage);
     RedrawQuickButtons(state, 2);  // the buttons inside the window become part of its picture
-    copySurface(window.composed, window.savedComposed);
+    window.savedComposed = window.composed;
     CutPlateBackground(state);
     window.composedValid = true;
     window.composedX = origin.x;
@@ -172,7 +164,7 @@ void composeFullScreenLayout(EngineState& state) {
     window.composedValid = false;
     const int dimming = std::clamp(state.settings.TXBG_A2, 0, 255);
     DimSurface(state.surfaces.Stage, 255 - dimming, state.surfaces.TextBackdrop);
-    copySurface(state.surfaces.TextBackdrop, window.stageWithWindow);
+    window.stageWithWindow = state.surfaces.TextBackdrop;
     cutSpeedGaugeBackground(state, state.surfaces.TextBackdrop);
 }
 
@@ -180,14 +172,14 @@ void showFullScreenPage(EngineState& state) {
     TextWindowState& window = state.textWindow;
     Surface& backBuffer = state.surfaces.BackBuffer;
     if (window.shown) {
-        copySurface(state.surfaces.TextBackdrop, backBuffer);
+        backBuffer = state.surfaces.TextBackdrop;
         RedrawQuickButtonLayer(state);
         RedrawPage(state);
         present(state, backBuffer);
         return;
     }
     const Surface underText = backBuffer;
-    copySurface(state.surfaces.TextBackdrop, backBuffer);
+    backBuffer = state.surfaces.TextBackdrop;
     RedrawQuickButtonLayer(state);
     if (!skipping(state)) fade(state, underText, backBuffer, kPageFadeStep, kPageFadePeriodMs);
     window.shown = true;
@@ -303,7 +295,7 @@ void CloseTextWindow(EngineState& state) {
     if (!skipping(state))
         fade(state, state.surfaces.BackBuffer, state.surfaces.Stage, kWindowFadeStep, kWindowFadePeriodMs);
     present(state, state.surfaces.Stage);
-    copySurface(state.surfaces.Stage, state.surfaces.BackBuffer);
+    state.surfaces.BackBuffer = state.surfaces.Stage;
     window.shown = false;
     window.clickIconErased = true;
     page.dirty = true;
@@ -353,7 +345,7 @@ void AnimateClickWaitIcon(EngineState& state) {
     window.clickIconX = place.x;
     window.clickIconY = place.y;
     if (std::int64_t(place.y) + d.CLICK_WAIT_SIZE_Y > kStageHeight - 1) return;  // would reach past row 599
-    copySurface(state.surfaces.BackBuffer, window.clickIconScreen);
+    window.clickIconScreen = state.surfaces.BackBuffer;
     blendClickWaitFrame(window.clickIcon, frame, d.CLICK_WAIT_SIZE_X, d.CLICK_WAIT_SIZE_Y, place.x, place.y,
                         window.clickIconScreen);
     present(state, window.clickIconScreen);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/main_window.h"
 #include "graphics/presentation.h"
 #include "graphics/stage_commands.h"
 #include "graphics/window_picture.h"
@@ -298,6 +299,30 @@ TEST_F(StageLayersTest, PartsSheetOnTheWindowAndFix) {
     EXPECT_EQ(platform.clock.nowMs() - start, 250u);
     EXPECT_EQ(windowGrey(10, 10), 20);
     EXPECT_EQ(windowGrey(5, 5), 10);
+}
+
+// Parts drawn on the window last until the next picture is shown there: a
+// repaint in between (a typed page) wipes them, and `fix` takes the repaint.
+TEST_F(StageLayersTest, RepaintWipesPartsBeforeFix) {
+    Surface sheet = solidPicture(40, 40, 255, 255, 0);
+    for (int y = 0; y < 20; ++y) std::fill_n(sheet.row(y), 60, std::uint8_t(66));
+    addPicture("PARTS", sheet);
+    install();
+    CommandGra(*state, "A01,4");
+    CommandPartsload(*state, "PARTS");
+    CommandPtset(*state, "0,0,20,20,100,200");
+    ASSERT_EQ(windowGrey(100, 200), 66);
+    state->surfaces.BackBuffer.row(300)[0] = 77;  // the repaint differs from the stage
+    CopyToWindow(*state, state->surfaces.BackBuffer);
+    EXPECT_EQ(windowGrey(100, 200), 10);
+    CommandPtset(*state, "0,0,20,20,300,200");
+    EXPECT_EQ(windowGrey(100, 200), 10) << "the first parts stay wiped";
+    EXPECT_EQ(windowGrey(300, 200), 66);
+    EXPECT_EQ(windowGrey(0, 300), 77) << "drawn over the repainted picture";
+    CommandFix(*state, "");
+    EXPECT_EQ(grey(state->surfaces.Stage, 0, 300), 77);
+    EXPECT_EQ(grey(state->surfaces.Stage, 300, 200), 66);
+    EXPECT_EQ(grey(state->surfaces.Stage, 100, 200), 10);
 }
 
 TEST_F(StageLayersTest, RestoreStageFromSavedNames) {

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/platform_services.h"
+#include "platform/text_codec.h"
+
+namespace vellum {
+
+// Game text (code page 932) as UTF-8 for the player's eyes, logs and file
+// names. Without a codec the bytes pass through unchanged.
+inline std::string GameTextToUtf8(const PlatformServices& platform, std::string_view cp932) {
+    return platform.textCodec ? platform.textCodec->toUtf8(cp932) : std::string(cp932);
+}
+
+}  // namespace vellum
