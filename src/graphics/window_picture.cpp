@@ -40,6 +40,11 @@ void CopyRectToWindow(EngineState& state, const Surface& picture, int x, int y, 
     CopyRect(picture, x, y, width, height, state.stage.windowPicture, toX, toY);
 }
 
+void ShowRectOnWindow(EngineState& state, const Surface& picture, int x, int y, int width, int height) {
+    CopyRect(picture, x, y, width, height, state.stage.windowPicture, x, y);
+    RefreshWindow(state);
+}
+
 void RefreshWindow(EngineState& state) {
     CopyToWindow(state, state.stage.windowPicture);
 }

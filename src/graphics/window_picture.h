@@ -14,6 +14,10 @@ void ShowOnWindow(EngineState& state, const Surface& picture);
 // the window picture, clipped to both; nothing is presented yet.
 void CopyRectToWindow(EngineState& state, const Surface& picture, int x, int y, int width, int height,
                       int toX, int toY);
+// Copies the rectangle (x, y, width, height) of `picture` to the same place
+// of the window picture and presents it: the rest of the window stays as it
+// is, with anything drawn straight on it.
+void ShowRectOnWindow(EngineState& state, const Surface& picture, int x, int y, int width, int height);
 // Presents the window picture.
 void RefreshWindow(EngineState& state);
 // The picture the window shows now.

@@ -20,6 +20,10 @@ struct GlyphOutline {
     std::size_t byteSize() const { return coverage.size(); }
 };
 
+// Whether a character takes the selected face's weight or the regular one
+// (small annotations are always regular).
+enum class GlyphWeight { AsSelected, Regular };
+
 // Renders characters of one selected face for the glyph cache.
 class FontRasterizer {
   public:
@@ -35,7 +39,11 @@ class FontRasterizer {
     // Renders the one character of `utf8Character` at `pointSize` points.
     // Nothing when there is no face or the character cannot be rendered;
     // a character without ink (a space) yields an empty outline.
-    virtual std::optional<GlyphOutline> render(std::string_view utf8Character, int pointSize) = 0;
+    virtual std::optional<GlyphOutline> render(std::string_view utf8Character, int pointSize,
+                                               GlyphWeight weight) = 0;
+    std::optional<GlyphOutline> render(std::string_view utf8Character, int pointSize) {
+        return render(utf8Character, pointSize, GlyphWeight::AsSelected);
+    }
 };
 
 }  // namespace vellum

@@ -5,6 +5,7 @@
 #include "graphics/blend.h"
 #include "text/draw_string.h"
 #include "text/text_window.h"
+#include "graphics/window_picture.h"
 #include "text/window_pictures.h"
 
 namespace vellum {
@@ -54,7 +55,8 @@ void SetSpeaker(EngineState& state, std::string_view name) {
     }
     const WindowOrigin at = plateOrigin(state);
     PutPicture(window.plateWork, at.x, at.y, state.surfaces.BackBuffer);
-    CopyToWindow(state, state.surfaces.BackBuffer);
+    ShowRectOnWindow(state, state.surfaces.BackBuffer, at.x, at.y, window.plateWork.width(),
+                     window.plateWork.height());
 }
 
 void CutPlateBackground(EngineState& state) {

@@ -6,6 +6,7 @@
 
 #include "core/engine_state.h"
 #include "core/main_window.h"
+#include "graphics/window_picture.h"
 #include "menus/quick_buttons.h"
 #include "platform/font_rasterizer.h"
 #include "text/glyph_drawing.h"
@@ -23,6 +24,10 @@ constexpr int kRubyPointSize = 7;  // a 9-pixel em at 96 dots per inch
 constexpr int kRubyOffsetX = 3;
 constexpr int kRubyOffsetY = -7;
 constexpr int kRubyIndentColumn = 2;
+// The strip of the window a ruby run covers: its advances, a little overhang
+// to the right, and the small glyphs' height.
+constexpr int kRubyOverhang = 2;
+constexpr int kRubyBoxHeight = 16;
 
 int clampToInt(long long v) {
     return int(std::clamp<long long>(v, INT_MIN / 2, INT_MAX / 2));
@@ -32,8 +37,9 @@ bool isLeadByte(std::uint8_t b) {
     return b >= 0x80;
 }
 
-void showBackBuffer(EngineState& state) {
-    CopyToWindow(state, state.surfaces.BackBuffer);
+// A character's cell is all the window needs of a typed character.
+void showCell(EngineState& state, int x, int y) {
+    ShowRectOnWindow(state, state.surfaces.BackBuffer, x, y, kGlyphCellWidth, kGlyphCellHeight);
 }
 
 // A small white character straight from the coverage, without shadow.
@@ -41,7 +47,7 @@ int drawRubyCharacter(EngineState& state, std::string_view character, int x, int
     FontRasterizer* fonts = state.platform.fonts;
     const std::string utf8 = CharacterUtf8(state, character);
     if (!fonts || utf8.empty()) return 0;
-    const auto outline = fonts->render(utf8, kRubyPointSize);
+    const auto outline = fonts->render(utf8, kRubyPointSize, GlyphWeight::Regular);
     if (!outline) return 0;
     const int top = y + fonts->ascent(kRubyPointSize) - outline->originY;
     const int left = x + outline->originX;
@@ -111,11 +117,14 @@ void RedrawPageText(EngineState& state, bool showOnWindow) {
             }
             const CellOrigin origin = TextCellOrigin(state, c, r);
             DrawGlyph(state, character, origin.x, origin.y, state.surfaces.BackBuffer);
+            if (showOnWindow)
+                CopyRectToWindow(state, state.surfaces.BackBuffer, origin.x, origin.y, kGlyphCellWidth,
+                                 kGlyphCellHeight, origin.x, origin.y);
             c += width - 1;
         }
     }
     ApplyTextColour(state, page.colourIndex);  // text typed next goes on in its colour
-    if (showOnWindow) showBackBuffer(state);
+    if (showOnWindow) RefreshWindow(state);
 }
 
 void DrawPlacedCharacter(EngineState& state, std::string_view character, int column, int row) {
@@ -123,7 +132,7 @@ void DrawPlacedCharacter(EngineState& state, std::string_view character, int col
     if (origin.y > kLowestGlyphTop) return;
     // A background animation keeps its own frame pictures; it draws no text into them yet.
     DrawGlyph(state, character, origin.x, origin.y, state.surfaces.BackBuffer);
-    showBackBuffer(state);
+    showCell(state, origin.x, origin.y);
 }
 
 void DrawRuby(EngineState& state, std::string_view ruby, int column, int row) {
@@ -136,14 +145,15 @@ void DrawRuby(EngineState& state, std::string_view ruby, int column, int row) {
         ++row;
     }
     const CellOrigin origin = TextCellOrigin(state, column, row);
-    int x = origin.x + kRubyOffsetX;
+    const int left = origin.x + kRubyOffsetX;
     const int y = origin.y + kRubyOffsetY;
+    int x = left;
     for (std::size_t i = 0; i < ruby.size() && ruby[i] != 0;) {
         const std::size_t width = isLeadByte(std::uint8_t(ruby[i])) && i + 1 < ruby.size() ? 2 : 1;
         x += drawRubyCharacter(state, ruby.substr(i, width), x, y, state.surfaces.BackBuffer);
         i += width;
     }
-    showBackBuffer(state);
+    ShowRectOnWindow(state, state.surfaces.BackBuffer, left, y, x - left + kRubyOverhang, kRubyBoxHeight);
 }
 
 void ApplyTextColour(EngineState& state, int index) {

@@ -16,7 +16,7 @@ CellOrigin TextCellOrigin(const EngineState& state, int column, int row);
 // Draws the page again into BackBuffer: the name row on the name plate
 // (normal layout), then every stored character in its recorded colour. A
 // page that is dirty (cleared and never written) draws nothing. With
-// `showOnWindow` the result is copied to the window; callers that build a
+// `showOnWindow` each character's cell is copied to the window; callers that build a
 // picture for a transition pass false. The text window's RedrawPage calls this.
 void RedrawPageText(EngineState& state, bool showOnWindow = true);
 

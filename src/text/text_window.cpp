@@ -14,6 +14,7 @@
 #include "script/script_commands.h"
 #include "text/name_plate.h"
 #include "text/text_flow.h"
+#include "graphics/window_picture.h"
 #include "text/window_pictures.h"
 
 namespace vellum {
@@ -328,7 +329,9 @@ void ApplyTextWindowSettings(EngineState& state) {
 void EraseClickWaitIcon(EngineState& state) {
     TextWindowState& window = state.textWindow;
     if (window.clickIconErased) return;
-    present(state, state.surfaces.BackBuffer);  // BackBuffer never held the icon
+    // BackBuffer never held the icon.
+    ShowRectOnWindow(state, state.surfaces.BackBuffer, window.clickIconX, window.clickIconY,
+                     state.definition.CLICK_WAIT_SIZE_X, state.definition.CLICK_WAIT_SIZE_Y);
     window.clickIconErased = true;
 }
 
@@ -345,10 +348,13 @@ void AnimateClickWaitIcon(EngineState& state) {
     window.clickIconX = place.x;
     window.clickIconY = place.y;
     if (std::int64_t(place.y) + d.CLICK_WAIT_SIZE_Y > kStageHeight - 1) return;  // would reach past row 599
-    window.clickIconScreen = state.surfaces.BackBuffer;
-    blendClickWaitFrame(window.clickIcon, frame, d.CLICK_WAIT_SIZE_X, d.CLICK_WAIT_SIZE_Y, place.x, place.y,
-                        window.clickIconScreen);
-    present(state, window.clickIconScreen);
+    // The frame is blended over BackBuffer's piece in a work picture, which
+    // alone goes to the window.
+    Surface& work = window.clickIconWork;
+    CutRectangle(state.surfaces.BackBuffer, place.x, place.y, d.CLICK_WAIT_SIZE_X, d.CLICK_WAIT_SIZE_Y, work);
+    blendClickWaitFrame(window.clickIcon, frame, d.CLICK_WAIT_SIZE_X, d.CLICK_WAIT_SIZE_Y, 0, 0, work);
+    CopyRectToWindow(state, work, 0, 0, work.width(), work.height(), place.x, place.y);
+    RefreshWindow(state);
     window.clickIconErased = false;
 }
 

@@ -17,7 +17,10 @@ void CommandWinOpen(EngineState& state, std::string_view) {
     OpenTextWindow(state);
 }
 
+// The full-screen layout keeps its page: the command only closes the window
+// of the normal layout.
 void CommandWinClose(EngineState& state, std::string_view) {
+    if (FullScreenTextLayout(state)) return;
     CloseTextWindow(state);
 }
 

@@ -40,7 +40,7 @@ struct TextWindowState {
     std::uint32_t clickFrameCounter = 0;
     bool clickIconErased = true;
     int clickIconX = 0, clickIconY = 0;
-    Surface clickIconScreen;  // the window picture with the icon on it
+    Surface clickIconWork;  // the icon frame over its piece of BackBuffer
 
     // The picture under the auto-speed gauge. Its size is the gauge work
     // picture's, set by the gauge; while it is empty nothing is cut.

@@ -19,8 +19,10 @@ class ScriptedFont : public FontRasterizer {
   public:
     bool selectFace(std::string_view, bool) override { return true; }
     int ascent(int) override { return ascentPixels; }
-    std::optional<GlyphOutline> render(std::string_view utf8Character, int) override {
+    using FontRasterizer::render;
+    std::optional<GlyphOutline> render(std::string_view utf8Character, int, GlyphWeight weight) override {
         ++renderCount;
+        weights.push_back(weight);
         if (outlineFor) return outlineFor(std::string(utf8Character));
         return dot(10);
     }
@@ -43,6 +45,7 @@ class ScriptedFont : public FontRasterizer {
 
     int ascentPixels = 16;
     int renderCount = 0;
+    std::vector<GlyphWeight> weights;
     std::function<std::optional<GlyphOutline>(const std::string&)> outlineFor;
 };
 

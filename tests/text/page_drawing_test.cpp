@@ -167,6 +167,25 @@ TEST_F(PageDrawingTest, RubyIsDrawnAboveTheTextWithoutMovingTheCursor) {
     EXPECT_TRUE(changedIn(back(), backdrop, o.x, o.y - 7, 40, 10));
 }
 
+// Typing shows only the typed cell (and ruby only its own strip): whatever
+// else is on the window, such as parts drawn straight on it, stays.
+TEST_F(PageDrawingTest, TypingShowsOnlyTheNewCellsOnTheWindow) {
+    Surface onWindow = backdrop;
+    onWindow.row(5)[5 * 3] = 250;
+    state->stage.windowPicture = onWindow;
+    type("「あ");
+    PutRuby(*state, sjis("かな"));
+    const PixelView frame = platform.display.lastFrame();
+    ASSERT_EQ(frame.width, kStageWidth);
+    EXPECT_EQ(frame.pixels[5 * std::size_t(frame.stride) + 5 * 3], 250) << "the window's own drawing stays";
+    const CellOrigin second = TextCellOrigin(*state, 2, 1);
+    Surface shown(kStageWidth, kStageHeight);
+    for (int y = 0; y < kStageHeight; ++y)
+        std::copy_n(frame.pixels + std::size_t(y) * std::size_t(frame.stride), kStageWidth * 3, shown.row(y));
+    EXPECT_TRUE(changedIn(shown, onWindow, second.x, second.y, 32, 36)) << "the character is shown";
+    EXPECT_TRUE(changedIn(shown, onWindow, second.x, second.y - 7, 40, 10)) << "the ruby is shown";
+}
+
 // A page of ordinary text: every character leaves ink, none overlaps its
 // neighbour's cell. With VELLUM_GLYPH_SCREENSHOT set, the page is written there.
 TEST_F(PageDrawingTest, APageOfJapaneseTextIsLegible) {
@@ -199,6 +218,14 @@ class DrawStringTest : public ScriptedGlyphTest {
     // The scripted font puts one dot at cell (row 8, column 0).
     bool dotAt(const Surface& s, int x, int y) { return s.row(y + 8)[x * 3] > 0; }
 };
+
+TEST_F(DrawStringTest, RubyIsRenderedRegularWhateverTheTextWeight) {
+    state->settings.FONTBold = 1;
+    SetTextWindowShownFlag(*state, true);
+    scripted.weights.clear();
+    PutRuby(*state, sjis("かな"));
+    EXPECT_EQ(scripted.weights, (std::vector<GlyphWeight>{GlyphWeight::Regular, GlyphWeight::Regular}));
+}
 
 TEST_F(DrawStringTest, TheThreeVariantsPlaceCharactersByBytePosition) {
     const std::string text = "A" + sjis("あ") + "B";  // 4 bytes: positions 1, 2, 4

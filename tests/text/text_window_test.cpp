@@ -334,6 +334,13 @@ TEST_F(TextWindowTest, FullScreenLayoutDimsTheStageAndSlidesThePageIn) {
     const auto again = platform.clock.nowMs();
     ShowPage(*state);
     EXPECT_EQ(platform.clock.nowMs(), again);
+
+    // `win_close` belongs to the normal layout: the page stays, cursor and all.
+    state->page.column = 8;
+    CommandWinClose(*state, "");
+    EXPECT_TRUE(TextWindowShown(*state));
+    EXPECT_EQ(state->page.column, 8);
+    EXPECT_TRUE(samePixels(screen(), backdrop));
 }
 
 TEST_F(TextWindowTest, ModeCommandSwitchesTheLayoutAndMarksTheWindowStale) {
@@ -445,6 +452,14 @@ TEST_F(TextWindowTest, ClickWaitIconCyclesItsFramesOverBackBuffer) {
     EndSamePageWait(*state);
     EXPECT_TRUE(samePixels(screen(), back));
     EXPECT_TRUE(state->textWindow.clickIconErased);
+
+    // The icon touches only its own square of the window.
+    state->stage.windowPicture.row(10)[10 * 3] = 1;
+    AnimateClickWaitIcon(*state);
+    EXPECT_EQ(pixel(screen(), 10, 10)[0], 1);
+    EndSamePageWait(*state);
+    EXPECT_EQ(pixel(screen(), 10, 10)[0], 1);
+    EXPECT_EQ(pixel(screen(), ix, iy)[0], pixel(back, ix, iy)[0]);
 }
 
 TEST_F(TextWindowTest, InTheFullScreenLayoutTheIconFollowsTheCursor) {

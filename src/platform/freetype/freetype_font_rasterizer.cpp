@@ -191,14 +191,16 @@ int FreeTypeFontRasterizer::ascent(int pointSize) {
     return int((face->size->metrics.ascender + 63) >> 6);
 }
 
-std::optional<GlyphOutline> FreeTypeFontRasterizer::render(std::string_view utf8Character, int pointSize) {
+std::optional<GlyphOutline> FreeTypeFontRasterizer::render(std::string_view utf8Character, int pointSize,
+                                                           GlyphWeight weight) {
     const auto codePoint = firstCodePoint(utf8Character);
     if (!codePoint || !impl_->setSize(pointSize)) return std::nullopt;
     FT_Face face = impl_->face;
     const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(*codePoint));
     if (index == 0) return std::nullopt;
     if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) return std::nullopt;
-    if (impl_->bold && !(face->style_flags & FT_STYLE_FLAG_BOLD)) FT_GlyphSlot_Embolden(face->glyph);
+    const bool bold = impl_->bold && weight == GlyphWeight::AsSelected;
+    if (bold && !(face->style_flags & FT_STYLE_FLAG_BOLD)) FT_GlyphSlot_Embolden(face->glyph);
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return std::nullopt;
 
     const FT_Bitmap& bitmap = face->glyph->bitmap;
