@@ -8,7 +8,7 @@
 
 #include "bench_pictures.h"
 #include "core/engine_state.h"
-#include "core/main_window.h"
+#include "graphics/window_picture.h"
 #include "platform/freetype/freetype_font_rasterizer.h"
 #include "platform/headless/headless_display.h"
 #include "platform/posix/iconv_text_codec.h"
@@ -81,8 +81,9 @@ void BM_CachedGlyph_Passes(benchmark::State& state) {
 }
 BENCHMARK(BM_CachedGlyph_Passes)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// As the text flow puts it: both passes, then the copy to the (headless)
-// window, which takes the whole 800 x 600 picture; against a frame memcpy.
+// As the text flow puts it: both passes, then the character's cell copied to
+// the window picture, which the (headless) display takes whole; against a
+// frame memcpy.
 void BM_CachedGlyph_ToWindow(benchmark::State& state) {
     GlyphBench& b = bench();
     Surface frame(kStageWidth, kStageHeight);
@@ -90,7 +91,8 @@ void BM_CachedGlyph_ToWindow(benchmark::State& state) {
         state, "frame_memcpy",
         [&] {
             DrawGlyph(*b.state, b.kana, 300, 100, b.state->surfaces.BackBuffer);
-            CopyToWindow(*b.state, b.state->surfaces.BackBuffer);
+            ShowRectOnWindow(*b.state, b.state->surfaces.BackBuffer, 300, 100, kGlyphCellWidth,
+                             kGlyphCellHeight);
         },
         [&] { std::memcpy(frame.data(), b.state->surfaces.BackBuffer.data(), frame.byteSize()); });
 }

@@ -1,7 +1,11 @@
 #include "core/main_window.h"
 
+#include <algorithm>
+
+
 #include "core/engine_state.h"
 #include "core/frame_loop.h"
+#include "core/game_text.h"
 #include "core/input.h"
 #include "core/log.h"
 #include "core/state_dump.h"
@@ -9,14 +13,13 @@
 #include "graphics/screen_mode.h"
 #include "platform/clock.h"
 #include "platform/display.h"
-#include "platform/input_event.h"
 #include "platform/file_system.h"
+#include "platform/input_event.h"
 #include "platform/message_box.h"
 #include "platform/text_codec.h"
 #include "resources/startup.h"
 #include "save/system_data.h"
 #include "sound/sound_output.h"
-#include "core/game_text.h"
 
 namespace vellum {
 
@@ -131,6 +134,15 @@ void CopyToWindow(EngineState& state, const Surface& picture) {
     // draws over it, until the next picture replaces it.
     if (&picture != &state.stage.windowPicture) state.stage.windowPicture = picture;
     if (state.platform.display) state.platform.display->present(picture.view());
+}
+
+void PresentWindowRect(EngineState& state, int x, int y, int width, int height) {
+    const Surface& window = state.stage.windowPicture;
+    const int left = std::max(x, 0), top = std::max(y, 0);
+    const int right = int(std::min<std::int64_t>(std::int64_t(x) + width, window.width()));
+    const int bottom = int(std::min<std::int64_t>(std::int64_t(y) + height, window.height()));
+    if (right <= left || bottom <= top || !state.platform.display) return;
+    state.platform.display->presentRect(window.view(), left, top, right - left, bottom - top);
 }
 
 void Pump(EngineState& state) {

@@ -27,6 +27,9 @@ void RequestClose(EngineState& state);
 
 // Copies a whole 800x600 picture to the window.
 void CopyToWindow(EngineState& state, const Surface& picture);
+// Presents the window picture where only the rectangle (x, y, width,
+// height) of it changed; the rectangle is clipped to the picture.
+void PresentWindowRect(EngineState& state, int x, int y, int width, int height);
 
 // Delivers due input events and due timer ticks. Long effects call it
 // between their steps so clicks and the close request reach them.

@@ -1,13 +1,13 @@
 #include "core/state_dump.h"
 
 #include "core/engine_state.h"
+#include "core/game_text.h"
 #include "core/json_writer.h"
 #include "platform/file_system.h"
 #include "platform/text_codec.h"
 #include "script/system_values.h"
 #include "text/backlog_lines.h"
 #include "text/text_window.h"
-#include "core/game_text.h"
 
 namespace vellum {
 namespace {

@@ -22,7 +22,7 @@ thread_local bool insideBand = false;
 // wakes the caller. Every worker answers every job, so none can still be
 // reading a job's fields when the next one is written.
 class RowBandPool {
-public:
+  public:
     RowBandPool() {
         const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaximumThreads);
         for (unsigned i = 1; i < threads; ++i) workers_.emplace_back([this] { serve(); });
@@ -55,7 +55,7 @@ public:
         return true;
     }
 
-private:
+  private:
     void takeChunks() {
         insideBand = true;
         for (;;) {

@@ -19,9 +19,10 @@ void RunRowBands(int rows, std::size_t bytesPerRow, const RowBandJob& job);
 template <typename Work>
 void ForEachRowBand(int rows, std::size_t bytesPerRow, Work&& work) {
     auto* context = &work;
-    RunRowBands(rows, bytesPerRow,
-                RowBandJob{[](void* c, int first, int end) { (*static_cast<decltype(context)>(c))(first, end); },
-                           context});
+    RunRowBands(
+        rows, bytesPerRow,
+        RowBandJob{[](void* c, int first, int end) { (*static_cast<decltype(context)>(c))(first, end); },
+                   context});
 }
 
 // Jobs smaller than this many bytes stay on the calling thread: waking a

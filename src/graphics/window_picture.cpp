@@ -42,7 +42,7 @@ void CopyRectToWindow(EngineState& state, const Surface& picture, int x, int y, 
 
 void ShowRectOnWindow(EngineState& state, const Surface& picture, int x, int y, int width, int height) {
     CopyRect(picture, x, y, width, height, state.stage.windowPicture, x, y);
-    RefreshWindow(state);
+    PresentWindowRect(state, x, y, width, height);
 }
 
 void RefreshWindow(EngineState& state) {

@@ -19,10 +19,16 @@ enum class WindowBorder { Single, Sizeable, None };
 
 // The window that shows the 800x600 window picture.
 class Display {
-public:
+  public:
     virtual ~Display() = default;
     // Copies the window picture to the window (scaled, aspect ratio kept).
     virtual void present(const PixelView& frame) = 0;
+    // The same when only the rectangle (x, y, width, height) of the picture
+    // changed since the last presentation; the rectangle lies inside it.
+    virtual void presentRect(const PixelView& frame, int x, int y, int width, int height) {
+        (void)x, (void)y, (void)width, (void)height;
+        present(frame);
+    }
     virtual void setCaption(const std::string& utf8) = 0;
     // Writes the last presented window picture as PNG.
     virtual bool saveScreenshot(const std::string& path) = 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/engine_state.h"
+#include "core/game_text.h"
 #include "core/log.h"
 #include "core/main_window.h"
 #include "extras/extras_commands.h"
@@ -22,7 +23,6 @@
 #include "text/text_flow.h"
 #include "text/text_window.h"
 #include "text/text_window_commands.h"
-#include "core/game_text.h"
 
 namespace vellum {
 namespace {

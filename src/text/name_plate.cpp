@@ -3,9 +3,9 @@
 #include "core/engine_state.h"
 #include "core/main_window.h"
 #include "graphics/blend.h"
+#include "graphics/window_picture.h"
 #include "text/draw_string.h"
 #include "text/text_window.h"
-#include "graphics/window_picture.h"
 #include "text/window_pictures.h"
 
 namespace vellum {

@@ -12,8 +12,8 @@
 namespace vellum {
 namespace {
 
-constexpr int kWrappedFlag = 38;  // system value S038
-constexpr int kTextLayout = 160;  // system value S160: 0 normal, 1 full-screen
+constexpr int kWrappedFlag = 38;    // system value S038
+constexpr int kTextLayout = 160;    // system value S160: 0 normal, 1 full-screen
 constexpr int kSpeakerColour = 37;  // system value S037, r + g * 256 + b * 65536
 constexpr std::int32_t kWhite = 0xFFFFFF;
 
@@ -46,7 +46,8 @@ void nextRow(TextPage& page) {
 
 // Text beyond the 20 x 100 page is neither stored nor drawn; the cursor still moves.
 bool storeCharacter(TextPage& page, std::string_view character) {
-    if (page.row < 0 || page.row >= kPageRows || page.column < 0 || page.column + 1 >= kPageColumns) return false;
+    if (page.row < 0 || page.row >= kPageRows || page.column < 0 || page.column + 1 >= kPageColumns)
+        return false;
     auto& text = page.text[std::size_t(page.row)];
     auto& colour = page.colour[std::size_t(page.row)];
     const auto c = std::size_t(page.column);

@@ -8,13 +8,13 @@
 #include "graphics/animation.h"
 #include "graphics/blend.h"
 #include "graphics/presentation.h"
-#include "text/page_drawing.h"
+#include "graphics/window_picture.h"
 #include "menus/quick_buttons.h"
 #include "platform/clock.h"
 #include "script/script_commands.h"
 #include "text/name_plate.h"
+#include "text/page_drawing.h"
 #include "text/text_flow.h"
-#include "graphics/window_picture.h"
 #include "text/window_pictures.h"
 
 namespace vellum {
@@ -364,7 +364,9 @@ void EndSamePageWait(EngineState& state) {
 
 // The page text is drawn by the glyph renderer.
 // Into BackBuffer only: the callers present the finished picture themselves.
-void RedrawPage(EngineState& state) { RedrawPageText(state, false); }
+void RedrawPage(EngineState& state) {
+    RedrawPageText(state, false);
+}
 
 void ResetTextWindow(EngineState& state) {
     TextWindowState& window = state.textWindow;

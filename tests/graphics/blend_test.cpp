@@ -235,7 +235,8 @@ TEST(BlendRoutines, StageSizedFormsMatchTheKernelsRowByRow) {
     for (int y = 0; y < kStageHeight; ++y) k.weighted(p.row(y), q.row(y), groups, 99, expected.row(y));
     BlendWeighted(p, q, 99, actual);
     rowsMatch("weighted");
-    for (int y = 0; y < kStageHeight; ++y) k.masked(p.row(y), q.row(y), mask.row(y), groups, false, expected.row(y));
+    for (int y = 0; y < kStageHeight; ++y)
+        k.masked(p.row(y), q.row(y), mask.row(y), groups, false, expected.row(y));
     BlendMasked(p, q, mask, actual);
     rowsMatch("masked");
     for (int y = 0; y < kStageHeight; ++y) k.dim(p.row(y), groups, 200, expected.row(y));

@@ -18,6 +18,7 @@ public:
         std::uint64_t ms;
         Surface picture;  // empty outside the kept windows
     };
+    void presentRect(const PixelView& view, int, int, int, int) override { present(view); }
     void present(const PixelView& view) override {
         HeadlessDisplay::present(view);
         const std::uint64_t now = clock_.nowMs();

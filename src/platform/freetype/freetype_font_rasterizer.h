@@ -19,7 +19,8 @@ class FreeTypeFontRasterizer : public FontRasterizer {
     bool selectFace(std::string_view faceNameUtf8, bool bold) override;
     int ascent(int pointSize) override;
     using FontRasterizer::render;
-    std::optional<GlyphOutline> render(std::string_view utf8Character, int pointSize, GlyphWeight weight) override;
+    std::optional<GlyphOutline> render(std::string_view utf8Character, int pointSize,
+                                       GlyphWeight weight) override;
 
     // The file of the selected face (empty when none), for logs and tests.
     const std::string& faceFile() const;

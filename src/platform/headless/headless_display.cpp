@@ -16,6 +16,19 @@ void HeadlessDisplay::present(const PixelView& frame) {
                     frame.pixels + std::size_t(y) * std::size_t(frame.stride), std::size_t(width_) * 3);
 }
 
+void HeadlessDisplay::presentRect(const PixelView& frame, int x, int y, int width, int height) {
+    if (frame.width != width_ || frame.height != height_ || frame_.empty()) {
+        present(frame);
+        return;
+    }
+    ++presentCount;
+    const std::size_t row = std::size_t(width_) * 3;
+    for (int r = y; r < y + height; ++r)
+        std::memcpy(frame_.data() + std::size_t(r) * row + std::size_t(x) * 3,
+                    frame.pixels + std::size_t(r) * std::size_t(frame.stride) + std::size_t(x) * 3,
+                    std::size_t(width) * 3);
+}
+
 bool HeadlessDisplay::enterExclusiveMode(int width, int height, int bitsPerPixel) {
     triedBitsPerPixel.push_back(bitsPerPixel);
     for (int supported : supportedBitsPerPixel) {

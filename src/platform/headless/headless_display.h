@@ -8,8 +8,9 @@ namespace vellum {
 
 // No window: keeps the last presented picture for screenshots and tests.
 class HeadlessDisplay : public Display {
-public:
+  public:
     void present(const PixelView& frame) override;
+    void presentRect(const PixelView& frame, int x, int y, int width, int height) override;
     void setCaption(const std::string& utf8) override { caption = utf8; }
     bool saveScreenshot(const std::string& path) override;
     DesktopInfo desktop() override { return desktopSize; }
@@ -29,7 +30,7 @@ public:
     std::vector<int> triedBitsPerPixel;
     int exclusiveBitsPerPixel = 0;  // 0: not in an exclusive mode
 
-private:
+  private:
     std::vector<std::uint8_t> frame_;
     int width_ = 0, height_ = 0;
 };

@@ -63,6 +63,21 @@ void SdlDisplay::present(const PixelView& frame) {
     if (firstPresentTicks_ == 0) firstPresentTicks_ = SDL_GetTicks64();
 }
 
+void SdlDisplay::presentRect(const PixelView& frame, int x, int y, int width, int height) {
+    if (!texture_ || frame.stride != lastStride_ || last_.size() != std::size_t(frame.stride) * 600) {
+        present(frame);
+        return;
+    }
+    const std::size_t stride = std::size_t(frame.stride);
+    const std::size_t offset = std::size_t(y) * stride + std::size_t(x) * 3;
+    for (int r = 0; r < height; ++r)
+        std::memcpy(last_.data() + offset + std::size_t(r) * stride, frame.pixels + offset + std::size_t(r) * stride,
+                    std::size_t(width) * 3);
+    const SDL_Rect rect{x, y, width, height};
+    SDL_UpdateTexture(texture_, &rect, frame.pixels + offset, frame.stride);
+    repaint();
+}
+
 void SdlDisplay::repaint() {
     if (!renderer_) return;
     SDL_RenderClear(renderer_);

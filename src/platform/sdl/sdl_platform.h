@@ -32,6 +32,7 @@ public:
     // no window can be had.
     bool open(int scale, std::string& error);
     void present(const PixelView& frame) override;
+    void presentRect(const PixelView& frame, int x, int y, int width, int height) override;
     void setCaption(const std::string& utf8) override;
     bool saveScreenshot(const std::string& path) override;
     DesktopInfo desktop() override;
