@@ -21,6 +21,7 @@
 #include "platform/headless/memory_settings_backend.h"
 #include "platform/headless/virtual_clock.h"
 #include "platform/ini/ini_settings_backend.h"
+#include "platform/merged_event_source.h"
 #include "platform/posix/config_directory.h"
 #include "platform/posix/file_instance_lock.h"
 #include "platform/posix/iconv_text_codec.h"
@@ -86,23 +87,29 @@ struct PlatformAdapters {
     }
 };
 
+// The input script named by --input, if any; false (after saying why) when
+// it cannot be read or has a bad line.
+bool readInputScript(const LaunchOptions& options, FileSystem& files, InputScript& script) {
+    if (options.inputScript.empty()) return true;
+    auto bytes = files.readFile(options.inputScript);
+    if (!bytes) {
+        std::fprintf(stderr, "vellum: cannot read input script %s\n", options.inputScript.c_str());
+        return false;
+    }
+    std::string error;
+    auto parsed =
+        parseInputScript(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error);
+    if (!parsed) {
+        std::fprintf(stderr, "vellum: %s: %s\n", options.inputScript.c_str(), error.c_str());
+        return false;
+    }
+    script = std::move(*parsed);
+    return true;
+}
+
 bool setUpHeadless(const LaunchOptions& options, PlatformAdapters& adapters) {
     InputScript script;
-    if (!options.inputScript.empty()) {
-        auto bytes = adapters.files.readFile(options.inputScript);
-        if (!bytes) {
-            std::fprintf(stderr, "vellum: cannot read input script %s\n", options.inputScript.c_str());
-            return false;
-        }
-        std::string error;
-        auto parsed = parseInputScript(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
-                                       error);
-        if (!parsed) {
-            std::fprintf(stderr, "vellum: %s: %s\n", options.inputScript.c_str(), error.c_str());
-            return false;
-        }
-        script = std::move(*parsed);
-    }
+    if (!readInputScript(options, adapters.files, script)) return false;
     auto clock = std::make_unique<VirtualClock>();
     adapters.events = std::make_unique<ScriptedEventSource>(*clock, std::move(script.events));
     adapters.messageBox = std::make_unique<ScriptedMessageBox>(*clock, std::move(script.answers));
@@ -113,7 +120,11 @@ bool setUpHeadless(const LaunchOptions& options, PlatformAdapters& adapters) {
     return true;
 }
 
+// With a window, a script's events arrive on the wall clock beside the
+// player's own, and its answers (when it has any) take the message boxes.
 bool setUpSdl(const LaunchOptions& options, PlatformAdapters& adapters) {
+    InputScript script;
+    if (!readInputScript(options, adapters.files, script)) return false;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "vellum: cannot open the display: %s\n", SDL_GetError());
         return false;
@@ -124,10 +135,19 @@ bool setUpSdl(const LaunchOptions& options, PlatformAdapters& adapters) {
         std::fprintf(stderr, "vellum: cannot open a window: %s\n", error.c_str());
         return false;
     }
-    adapters.messageBox = std::make_unique<SdlMessageBox>(*display);
-    adapters.events = std::make_unique<SdlEventSource>(*display);
-    adapters.display = std::move(display);
     adapters.clock = std::make_unique<SdlClock>();
+    std::unique_ptr<EventSource> live = std::make_unique<SdlEventSource>(*display);
+    if (script.events.empty()) {
+        adapters.events = std::move(live);
+    } else {
+        adapters.events = std::make_unique<MergedEventSource>(
+            std::make_unique<ScriptedEventSource>(*adapters.clock, std::move(script.events)), std::move(live));
+    }
+    if (script.answers.empty())
+        adapters.messageBox = std::make_unique<SdlMessageBox>(*display);
+    else
+        adapters.messageBox = std::make_unique<ScriptedMessageBox>(*adapters.clock, std::move(script.answers));
+    adapters.display = std::move(display);
     adapters.shell = std::make_unique<XdgOpenShell>();
     // The device brings up SDL's audio subsystem itself when the game starts
     // its sound; without a sound card the game plays silently.

@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+
+#include "platform/input_event.h"
+
+namespace vellum {
+
+// Scripted input on top of a live window's: the script's events come when
+// they are due, the player's as they happen. The mouse is where the last
+// mouse event of either put it.
+class MergedEventSource : public EventSource {
+public:
+    MergedEventSource(std::unique_ptr<EventSource> scripted, std::unique_ptr<EventSource> live)
+        : scripted_(std::move(scripted)), live_(std::move(live)) {}
+
+    bool poll(InputEvent& event) override {
+        for (EventSource* source : {scripted_.get(), live_.get()}) {
+            if (!source->poll(event)) continue;
+            if (movesMouse(event)) mouseSource_ = source;
+            return true;
+        }
+        return false;
+    }
+    void mousePosition(int& x, int& y) override { mouseSource_->mousePosition(x, y); }
+
+private:
+    static bool movesMouse(const InputEvent& e) {
+        return e.type == InputEvent::Type::MouseMove || e.type == InputEvent::Type::MouseDown ||
+               e.type == InputEvent::Type::MouseUp;
+    }
+
+    std::unique_ptr<EventSource> scripted_;
+    std::unique_ptr<EventSource> live_;
+    EventSource* mouseSource_ = live_.get();
+};
+
+}  // namespace vellum

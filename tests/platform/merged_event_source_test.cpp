@@ -1,0 +1,72 @@
+#include "platform/merged_event_source.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "platform/headless/input_script.h"
+#include "platform/headless/virtual_clock.h"
+
+namespace vellum {
+namespace {
+
+// A window's events, handed in by the test.
+class QueuedEvents : public EventSource {
+public:
+    bool poll(InputEvent& event) override {
+        if (queue.empty()) return false;
+        event = queue.front();
+        queue.pop_front();
+        if (event.type == InputEvent::Type::MouseMove) x_ = event.x, y_ = event.y;
+        return true;
+    }
+    void mousePosition(int& x, int& y) override { x = x_, y = y_; }
+    std::deque<InputEvent> queue;
+
+private:
+    int x_ = 0, y_ = 0;
+};
+
+InputEvent moveTo(int x, int y) {
+    InputEvent e;
+    e.type = InputEvent::Type::MouseMove;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+TEST(MergedEventSource, ScriptedEventsComeWhenDueBesideThePlayers) {
+    VirtualClock clock;
+    std::string error;
+    auto script = parseInputScript("100 move 10 20\n200 key a\n", error);
+    ASSERT_TRUE(script) << error;
+    auto live = std::make_unique<QueuedEvents>();
+    QueuedEvents& window = *live;
+    MergedEventSource events(std::make_unique<ScriptedEventSource>(clock, std::move(script->events)),
+                             std::move(live));
+    window.queue.push_back(moveTo(300, 400));
+
+    InputEvent e;
+    ASSERT_TRUE(events.poll(e));  // the player's move; nothing scripted is due yet
+    EXPECT_EQ(e.x, 300);
+    EXPECT_FALSE(events.poll(e));
+    int x = 0, y = 0;
+    events.mousePosition(x, y);
+    EXPECT_EQ(x, 300);
+
+    clock.sleepMs(150);
+    window.queue.push_back(moveTo(5, 5));
+    ASSERT_TRUE(events.poll(e));  // the due script event first
+    EXPECT_EQ(e.x, 10);
+    events.mousePosition(x, y);
+    EXPECT_EQ(y, 20) << "the script moved the mouse last";
+    ASSERT_TRUE(events.poll(e));
+    EXPECT_EQ(e.x, 5);
+    EXPECT_FALSE(events.poll(e));
+    clock.sleepMs(100);
+    ASSERT_TRUE(events.poll(e));
+    EXPECT_EQ(e.type, InputEvent::Type::KeyDown);
+}
+
+}  // namespace
+}  // namespace vellum
