@@ -1,6 +1,8 @@
 // Whole-surface blends against memcpy of the same bytes. Each iteration runs
 // the baseline and the routine back to back, so the ratio holds on a busy
-// machine; the reported time is the routine's, "vs_memcpy" the ratio.
+// machine; the reported time is the routine's, "vs_memcpy" the ratio. The
+// whole-surface forms run on the row-band pool (every core); the row form and
+// the kernels below run on one thread, as a single row's blend always does.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
