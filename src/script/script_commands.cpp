@@ -32,7 +32,6 @@ constexpr int kNamesChanged = 6;
 constexpr int kFadeValue = 16;
 constexpr int kTextColour = 37;
 constexpr int kSkipSource = 60;
-constexpr int kAutoSource = 61;
 constexpr int kClearCount = 100;
 constexpr int kRecording = 161;
 constexpr int kRecordingStep = 162;
