@@ -242,6 +242,17 @@ void blendClickWaitFrame(const Surface& icon, int frame, int frameWidth, int fra
     }
 }
 
+// Whether the window picture holds `picture` at (x, y) already.
+bool windowShows(const EngineState& state, const Surface& picture, int x, int y) {
+    const Surface& window = state.stage.windowPicture;
+    if (x < 0 || y < 0 || x + picture.width() > window.width() || y + picture.height() > window.height())
+        return false;
+    const std::size_t bytes = std::size_t(picture.width()) * 3;
+    for (int r = 0; r < picture.height(); ++r)
+        if (std::memcmp(window.row(y + r) + std::size_t(x) * 3, picture.row(r), bytes) != 0) return false;
+    return true;
+}
+
 }  // namespace
 
 WindowOrigin TextWindowOrigin(const EngineState& state) {
@@ -337,25 +348,31 @@ void EraseClickWaitIcon(EngineState& state) {
 
 void AnimateClickWaitIcon(EngineState& state) {
     if (skipping(state) || BackgroundAnimationRunning(state)) return;
-    EraseClickWaitIcon(state);
     TextWindowState& window = state.textWindow;
     const GameDefinition& d = state.definition;
     ++window.clickFrameCounter;
-    if (d.CLICK_WAIT_PAT <= 0 || d.CLICK_WAIT_SIZE_X <= 0 || d.CLICK_WAIT_SIZE_Y <= 0) return;
-    const int shift = std::clamp(d.CLICK_WAIT_TIMING, 0, 31);
-    const int frame = int((window.clickFrameCounter >> shift) % std::uint32_t(d.CLICK_WAIT_PAT));
     const WindowOrigin place = clickWaitIconPlace(state);
+    const bool drawable = d.CLICK_WAIT_PAT > 0 && d.CLICK_WAIT_SIZE_X > 0 && d.CLICK_WAIT_SIZE_Y > 0 &&
+                          std::int64_t(place.y) + d.CLICK_WAIT_SIZE_Y <= kStageHeight - 1;  // not past row 599
+    const bool moved = place.x != window.clickIconX || place.y != window.clickIconY;
+    if (!drawable || moved) EraseClickWaitIcon(state);
+    if (d.CLICK_WAIT_PAT <= 0 || d.CLICK_WAIT_SIZE_X <= 0 || d.CLICK_WAIT_SIZE_Y <= 0) return;
     window.clickIconX = place.x;
     window.clickIconY = place.y;
-    if (std::int64_t(place.y) + d.CLICK_WAIT_SIZE_Y > kStageHeight - 1) return;  // would reach past row 599
+    if (!drawable) return;
     // The frame is blended over BackBuffer's piece in a work picture, which
-    // alone goes to the window.
+    // alone goes to the window. It covers the previous frame at the same
+    // place whole, so erasing first would change nothing on the screen.
+    const int shift = std::clamp(d.CLICK_WAIT_TIMING, 0, 31);
+    const int frame = int((window.clickFrameCounter >> shift) % std::uint32_t(d.CLICK_WAIT_PAT));
     Surface& work = window.clickIconWork;
     CutRectangle(state.surfaces.BackBuffer, place.x, place.y, d.CLICK_WAIT_SIZE_X, d.CLICK_WAIT_SIZE_Y, work);
     blendClickWaitFrame(window.clickIcon, frame, d.CLICK_WAIT_SIZE_X, d.CLICK_WAIT_SIZE_Y, 0, 0, work);
-    CopyRectToWindow(state, work, 0, 0, work.width(), work.height(), place.x, place.y);
-    RefreshWindow(state);
+    const bool alreadyShown = !window.clickIconErased && windowShows(state, work, place.x, place.y);
     window.clickIconErased = false;
+    if (alreadyShown) return;  // the same frame as the last tick: nothing to present
+    CopyRectToWindow(state, work, 0, 0, work.width(), work.height(), place.x, place.y);
+    PresentWindowRect(state, place.x, place.y, work.width(), work.height());
 }
 
 void EndSamePageWait(EngineState& state) {

@@ -4,6 +4,7 @@
 
 #include "core/state_dump.h"
 #include "graphics/presentation.h"
+#include "graphics/window_picture.h"
 #include "script/script_commands.h"
 #include "text/name_plate.h"
 #include "text/text_flow.h"
@@ -454,12 +455,21 @@ TEST_F(TextWindowTest, ClickWaitIconCyclesItsFramesOverBackBuffer) {
     EXPECT_TRUE(state->textWindow.clickIconErased);
 
     // The icon touches only its own square of the window.
-    state->stage.windowPicture.row(10)[10 * 3] = 1;
+    state->stage.windowPicture.row(10)[10 * 3] = 1;  // drawn straight on the window
+    RefreshWindow(*state);
     AnimateClickWaitIcon(*state);
     EXPECT_EQ(pixel(screen(), 10, 10)[0], 1);
     EndSamePageWait(*state);
     EXPECT_EQ(pixel(screen(), 10, 10)[0], 1);
     EXPECT_EQ(pixel(screen(), ix, iy)[0], pixel(back, ix, iy)[0]);
+
+    // A tick that would show the frame already shown presents nothing.
+    AnimateClickWaitIcon(*state);  // counter 12: frame 2
+    const int presents = platform.display.presentCount;
+    AnimateClickWaitIcon(*state);  // counter 13: frame 2 again
+    EXPECT_EQ(platform.display.presentCount, presents);
+    AnimateClickWaitIcon(*state);  // counter 14: frame 3
+    EXPECT_EQ(platform.display.presentCount, presents + 1);
 }
 
 TEST_F(TextWindowTest, InTheFullScreenLayoutTheIconFollowsTheCursor) {
