@@ -10,6 +10,7 @@
 #include "graphics/blend.h"
 #include "graphics/presentation.h"
 #include "platform/png_writer.h"
+#include "text/glyph_setup.h"
 #include "text/name_plate.h"
 #include "text/text_flow.h"
 #include "text/text_window.h"
@@ -41,6 +42,9 @@ class WindowScreenshotTest : public test::WindowFixture {
     }
     // What a name line and two lines of text do, then a click wait with its icon.
     void playPage(bool withSpeaker) {
+        state->settings.FontName = platform.codec.fromUtf8("ＭＳ ゴシック").value_or("");
+        state->settings.FONTSIZE = 16;
+        PrepareFontAndGlyphs(*state);
         ClearPage(*state);
         ShowPage(*state);
         if (withSpeaker) {
@@ -75,6 +79,16 @@ class WindowScreenshotTest : public test::WindowFixture {
             }
         EXPECT_EQ(differing, 0);
     }
+    // Pixels of the rectangle where the screen differs from `expected`: the
+    // ink of the text drawn there, whatever the font.
+    int inkIn(const Surface& expected, const Rect& r) {
+        const PixelView shown = screen();
+        int ink = 0;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x)
+                if (!std::equal(pixel(shown, x, y), pixel(shown, x, y) + 3, pixel(expected, x, y))) ++ink;
+        return ink;
+    }
     static void blendOver(Surface& picture, int ox, int oy, const Surface& stacked) {
         const int h = stacked.height() / 2;
         for (int y = 0; y < h; ++y)
@@ -106,6 +120,9 @@ TEST_F(WindowScreenshotTest, NormalLayoutWithASeparatePlate) {
     drawIcon(expected, 48 + 660, 424 + 120);
     const Rect name{48 + 16 + 32, 424 - 44 + 6, WindowArt::kPlateWidth - 32, WindowArt::kPlateHeight - 6};
     expectScreenOutside(expected, {name, textBand(48 + 24, 424 + 20, 30, 1, 2)});
+    EXPECT_GT(inkIn(expected, name), 100) << "the speaker's name";
+    EXPECT_GT(inkIn(expected, textBand(48 + 24, 424 + 20, 30, 1, 1)), 1000) << "the first line";
+    EXPECT_GT(inkIn(expected, textBand(48 + 24, 424 + 20, 30, 2, 1)), 1000) << "the second line";
 }
 
 TEST_F(WindowScreenshotTest, NormalLayoutWithThePlateInsideTheWindow) {
@@ -118,6 +135,8 @@ TEST_F(WindowScreenshotTest, NormalLayoutWithThePlateInsideTheWindow) {
     drawIcon(expected, 48 + 660, 424 + 120);
     const Rect name{48 + 16 + 4, 424 + 8 + 6, WindowArt::kPlateWidth - 4, WindowArt::kPlateHeight - 6};
     expectScreenOutside(expected, {name, textBand(48 + 24, 424 + 20, 30, 1, 2)});
+    EXPECT_GT(inkIn(expected, name), 100) << "the speaker's name";
+    EXPECT_GT(inkIn(expected, textBand(48 + 24, 424 + 20, 30, 1, 2)), 2000) << "the two lines";
 }
 
 TEST_F(WindowScreenshotTest, FullScreenLayout) {
@@ -135,6 +154,8 @@ TEST_F(WindowScreenshotTest, FullScreenLayout) {
     DimSurface(state->surfaces.Stage, 255 - 128, expected);
     drawIcon(expected, 40, 40 + 2 * 32);
     expectScreenOutside(expected, {textBand(40, 40, 32, 0, 2)});
+    EXPECT_GT(inkIn(expected, textBand(40, 40, 32, 0, 1)), 1000) << "the first line";
+    EXPECT_GT(inkIn(expected, textBand(40, 40, 32, 1, 1)), 1000) << "the second line";
 }
 
 }  // namespace
