@@ -40,6 +40,7 @@ struct FuzzPlatform {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static FuzzPlatform platform;
+    platform.messageBox.shown.clear();  // one input's boxes, not every input's since the start
     auto state = std::make_unique<vellum::EngineState>(platform.services());
     vellum::ScriptBuffer& script = state->script;
     const std::size_t length = std::min(size, script.main.size());

@@ -14,11 +14,6 @@
 namespace vellum::tool {
 namespace {
 
-int fail(const std::string& reason) {
-    std::fprintf(stderr, "vellum-tool: %s\n", reason.c_str());
-    return 1;
-}
-
 int usage(const std::string& reason) {
     std::fprintf(stderr,
                  "vellum-tool: %s (usage: archive list ARCHIVE | archive unpack ARCHIVE DIR | "

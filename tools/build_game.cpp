@@ -5,17 +5,14 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-// After <cstddef> and <cstdio>: jpeglib.h uses size_t and FILE without including them.
-#include <jpeglib.h>
-
 #include "core/bytes.h"
+#include "graphics/jpeg_picture.h"
 #include "graphics/packed_picture_encoder.h"
 #include "platform/posix/iconv_text_codec.h"
 #include "platform/posix/posix_file_system.h"
@@ -163,36 +160,10 @@ Surface readPicture(const fs::path& file) {
     return picture;
 }
 
-std::vector<std::uint8_t> encodeJpeg(const Surface& picture) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = JDIMENSION(picture.width());
-    cinfo.image_height = JDIMENSION(picture.height());
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_EXT_BGR;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, kJpegQuality, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(picture.row(int(cinfo.next_scanline)));
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::vector<std::uint8_t> bytes(buffer, buffer + size);
-    jpeg_destroy_compress(&cinfo);
-    std::free(buffer);
-    return bytes;
-}
-
 // A name in both picture archives would always load the JPEG one: refused.
 void buildPictures(const fs::path& dir, ArchiveContents& packed, ArchiveContents& jpeg) {
     for (const fs::path& file : sourceFiles(dir / "jpeg", {".png"}))
-        jpeg.add(file, memberNameOf(file, 255), encodeJpeg(readPicture(file)));
+        jpeg.add(file, memberNameOf(file, 255), EncodeJpegPicture(readPicture(file), kJpegQuality));
     for (const fs::path& file : sourceFiles(dir, {".png"})) {
         const std::string name = memberNameOf(file, 255);
         if (jpeg.holds(name)) failAt(file, "picture " + name + " is also in pictures/jpeg");

@@ -265,6 +265,11 @@ Surface drawPiece(const AssetLine& a) {
 
 // The text window: frame and body stacked over their opacity, and the mask of
 // the body area that takes the player's colour.
+void savePicture(const Surface& picture, const fs::path& path) {
+    if (!writePng(path.string(), picture.view()))
+        throw AssetFailure(path.string() + ": cannot write the file");
+}
+
 void drawTextWindow(const AssetLine& a, const fs::path& dir) {
     const int w = a.number("width", 784), h = a.number("height", 152), border = 4;
     if (w < 32 || h < 32 || w > 800 || h > 600) a.fail("width and height must be 32 ... 800 and 32 ... 600");
@@ -279,8 +284,8 @@ void drawTextWindow(const AssetLine& a, const fs::path& dir) {
     fillRect(p.colour, border + 6, border + 4, w - border - 6, border + 5, mix(frame, body, 0.5));
     Surface bodyMask(w, h);
     fillRect(bodyMask, border, border, w - border, h - border, {255, 255, 255});
-    writePng((dir / (a.name + ".png")).string(), p.stacked().view());
-    writePng((dir / (a.name + "1.png")).string(), bodyMask.view());
+    savePicture(p.stacked(), dir / (a.name + ".png"));
+    savePicture(bodyMask, dir / (a.name + "1.png"));
 }
 
 Surface drawPlate(const AssetLine& a) {
@@ -500,11 +505,6 @@ void synthesiseVoice(const AssetLine& a, const fs::path& dir) {
 }
 
 // --- The command -------------------------------------------------------------
-
-void savePicture(const Surface& picture, const fs::path& path) {
-    if (!writePng(path.string(), picture.view()))
-        throw AssetFailure(path.string() + ": cannot write the file");
-}
 
 void generate(const AssetLine& a, const fs::path& out) {
     const fs::path pictures = out / "pictures";

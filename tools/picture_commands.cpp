@@ -18,11 +18,6 @@
 namespace vellum::tool {
 namespace {
 
-int fail(const std::string& message) {
-    std::fprintf(stderr, "vellum-tool: %s\n", message.c_str());
-    return 1;
-}
-
 int usage(const char* line) {
     std::fprintf(stderr, "usage: vellum-tool picture %s\n", line);
     return 2;

@@ -11,11 +11,6 @@
 namespace vellum::tool {
 namespace {
 
-int fail(const std::string& reason) {
-    std::fprintf(stderr, "vellum-tool: %s\n", reason.c_str());
-    return 1;
-}
-
 int usage(const std::string& reason) {
     std::fprintf(stderr,
                  "vellum-tool: %s (usage: script decode MEMBER OUT.txt | script encode IN.txt MEMBER)\n",

@@ -13,11 +13,6 @@ namespace {
 
 enum class Coding { Delta, Block };
 
-int fail(const std::string& message) {
-    std::fprintf(stderr, "vellum-tool: %s\n", message.c_str());
-    return 1;
-}
-
 // The two positional arguments and the optional --coding; false on a bad line.
 bool parseArguments(const std::vector<std::string>& args, std::string& in, std::string& out, Coding& coding,
                     std::string& error) {

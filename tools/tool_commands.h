@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,5 +14,11 @@ int runSoundCommand(const std::vector<std::string>& args);
 int runBuildGame(const std::vector<std::string>& args);
 // Draws and synthesises the demo game's pictures and sounds as game sources.
 int runDemoAssets(const std::vector<std::string>& args);
+
+// Says why a command failed, in one line on stderr; the exit code 1.
+inline int fail(const std::string& reason) {
+    std::fprintf(stderr, "vellum-tool: %s\n", reason.c_str());
+    return 1;
+}
 
 }  // namespace vellum::tool

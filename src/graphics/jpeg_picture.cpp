@@ -1,7 +1,9 @@
 #include "graphics/jpeg_picture.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE
+#include <cstdlib>
 #include <string>
 
 #include <jerror.h>
@@ -107,6 +109,42 @@ bool DecodeJpegPicture(std::span<const std::uint8_t> data, Surface& target) {
     if (!DecodeJpegPicture(data, picture)) return false;
     CopyIntoSurface(picture, target);
     return true;
+}
+
+std::vector<std::uint8_t> EncodeJpegPicture(const Surface& picture, int quality, JpegChannels channels) {
+    if (picture.empty()) return {};
+    const bool grey = channels == JpegChannels::BlueAsGrey;
+    jpeg_compress_struct info{};
+    JpegErrorManager errors{};
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = onJpegError;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    std::vector<std::uint8_t> greyRow(std::size_t(picture.width()));
+    std::vector<std::uint8_t> out;
+    if (setjmp(errors.jump) == 0) {
+        jpeg_create_compress(&info);
+        jpeg_mem_dest(&info, &buffer, &size);
+        info.image_width = JDIMENSION(picture.width());
+        info.image_height = JDIMENSION(picture.height());
+        info.input_components = grey ? 1 : 3;
+        info.in_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
+        jpeg_set_defaults(&info);
+        jpeg_set_quality(&info, std::clamp(quality, 1, 100), TRUE);
+        jpeg_start_compress(&info, TRUE);
+        while (info.next_scanline < info.image_height) {
+            const std::uint8_t* source = picture.row(int(info.next_scanline));
+            if (grey)
+                for (int x = 0; x < picture.width(); ++x) greyRow[std::size_t(x)] = source[x * 3];
+            JSAMPROW row = const_cast<JSAMPROW>(grey ? greyRow.data() : source);
+            jpeg_write_scanlines(&info, &row, 1);
+        }
+        jpeg_finish_compress(&info);
+        out.assign(buffer, buffer + size);
+    }
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return out;
 }
 
 }  // namespace vellum

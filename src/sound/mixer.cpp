@@ -21,6 +21,14 @@ inline float sampleAt(const std::uint8_t* data, std::size_t index, int channels,
     }
 }
 
+// The channel's sample between frames `index` and `next`, `frac` of the way.
+template <int Bits>
+inline float interpolated(const std::uint8_t* data, std::size_t index, std::size_t next, int channels,
+                          int channel, float frac) {
+    const float from = sampleAt<Bits>(data, index, channels, channel);
+    return from + (sampleAt<Bits>(data, next, channels, channel) - from) * frac;
+}
+
 }  // namespace
 
 bool PcmFormat::playable() const {
@@ -193,24 +201,12 @@ void Mixer::mixSlot(int slot, float* mix, std::size_t frames, float masterGain) 
         std::size_t next = index + 1;
         if (next == buffer->frames) next = buffer->loop ? 0 : index;
         const float frac = float(pos & (kOne - 1)) * (1.0f / 4294967296.0f);
-        float left, right;
-        if (sixteen) {
-            left = sampleAt<16>(data, index, srcChannels, 0);
-            left += (sampleAt<16>(data, next, srcChannels, 0) - left) * frac;
-            right = left;
-            if (srcChannels == 2) {
-                right = sampleAt<16>(data, index, srcChannels, 1);
-                right += (sampleAt<16>(data, next, srcChannels, 1) - right) * frac;
-            }
-        } else {
-            left = sampleAt<8>(data, index, srcChannels, 0);
-            left += (sampleAt<8>(data, next, srcChannels, 0) - left) * frac;
-            right = left;
-            if (srcChannels == 2) {
-                right = sampleAt<8>(data, index, srcChannels, 1);
-                right += (sampleAt<8>(data, next, srcChannels, 1) - right) * frac;
-            }
-        }
+        auto channelAt = [&](int channel) {
+            return sixteen ? interpolated<16>(data, index, next, srcChannels, channel, frac)
+                           : interpolated<8>(data, index, next, srcChannels, channel, frac);
+        };
+        const float left = channelAt(0);
+        const float right = srcChannels == 2 ? channelAt(1) : left;
         if (outChannels == 2) {
             mix[2 * i] += left * gain;
             mix[2 * i + 1] += right * gain;

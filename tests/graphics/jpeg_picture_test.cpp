@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 
-#include <jpeglib.h>
 
 #include "graphics/test_pictures.h"
 
@@ -16,33 +13,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A JPEG file of a blue-green-red picture, or of its blue channel as grey.
 Bytes encodeJpeg(const Surface& picture, bool grey, int quality = 95) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = JDIMENSION(picture.width());
-    info.image_height = JDIMENSION(picture.height());
-    info.input_components = grey ? 1 : 3;
-    info.in_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    Bytes greyRow(std::size_t(picture.width()));
-    while (info.next_scanline < info.image_height) {
-        const std::uint8_t* src = picture.row(int(info.next_scanline));
-        if (grey)
-            for (int x = 0; x < picture.width(); ++x) greyRow[std::size_t(x)] = src[x * 3];
-        JSAMPROW row = const_cast<JSAMPROW>(grey ? greyRow.data() : src);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    Bytes out(buffer, buffer + size);
-    std::free(buffer);
-    return out;
+    return EncodeJpegPicture(picture, quality, grey ? JpegChannels::BlueAsGrey : JpegChannels::Colour);
 }
 
 int largestDifference(const Surface& a, const Surface& b) {

@@ -1,10 +1,10 @@
 // Which archive supplies a picture: vx_gjp.vlm first, then picture archives
 // 3, 2 and 1 — checked through the real archive files and the tool.
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
 #include <fstream>
 
+#include "graphics/jpeg_picture.h"
 #include "graphics/packed_picture_encoder.h"
 #include "graphics/picture_loader.h"
 #include "resources/archive_format.h"
@@ -22,30 +22,9 @@ std::vector<std::uint8_t> packed(std::uint8_t blue) {
 }
 
 std::vector<std::uint8_t> jpegOfGrey(std::uint8_t grey) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = 16;
-    info.image_height = 8;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(16 * 3, grey);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::vector<std::uint8_t> out(buffer, buffer + size);
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
-    return out;
+    Surface s(16, 8);
+    s.fill(grey, grey, grey);
+    return EncodeJpegPicture(s, 95);
 }
 
 void writeArchive(const std::string& path, std::vector<ArchiveEntry> entries) {

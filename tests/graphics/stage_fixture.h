@@ -11,6 +11,7 @@
 #include "resources/archive_format.h"
 #include "resources/archive_set.h"
 #include "script/load_script.h"
+#include "support/game_builder.h"
 #include "support/test_platform.h"
 
 namespace vellum::test {
@@ -59,15 +60,7 @@ protected:
         NegateScriptBytes(bytes);
         scripts[upperName] = std::move(bytes);
     }
-    void install() {
-        std::string error;
-        const auto archive = WriteArchive(ArchiveLayout::Sized, pictures, 0, error);
-        ASSERT_TRUE(archive) << error;
-        const std::string path = dir.file("vx_gra.vlm");
-        ASSERT_TRUE(platform.files.writeFileAtomic(path, *archive));
-        state->archives.gra[0] = ReadArchiveIndex(platform.files, path, ArchiveLayout::Sized);
-        ASSERT_TRUE(state->archives.gra[0].present());
-    }
+    void install() { installPictureArchive(*state, platform.files, dir.path(), pictures); }
 
     TempDir dir;
     TestPlatform platform;

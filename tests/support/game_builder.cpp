@@ -5,8 +5,10 @@
 #include <fstream>
 #include <vector>
 
+#include "core/engine_state.h"
 #include "graphics/packed_picture_encoder.h"
 #include "graphics/surface.h"
+#include "platform/file_system.h"
 #include "platform/posix/iconv_text_codec.h"
 #include "resources/archive_format.h"
 #include "resources/archive_set.h"
@@ -55,7 +57,19 @@ void writeTestGame(const std::string& dir, const std::map<std::string, std::stri
 
     Surface picture(80, 60);
     picture.fill(200, 120, 40);
-    writeArchive(dir + "/vx_gra.vlm", ArchiveLayout::Sized, {{"BG_TEST", EncodePackedPicture(picture.view())}});
+    writeArchive(dir + "/vx_gra.vlm", ArchiveLayout::Sized,
+                 {{"BG_TEST", EncodePackedPicture(picture.view())}});
+}
+
+void installPictureArchive(EngineState& state, FileSystem& files, const std::string& dir,
+                           const std::vector<ArchiveEntry>& members) {
+    std::string error;
+    const auto bytes = WriteArchive(ArchiveLayout::Sized, members, 0, error);
+    ASSERT_TRUE(bytes) << error;
+    const std::string path = dir + "/vx_gra.vlm";
+    ASSERT_TRUE(files.writeFileAtomic(path, *bytes));
+    state.archives.gra[0] = ReadArchiveIndex(files, path, ArchiveLayout::Sized);
+    ASSERT_TRUE(state.archives.gra[0].present());
 }
 
 }  // namespace vellum::test

@@ -9,6 +9,7 @@
 #include "graphics/packed_picture_encoder.h"
 #include "graphics/surface.h"
 #include "resources/archive_format.h"
+#include "support/game_builder.h"
 #include "support/test_platform.h"
 #include "text/text_window.h"
 
@@ -155,13 +156,7 @@ class WindowFixture : public ::testing::Test {
 
     // Writes the picture archive (vx_gra.vlm) with `members` and opens it.
     void installPictures(const std::vector<ArchiveEntry>& members) {
-        std::string error;
-        const auto bytes = WriteArchive(ArchiveLayout::Sized, members, 0, error);
-        ASSERT_TRUE(bytes) << error;
-        const std::string path = dir.file("vx_gra.vlm");
-        ASSERT_TRUE(platform.files.writeFileAtomic(path, *bytes));
-        state->archives.gra[0] = ReadArchiveIndex(platform.files, path, ArchiveLayout::Sized);
-        ASSERT_TRUE(state->archives.gra[0].present());
+        installPictureArchive(*state, platform.files, dir.path(), members);
     }
     void installWindowArt(std::vector<ArchiveEntry> extra = {}) {
         std::vector<ArchiveEntry> members = {{"SYS_TW", encoded(WindowArt::frame())},
