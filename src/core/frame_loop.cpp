@@ -21,10 +21,6 @@
 namespace vellum {
 namespace {
 
-bool isNewPageWait(int waitKind) {
-    return waitKind == kWaitClickNewPage || waitKind == kWaitClickKeepVoice || waitKind == kWaitClickNoIcon;
-}
-
 enum class IdleOutcome { Continue, AutoPaced };
 
 // Step 4 of the idle pass for RunMode 0. Returns AutoPaced when auto mode
@@ -43,7 +39,7 @@ IdleOutcome runScriptPass(EngineState& state, std::uint64_t t0) {
         if (state.window.closed) return IdleOutcome::Continue;
     }
     if (run.SkipMode != 0) {
-        if (isNewPageWait(run.WaitKind)) StartNewPage(state);
+        if (IsNewPageWait(run.WaitKind)) StartNewPage(state);
         run.WaitKind = kWaitNone;
     }
     if (run.InteractionKind != 0 || run.WaitTicks != 0 || run.WaitKind != 0 || run.WaitForVoice) {
@@ -133,7 +129,7 @@ void Timer1Timer(EngineState& state) {
         if (run.AutoTicks == 0 && soundPlaying) run.AutoTicks = 1;
     }
     if (run.AutoTicks != 0) return;
-    if (isNewPageWait(run.WaitKind) && TextWindowShown(state)) StartNewPage(state);
+    if (IsNewPageWait(run.WaitKind) && TextWindowShown(state)) StartNewPage(state);
     run.WaitKind = kWaitNone;
 }
 

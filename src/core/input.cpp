@@ -15,14 +15,10 @@
 namespace vellum {
 namespace {
 
-bool isNewPageWait(int kind) {
-    return kind == kWaitClickNewPage || kind == kWaitClickKeepVoice || kind == kWaitClickNoIcon;
-}
-
 // A click or wheel-down on a wait ends it.
 void endWait(EngineState& state) {
     RunState& run = state.run;
-    if (isNewPageWait(run.WaitKind)) StartNewPage(state);
+    if (IsNewPageWait(run.WaitKind)) StartNewPage(state);
     else if (run.WaitKind == kWaitClickSamePage) EndSamePageWait(state);
     run.WaitKind = kWaitNone;
 }

@@ -24,6 +24,11 @@ enum WaitKindCode : int {
     kWaitClickNoIcon = 5,     // like 1, without the click-wait icon
 };
 
+// The waits whose click turns the page.
+inline bool IsNewPageWait(int kind) {
+    return kind == kWaitClickNewPage || kind == kWaitClickKeepVoice || kind == kWaitClickNoIcon;
+}
+
 enum EffectInterruptCode : int {
     kInterruptNone = 0,
     kInterruptClick = 1,  // finish the running effect now
@@ -43,14 +48,14 @@ enum InteractionKindCode : int {
 struct RunState {
     int RunMode = kRunScript;
     int WaitKind = kWaitNone;
-    int WaitTicks = 0;       // timed wait in timer ticks
-    int CharDelay = 1;       // per-character pacing
+    int WaitTicks = 0;  // timed wait in timer ticks
+    int CharDelay = 1;  // per-character pacing
     bool InstantText = false;
-    int SkipMode = 0;        // 0 off, 1 skip
-    int AutoSpeed = 0;       // 0 auto mode off, else its speed
-    int AutoTicks = 0;       // auto-mode countdown of the current wait
+    int SkipMode = 0;   // 0 off, 1 skip
+    int AutoSpeed = 0;  // 0 auto mode off, else its speed
+    int AutoTicks = 0;  // auto-mode countdown of the current wait
     bool WaitForVoice = false;
-    int HoldTicks = 0;       // idle passes to hold; negative: until a click
+    int HoldTicks = 0;  // idle passes to hold; negative: until a click
     bool ScriptRunning = false;
     bool Busy = false;
     bool EffectPumping = false;

@@ -71,10 +71,7 @@ void dumpVariables(JsonWriter& json, EngineState& state) {
     writeBits("recollection", vars.recollection.setBits());
     writeBits("read_marks", vars.readMarks.setBits());
     writeStringArray(json, "strings", kDumpStringCount, [&](int n) {
-        const auto& bytes = vars.strings[std::size_t(n)];
-        const std::string_view sjis(bytes.data(),
-                                    std::find(bytes.begin(), bytes.end(), '\0') - bytes.begin());
-        return GameTextToUtf8(state.platform, sjis);
+        return GameTextToUtf8(state.platform, nameView(vars.strings[std::size_t(n)]));
     });
 }
 

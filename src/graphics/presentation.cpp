@@ -1,17 +1,16 @@
 #include "graphics/presentation.h"
 
+#include "choices/map_control.h"
 #include "core/engine_state.h"
 #include "graphics/animation.h"
 #include "graphics/stage_layers.h"
 #include "graphics/transitions.h"
-#include "text/text_window.h"
 #include "menus/quick_buttons.h"
-#include "choices/map_control.h"
+#include "text/text_flow.h"
+#include "text/text_window.h"
 
 namespace vellum {
 namespace {
-
-bool fullScreenTextLayout(const EngineState& state) { return state.vars.S(160) != 0; }
 
 // In the full-screen text layout a changed background is first shown on its
 // own, then the dimmed backdrop with the page slides in over it (kind 6).
@@ -34,14 +33,14 @@ void ShowStage(EngineState& state, int kind) {
     state.surfaces.PreviousFrame = state.surfaces.BackBuffer;
     ComposeStage(state);
     ApplyStageEffect(state);
-    if (fullScreenTextLayout(state)) kind = presentBackgroundFirst(state, kind);
+    if (FullScreenTextLayout(state)) kind = presentBackgroundFirst(state, kind);
     RebuildBackBuffer(state);
     RunTransition(state, kind);
 }
 
 void RebuildBackBuffer(EngineState& state) {
     RestoreManpuBackground(state);
-    if (fullScreenTextLayout(state)) {
+    if (FullScreenTextLayout(state)) {
         InvalidateComposedWindow(state);
     } else if (BackgroundAnimationRunning(state)) {
         CopyUnderWindowIntoAnimationFrames(state);
@@ -54,12 +53,14 @@ void RebuildBackBuffer(EngineState& state) {
 
 void PresentTextLayer(EngineState& state) {
     if (TextWindowShown(state)) {
-        if (fullScreenTextLayout(state)) state.surfaces.BackBuffer = state.surfaces.TextBackdrop;
-        else DrawComposedWindow(state);
+        if (FullScreenTextLayout(state))
+            state.surfaces.BackBuffer = state.surfaces.TextBackdrop;
+        else
+            DrawComposedWindow(state);
         RedrawQuickButtonLayer(state);
         RedrawPage(state);
     }
-    if (state.run.RunMode == kRunScript && state.vars.S(4) != 0 && !fullScreenTextLayout(state))
+    if (state.run.RunMode == kRunScript && state.vars.S(4) != 0 && !FullScreenTextLayout(state))
         DrawDatePanel(state);
 }
 

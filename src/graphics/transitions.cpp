@@ -10,6 +10,7 @@
 #include "graphics/blend.h"
 #include "graphics/frame_pacer.h"
 #include "graphics/window_picture.h"
+#include "text/text_flow.h"
 
 namespace vellum {
 
@@ -29,7 +30,6 @@ constexpr int kW = kStageWidth;
 constexpr int kH = kStageHeight;
 constexpr int kClickValue = 19;  // S019: a click cut the transition short
 constexpr int kSpeedValue = 16;  // S016: the speed row, used once
-constexpr int kFullScreenTextValue = 160;
 
 // What every kind works with: old is PreviousFrame, new is BackBuffer.
 struct Run {
@@ -476,7 +476,7 @@ void RunTransition(EngineState& state, int kind) {
         runKind(run, kind);
     }
     state.vars.S(kSpeedValue) = 0;
-    if (state.vars.S(kFullScreenTextValue) != 0) CopyWhole(s.BackBuffer, s.PreviousFrame);
+    if (FullScreenTextLayout(state)) CopyWhole(s.BackBuffer, s.PreviousFrame);
     runState.Busy = false;
     runState.EffectPumping = false;
 }

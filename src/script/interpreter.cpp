@@ -140,8 +140,8 @@ Flow dispatchLine(EngineState& state) {
             case '@':
             case '*': {
                 const int result = DispatchCommand(state);
-                if (result == 2) continue;
-                return result == 0 ? Flow::NextLine : Flow::EndStep;
+                if (result == kCommandRedispatch) continue;
+                return result == kCommandContinue ? Flow::NextLine : Flow::EndStep;
             }
             default:
                 script.needLine = false;
@@ -374,10 +374,6 @@ void ResetTextFlow(EngineState& state) {
     run.InteractionKind = kInteractionNone;
     state.page.column = 0;
     state.page.row = 0;
-}
-
-void EndVisibleLine(EngineState& state) {
-    CloseBacklogLine(state);
 }
 
 void ComputeWaitAutoTicks(EngineState& state) {

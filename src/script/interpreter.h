@@ -12,8 +12,6 @@ void RunInterpreterStep(EngineState& state);
 // CharDelay 1; no instant text, wait, timed wait or interaction; cursor (0, 0).
 void ResetTextFlow(EngineState& state);
 
-// End of a visible line, for commands that type text: closes the backlog line.
-void EndVisibleLine(EngineState& state);
 
 // The auto-mode countdown of a wait that starts now.
 void ComputeWaitAutoTicks(EngineState& state);

@@ -63,10 +63,6 @@ void setStringVariable(VariableBanks& vars, int n, std::string_view text) {
     setName(vars.strings[std::size_t(n)], text);
 }
 
-void clearValues(VariableBanks& vars) {
-    for (int i = 0; i < kValueCount; ++i) vars.V(i) = 0;
-}
-
 }  // namespace
 
 void StopAtDecisionPoint(EngineState& state, bool always) {
@@ -105,7 +101,7 @@ int CommandGameinit(EngineState& state) {
     VariableBanks& vars = state.vars;
     vars.F.clear();
     vars.T.clear();
-    clearValues(vars);
+    vars.clearV();
     vars.V(200) = vars.G(6);
     vars.V(201) = vars.G(7);
     vars.V(202) = vars.G(8);
@@ -220,7 +216,7 @@ int CommandSetname(EngineState& state) {
 
 int CommandRec(EngineState& state) {
     state.vars.F.clear();
-    clearValues(state.vars);
+    state.vars.clearV();
     state.script.recordingStartName = state.script.loadedName;
     if (state.vars.S(kRecording) == 2) {
         state.vars.S(kRecordingChoice) = 0;

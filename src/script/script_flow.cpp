@@ -5,10 +5,12 @@
 #include "core/engine_state.h"
 #include "core/log.h"
 #include "extras/extras_commands.h"
+#include "script/command_table.h"
 #include "script/expression_evaluator.h"
 #include "script/expressions.h"
 #include "script/interpreter.h"
 #include "script/load_script.h"
+#include "script/script_commands.h"
 #include "script/script_search.h"
 #include "script/script_text.h"
 
@@ -129,13 +131,9 @@ int CommandCall(EngineState& state, std::string_view args) {
 int CommandEnd(EngineState& state) {
     if (state.script.depth > 0) {
         ReturnFromScript(state);
-        return 1;
+        return kCommandEndStep;
     }
-    if (state.script.ReplayContext == 1)
-        EndSceneReplay(state);
-    else if (state.script.ReplayContext == 2)
-        NextRecollectionScene(state);
-    return 1;
+    return CommandEndReplay(state);
 }
 
 int CommandIf(EngineState& state, std::string_view args) {
@@ -159,10 +157,10 @@ int RunIfTarget(EngineState& state) {
         const std::string target(rest.substr(0, kIfTargetBytes));
         script.line.fill(0);
         target.copy(script.line.data(), target.size());
-        return 2;
+        return kCommandRedispatch;
     }
     JumpToLabel(state, std::string(rest));
-    return 1;
+    return kCommandEndStep;
 }
 
 int CommandCjmp(EngineState& state, std::string_view args) {

@@ -6,6 +6,7 @@
 #include "resources/definition_entry.h"
 #include "script/script_text.h"
 #include "text/backlog_lines.h"
+#include "text/glyph_drawing.h"
 #include "text/text_window.h"
 #include "text/text_window_commands.h"
 
@@ -16,12 +17,6 @@ constexpr int kWrappedFlag = 38;    // system value S038
 constexpr int kTextLayout = 160;    // system value S160: 0 normal, 1 full-screen
 constexpr int kSpeakerColour = 37;  // system value S037, r + g * 256 + b * 65536
 constexpr std::int32_t kWhite = 0xFFFFFF;
-
-int characterCode(std::string_view character) {
-    const auto b0 = std::uint8_t(character[0]);
-    if (character.size() < 2) return b0;
-    return (b0 << 8) | std::uint8_t(character[1]);
-}
 
 // Characters that may stand in the two byte columns after the wrap column.
 bool isHangingCharacter(int code) {
@@ -98,7 +93,7 @@ void PutCharacter(EngineState& state, std::string_view character) {
     OpenTextWindowIfHidden(state);
     TextPage& page = state.page;
     const bool fullScreen = FullScreenTextLayout(state);
-    const int code = characterCode(character);
+    const int code = int(CharacterCode(character));
     const int wrapColumn = TextWrapColumn(state);
 
     if (!fullScreen && page.column == 0 && page.row == 0) page.row = 1;  // row 0 is the name
