@@ -30,18 +30,10 @@ Pictures& pictures() {
 template <typename Blend>
 void runAgainstMemcpy(benchmark::State& state, Blend&& blend) {
     Pictures& pics = pictures();
-    double blendSeconds = 0, copySeconds = 0;
-    for (auto _ : state) {
-        copySeconds += bench::timed([&] { std::memcpy(pics.copy.data(), pics.p.data(), pics.p.byteSize()); });
-        benchmark::ClobberMemory();
-        const double t = bench::timed([&] { blend(pics); });
-        benchmark::ClobberMemory();
-        blendSeconds += t;
-        state.SetIterationTime(t);
-    }
-    state.counters["memcpy_us"] = benchmark::Counter(copySeconds * 1e6 / double(state.iterations()));
-    state.counters["vs_memcpy"] = blendSeconds / copySeconds;
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(pictures().p.byteSize()));
+    bench::runAgainst(
+        state, "memcpy", [&] { blend(pics); },
+        [&] { std::memcpy(pics.copy.data(), pics.p.data(), pics.p.byteSize()); });
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(pics.p.byteSize()));
 }
 
 void BM_BlendWeighted_Surface(benchmark::State& state) {

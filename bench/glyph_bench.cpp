@@ -56,26 +56,10 @@ GlyphBench& bench() {
     return b;
 }
 
-template <typename Work, typename Baseline>
-void runAgainst(benchmark::State& state, const char* baselineName, Work&& work, Baseline&& baseline) {
-    double workSeconds = 0, baselineSeconds = 0;
-    for (auto _ : state) {
-        baselineSeconds += bench::timed(baseline);
-        benchmark::ClobberMemory();
-        const double t = bench::timed(work);
-        benchmark::ClobberMemory();
-        workSeconds += t;
-        state.SetIterationTime(t);
-    }
-    state.counters[std::string(baselineName) + "_us"] =
-        benchmark::Counter(baselineSeconds * 1e6 / double(state.iterations()));
-    state.counters[std::string("vs_") + baselineName] = workSeconds / baselineSeconds;
-}
-
 // Both passes of a character found in the cache, against copying its rectangle.
 void BM_CachedGlyph_Passes(benchmark::State& state) {
     GlyphBench& b = bench();
-    runAgainst(
+    bench::runAgainst(
         state, "cell_copy", [&] { DrawGlyph(*b.state, b.kana, 300, 100, b.state->surfaces.BackBuffer); },
         [&] { b.copyCell(); });
 }
@@ -87,7 +71,7 @@ BENCHMARK(BM_CachedGlyph_Passes)->UseManualTime()->Unit(benchmark::kMicrosecond)
 void BM_CachedGlyph_ToWindow(benchmark::State& state) {
     GlyphBench& b = bench();
     Surface frame(kStageWidth, kStageHeight);
-    runAgainst(
+    bench::runAgainst(
         state, "frame_memcpy",
         [&] {
             DrawGlyph(*b.state, b.kana, 300, 100, b.state->surfaces.BackBuffer);
@@ -103,7 +87,7 @@ BENCHMARK(BM_CachedGlyph_ToWindow)->UseManualTime()->Unit(benchmark::kMicrosecon
 void BM_UncachedKanji_Render(benchmark::State& state) {
     GlyphBench& b = bench();
     GlyphCache& cache = b.state->glyphs.cache;
-    runAgainst(
+    bench::runAgainst(
         state, "cached",
         [&] {
             cache.clear();  // forgets every entry; the kanji must be rendered again

@@ -37,21 +37,16 @@ Sample makeSample(const Surface& picture) {
 void runAgainstInflate(benchmark::State& state, const Sample& sample) {
     Surface target(kStageWidth, kStageHeight);
     std::vector<std::uint8_t> inflated(sample.rawSize);
-    double decodeSeconds = 0, inflateSeconds = 0;
-    for (auto _ : state) {
-        inflateSeconds += bench::timed([&] {
+    bench::runAgainst(
+        state, "inflate",
+        [&] {
+            bool ok = DecodePackedPicture(sample.member, target);
+            benchmark::DoNotOptimize(ok);
+        },
+        [&] {
             uLongf size = uLongf(inflated.size());
             uncompress(inflated.data(), &size, sample.deflated.data(), uLong(sample.deflated.size()));
         });
-        benchmark::ClobberMemory();
-        bool ok = false;
-        const double t = bench::timed([&] { ok = DecodePackedPicture(sample.member, target); });
-        benchmark::DoNotOptimize(ok);
-        decodeSeconds += t;
-        state.SetIterationTime(t);
-    }
-    state.counters["inflate_us"] = benchmark::Counter(inflateSeconds * 1e6 / double(state.iterations()));
-    state.counters["vs_inflate"] = decodeSeconds / inflateSeconds;
     state.counters["packed_kB"] = double(sample.member.size()) / 1024.0;
     state.counters["deflated_kB"] = double(sample.deflated.size()) / 1024.0;
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(sample.rawSize));
