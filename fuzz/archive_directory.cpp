@@ -6,6 +6,7 @@
 #include <span>
 
 #include "resources/archive_format.h"
+#include "base/shift_jis.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::span<const std::uint8_t> file(data, size);
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (dir->directoryEnd > size) __builtin_trap();
         for (const auto& member : dir->members) {
             if (std::uint64_t(member.offset) + member.size > size) __builtin_trap();
-            if (!vellum::SameMemberName(member.name, vellum::UpperCaseName(member.name))) __builtin_trap();
+            if (!vellum::SameMemberName(member.name, vellum::upperCaseSjis(member.name))) __builtin_trap();
         }
         (void)vellum::ReadsCleanly(*dir);
         // The same bytes as the directory part of a larger file: more members fit.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "commands/register_commands.h"
 #include "core/engine_state.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/input_script.h"
@@ -42,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static FuzzPlatform platform;
     platform.messageBox.shown.clear();  // one input's boxes, not every input's since the start
     auto state = std::make_unique<vellum::EngineState>(platform.services());
+    vellum::RegisterAllCommands(*state);
     vellum::ScriptBuffer& script = state->script;
     const std::size_t length = std::min(size, script.main.size());
     std::copy(data, data + length, script.main.begin());

@@ -10,6 +10,7 @@
 #include "platform/posix/posix_file_system.h"
 #include "resources/archive_format.h"
 #include "tool_commands.h"
+#include "base/shift_jis.h"
 
 namespace vellum::tool {
 namespace {
@@ -205,7 +206,7 @@ std::optional<std::string> memberNameOf(const std::string& path, TextCodec& code
         error = path + ": the file name has no code page 932 form";
         return std::nullopt;
     }
-    return UpperCaseName(*encoded);
+    return upperCaseSjis(*encoded);
 }
 
 int packArchive(const ArchiveArgs& args) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/bytes.h"
+#include "base/bytes.h"
 #include "graphics/jpeg_picture.h"
 #include "graphics/packed_picture_encoder.h"
 #include "platform/posix/iconv_text_codec.h"
@@ -19,12 +19,13 @@
 #include "png_reader.h"
 #include "resources/archive_format.h"
 #include "resources/script_text.h"
-#include "script/command_table.h"
+#include "script/command_registry.h"
 #include "sound/ogg_voice.h"
 #include "sound/wady.h"
 #include "sound/wady_encoder.h"
 #include "sound/wave_file.h"
 #include "tool_commands.h"
+#include "base/shift_jis.h"
 
 namespace vellum::tool {
 namespace {
@@ -78,7 +79,7 @@ std::string memberNameOf(const fs::path& file, std::size_t maxLength) {
     }
     if (stem.size() > maxLength)
         failAt(file, "the member name is longer than " + std::to_string(maxLength) + " characters");
-    return UpperCaseName(stem);
+    return upperCaseSjis(stem);
 }
 
 std::vector<std::uint8_t> readSource(const fs::path& file) {

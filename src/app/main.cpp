@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "commands/register_commands.h"
 #include "core/command_line.h"
 #include "core/engine_state.h"
-#include "core/log.h"
+#include "base/log.h"
 #include "core/main_window.h"
 #include "core/state_dump.h"
 #include "platform/display.h"
@@ -189,6 +190,7 @@ int run(const LaunchOptions& options) {
     adapters.settings = makeSettingsBackend(options, adapters.textCodec);
 
     auto state = std::make_unique<EngineState>(adapters.services());
+    RegisterAllCommands(*state);
     state->launch = options;
     if (state->launch.gameDirectory.empty()) state->launch.gameDirectory = defaultGameDirectory(adapters.files);
 

@@ -2,26 +2,36 @@
 #include <cstdint>
 #include <string>
 
+#include "base/engine_host.h"
+#include "base/run_state.h"
 #include "core/command_line.h"
 #include "core/input.h"
-#include "core/run_state.h"
+#include "graphics/compositor.h"
+#include "graphics/graphics_context.h"
 #include "graphics/screen_mode.h"
 #include "graphics/stage_state.h"
 #include "graphics/surfaces.h"
 #include "platform/platform_services.h"
 #include "resources/archive_set.h"
 #include "resources/game_definition.h"
+#include "script/command_registry.h"
 #include "script/random_generator.h"
 #include "script/script_buffer.h"
+#include "script/script_context.h"
 #include "script/variable_banks.h"
 #include "settings/settings_store.h"
+#include "sound/sound_context.h"
 #include "sound/sound_state.h"
 #include "text/backlog_state.h"
 #include "text/glyph_state.h"
+#include "text/text_context.h"
 #include "text/text_page.h"
+#include "text/text_window_layer.h"
 #include "text/text_window_state.h"
 
 namespace vellum {
+
+struct EngineState;
 
 // The main window as the engine sees it: what the player sees and whether
 // the window is closing.
@@ -33,11 +43,28 @@ struct WindowState {
     int exitCode = 0;             // 3 when the game data could not be read
 };
 
+// The core's side of EngineHost: the layers below reach the window handlers
+// and the play modes through it.
+class CoreEngineHost final : public EngineHost {
+public:
+    explicit CoreEngineHost(EngineState& state) : state_(state) {}
+    void Pump() override;
+    void RequestClose() override;
+    void StopSkip() override;
+    bool WindowClosed() const override;
+    std::string SaveDirectory() const override;
+
+private:
+    EngineState& state_;
+};
+
 // The single object that holds the engine's run-time state. Each portion is
-// its subsystem's own type, defined in that subsystem's folder; operations are
-// free functions of the subsystems that take the EngineState they work on.
+// its subsystem's own type, defined in that subsystem's folder. The layers
+// below the core never see this object: each works on its context, a set of
+// references to just the portions it uses, which this object builds once and
+// hands out by conversion.
 struct EngineState {
-    explicit EngineState(const PlatformServices& services) : platform(services) {}
+    explicit EngineState(const PlatformServices& services);
     EngineState(const EngineState&) = delete;
     EngineState& operator=(const EngineState&) = delete;
 
@@ -61,6 +88,33 @@ struct EngineState {
     BacklogState backlog;
     SoundState sound;
     SettingsStore settings;
+
+    CoreEngineHost host{*this};
+    CommandRegistry commands;
+    Compositor compositor;
+
+    ExpressionContext expressionContext{vars, run, random};
+    ScriptContext scriptContext{platform, host,  run,  archives, definition,       settings,
+                                script,   vars,  random, commands, expressionContext};
+    SoundContext soundContext{platform, run, archives, settings, vars, sound};
+    GraphicsContext graphicsContext{platform, host,     run,    archives, definition,
+                                    settings, vars,     random, script,   surfaces,
+                                    stage,    screen,   compositor, scriptContext, soundContext};
+    TextContext textContext{platform, host,       run,       definition, settings,   vars,
+                            script,   surfaces,   stage,     compositor, page,       glyphs,
+                            textWindow, backlog,  commands,  graphicsContext};
+    TextWindowPainter textWindowPainter{textContext};
+
+    operator ExpressionContext&() { return expressionContext; }
+    operator ScriptContext&() { return scriptContext; }
+    operator SoundContext&() { return soundContext; }
+    operator GraphicsContext&() { return graphicsContext; }
+    operator TextContext&() { return textContext; }
+    operator const ExpressionContext&() const { return expressionContext; }
+    operator const ScriptContext&() const { return scriptContext; }
+    operator const SoundContext&() const { return soundContext; }
+    operator const GraphicsContext&() const { return graphicsContext; }
+    operator const TextContext&() const { return textContext; }
 };
 
 }  // namespace vellum

@@ -2,11 +2,9 @@
 
 #include "core/engine_state.h"
 #include "core/main_window.h"
-#include "core/menus.h"
-#include "choices/interaction.h"
-#include "menus/yes_no_prompt.h"
-#include "text/backlog.h"
-#include "menus/quick_buttons.h"
+#include "core/run_modes.h"
+#include "graphics/window_picture.h"
+#include "script/system_values.h"
 #include "platform/input_event.h"
 #include "sound/voice_control.h"
 #include "text/text_flow.h"
@@ -25,15 +23,12 @@ void endWait(EngineState& state) {
 
 void leftClickInPlay(EngineState& state) {
     RunState& run = state.run;
-    if (run.InteractionKind == kInteractionNone) {
-        if (QuickButtonsTakeClick(state)) return;
-        endWait(state);
-    } else if (run.ClickDebounce == 0) {
-        InteractiveElementTakesClick(state);
-    }
+    if (run.InteractionKind == kInteractionNone) endWait(state);
 }
 
-void clickInPlay(EngineState& state, bool left) {
+}  // namespace
+
+void ClickInPlay(EngineState& state, bool left) {
     RunState& run = state.run;
     if (state.input.Delay == 0 && run.WaitKind == kWaitNone && run.InteractionKind == kInteractionNone)
         run.InstantText = true;
@@ -50,6 +45,8 @@ void clickInPlay(EngineState& state, bool left) {
     else RightButtonAction(state);
     run.ClickDebounce = 5;
 }
+
+namespace {
 
 int swapCtrlShift(const EngineState& state, int key) {
     if (!state.input.CS_SWAP) return key;
@@ -71,7 +68,6 @@ void toggleAutoByKey(EngineState& state) {
         run.AutoSpeed = 0;
     }
     state.vars.S(60) = 0;
-    RedrawQuickButtons(state, 1);
 }
 
 }  // namespace
@@ -79,13 +75,11 @@ void toggleAutoByKey(EngineState& state) {
 void RightButtonAction(EngineState& state) {
     InputState& input = state.input;
     if (input.popupOpen) {
-        ClosePopupMenu(state);
         input.popupOpen = false;
         return;
     }
     switch (input.RC_MODE) {
-        case 0:
-            OpenPopupMenu(state, input.mouseX + 16, input.mouseY);
+        case 0:  // the pop-up menu at (mouseX + 16, mouseY)
             input.popupOpen = true;
             break;
         case 1: HideTextWindow(state); break;
@@ -94,7 +88,6 @@ void RightButtonAction(EngineState& state) {
             if (state.vars.S(27) == 0) state.vars.S(27) = 5;
             StartAuto(state);
             break;
-        case 4: ShowPanicPicture(state); break;
         default: break;
     }
 }
@@ -102,20 +95,17 @@ void RightButtonAction(EngineState& state) {
 void HideTextWindow(EngineState& state) {
     if (state.vars.S(28) == 0 || state.run.RunMode != kRunScript) return;
     state.run.MenuLock = true;
-    RefreshMenus(state);
     state.input.keptBackBuffer = state.surfaces.BackBuffer;
-    CopyToWindow(state, state.surfaces.Stage);
+    ShowOnWindow(state, state.surfaces.Stage);
     state.run.RunMode = kRunWindowHidden;
 }
 
 void RestoreTextWindow(EngineState& state) {
     if (state.run.RunMode != kRunWindowHidden) return;
-    CopyToWindow(state, state.input.keptBackBuffer);
+    ShowOnWindow(state, state.input.keptBackBuffer);
     state.input.keptBackBuffer = Surface();
     state.run.RunMode = kRunScript;
     state.run.MenuLock = false;
-    RedrawQuickButtons(state, 1);
-    RefreshMenus(state);
 }
 
 void RouteInput(EngineState& state, const InputEvent& event) {
@@ -153,25 +143,25 @@ void PBMouseDown(EngineState& state, bool left) {
         run.EffectInterrupt = kInterruptClick;
         return;
     }
-    if (run.DialogState != 0) return PromptTakesClick(state, left);
+    if (run.DialogState != 0) return;
     if (left) state.input.popupOpen = false;
     if (run.Busy || run.ConfigOpen) return;
     if (left && run.WaitKind != kWaitClickKeepVoice && run.ClickDebounce < 3 && !state.input.CV_THROUGH)
         StopVoice(state);
     if (run.BacklogOpen) return;
-    if (run.RunMode == kRunWindowHidden) return RestoreTextWindow(state);
-    if (run.RunMode != kRunScript) return;
-    clickInPlay(state, left);
+    const RunModeRoute& route = RouteOf(run.RunMode);
+    if (route.mouseDown) route.mouseDown(state, left);
 }
 
-void PBMouseUp(EngineState& state, bool) {
-    if (state.run.RunMode != kRunScript || state.run.ConfigOpen || state.run.BacklogOpen) return;
-    bool anyPressed = false;
-    for (int s : {63, 64, 65}) {
-        anyPressed = anyPressed || state.vars.S(s) != 0;
-        state.vars.S(s) = 0;
-    }
-    if (anyPressed) RedrawQuickButtons(state, 1);
+void PBMouseUp(EngineState& state, bool left) {
+    if (state.run.ConfigOpen || state.run.BacklogOpen) return;
+    const RunModeRoute& route = RouteOf(state.run.RunMode);
+    if (route.mouseUp) route.mouseUp(state, left);
+}
+
+void ReleaseInPlay(EngineState& state, bool) {
+    // The quick buttons' pressed states.
+    for (int n : {63, 64, 65}) state.vars.S(n) = 0;
 }
 
 void PBMouseMove(EngineState& state, int x, int y) {
@@ -184,24 +174,32 @@ void FormMouseWheel(EngineState& state, int delta) {
     RunState& run = state.run;
     if (state.input.wheelGuard || run.DialogState != 0 || run.Busy || run.BacklogOpen) return;
     state.input.wheelGuard = true;
-    if (run.RunMode == kRunScript && run.InteractionKind == kInteractionNone && delta < 0) {
-        if (!state.input.CV_THROUGH) StopVoice(state);
-        endWait(state);
-    }
+    const RunModeRoute& route = RouteOf(run.RunMode);
+    if (route.wheel) route.wheel(state, delta);
     state.input.wheelGuard = false;
+}
+
+void WheelInPlay(EngineState& state, int delta) {
+    if (state.run.InteractionKind != kInteractionNone || delta >= 0) return;
+    if (!state.input.CV_THROUGH) StopVoice(state);
+    endWait(state);
 }
 
 void FormKeyDown(EngineState& state, int key) {
     RunState& run = state.run;
     if (run.DialogState != 0 || run.BacklogOpen || run.EffectPumping || run.Busy) return;
-    if (run.RunMode != kRunScript) return;
+    const RunModeRoute& route = RouteOf(run.RunMode);
+    if (route.keyDown) route.keyDown(state, key);
+}
+
+void KeyDownInPlay(EngineState& state, int key) {
+    RunState& run = state.run;
     key = swapCtrlShift(state, key);
     if (key == kKeyShift) {
         run.SkipMode = 0;
         if (state.vars.S(27) == 0) state.vars.S(27) = 4;
         run.AutoSpeed = run.AutoSpeed == 0 ? state.vars.S(27) : 0;
-        RedrawQuickButtons(state, 1);
-    } else if (key == kKeyCtrl) {
+        } else if (key == kKeyCtrl) {
         if (run.SkipMode == 0) {
             run.AutoSpeed = 0;
             StopSkip(state);
@@ -217,7 +215,6 @@ void FormKeyUp(EngineState& state, int key) {
     if (swapCtrlShift(state, key) != kKeyCtrl) return;
     state.vars.S(60) = 0;
     state.run.SkipMode = 0;
-    if (state.run.RunMode == kRunScript && !state.run.Busy) RedrawQuickButtons(state, 1);
 }
 
 void FormKeyPress(EngineState& state, char32_t c) {
@@ -238,7 +235,6 @@ void FormKeyPress(EngineState& state, char32_t c) {
 void StartSkip(EngineState& state) {
     StopVoice(state);
     state.vars.S(60) = 2;
-    RedrawQuickButtons(state, 1);
     state.run.SkipMode = 1;
 }
 
@@ -246,13 +242,11 @@ void StopSkip(EngineState& state) {
     state.vars.S(60) = 0;
     state.vars.S(61) = 0;
     state.run.SkipMode = 0;
-    if (TextWindowShown(state) && state.run.RunMode == kRunScript) RedrawQuickButtons(state, 1);
 }
 
 void StartAuto(EngineState& state) {
     if (state.vars.S(27) == 0) state.vars.S(27) = 4;
     state.run.AutoSpeed = state.vars.S(27);
-    RedrawQuickButtons(state, 1);
 }
 
 }  // namespace vellum

@@ -36,6 +36,12 @@ void FormKeyDown(EngineState& state, int key);
 void FormKeyUp(EngineState& state, int key);
 void FormKeyPress(EngineState& state, char32_t character);
 
+// The input handlers of play (RunMode 0), routed by run mode.
+void ClickInPlay(EngineState& state, bool leftButton);
+void ReleaseInPlay(EngineState& state, bool leftButton);
+void WheelInPlay(EngineState& state, int delta);
+void KeyDownInPlay(EngineState& state, int key);
+
 void StartSkip(EngineState& state);
 void StopSkip(EngineState& state);
 void StartAuto(EngineState& state);

@@ -5,11 +5,12 @@
 
 #include "core/engine_state.h"
 #include "core/frame_loop.h"
-#include "core/game_text.h"
+#include "base/game_text.h"
 #include "core/input.h"
-#include "core/log.h"
+#include "base/log.h"
+#include "core/startup.h"
 #include "core/state_dump.h"
-#include "extras/staff_roll.h"
+#include "graphics/window_picture.h"
 #include "graphics/screen_mode.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -17,8 +18,6 @@
 #include "platform/input_event.h"
 #include "platform/message_box.h"
 #include "platform/text_codec.h"
-#include "resources/startup.h"
-#include "save/system_data.h"
 #include "sound/sound_output.h"
 
 namespace vellum {
@@ -76,7 +75,6 @@ void FormCreate(EngineState& state) {
 bool FormCloseQuery(EngineState& state) {
     RunState& run = state.run;
     if (run.QuitRequested) return true;
-    WriteSystemData(state);
     bool canClose = true;
     if (run.EffectPumping) {
         run.EffectInterrupt = kInterruptClose;
@@ -84,15 +82,11 @@ bool FormCloseQuery(EngineState& state) {
     }
     if (run.Busy) return false;
     run.ScriptRunning = false;
-    StaffRollPromptShown(state, true);
     MessageAnswer answer = state.platform.messageBox->ask(kClosePrompt, "", MessageButtons::OkCancel);
-    if (answer == MessageAnswer::Ok) {
+    if (answer == MessageAnswer::Ok)
         run.EffectInterrupt = kInterruptClick;
-        StaffRollStop(state);
-    } else {
+    else
         canClose = false;
-    }
-    StaffRollPromptShown(state, false);
     run.ScriptRunning = true;
     return canClose;
 }
@@ -109,11 +103,11 @@ void FormResize(EngineState& state) {
 void PBPaint(EngineState& state) {
     switch (state.run.RunMode) {
         case kRunWindowHidden:
-            CopyToWindow(state, state.surfaces.Stage);
+            ShowOnWindow(state, state.surfaces.Stage);
             break;
         default:
             // The map screen draws its own picture into BackBuffer while it runs.
-            CopyToWindow(state, state.surfaces.BackBuffer);
+            ShowOnWindow(state, state.surfaces.BackBuffer);
             break;
     }
     ApplyVolumes(state);
@@ -127,22 +121,6 @@ void RequestClose(EngineState& state) {
     if (!allowed) return;
     FormDestroy(state);
     state.window.closed = true;
-}
-
-void CopyToWindow(EngineState& state, const Surface& picture) {
-    // The window keeps what it shows: `fix` takes it as the stage and `ptset`
-    // draws over it, until the next picture replaces it.
-    if (&picture != &state.stage.windowPicture) state.stage.windowPicture = picture;
-    if (state.platform.display) state.platform.display->present(picture.view());
-}
-
-void PresentWindowRect(EngineState& state, int x, int y, int width, int height) {
-    const Surface& window = state.stage.windowPicture;
-    const int left = std::max(x, 0), top = std::max(y, 0);
-    const int right = int(std::min<std::int64_t>(std::int64_t(x) + width, window.width()));
-    const int bottom = int(std::min<std::int64_t>(std::int64_t(y) + height, window.height()));
-    if (right <= left || bottom <= top || !state.platform.display) return;
-    state.platform.display->presentRect(window.view(), left, top, right - left, bottom - top);
 }
 
 void Pump(EngineState& state) {

@@ -25,12 +25,6 @@ void PBPaint(EngineState& state);
 // FormCloseQuery and, when it allows, FormDestroy.
 void RequestClose(EngineState& state);
 
-// Copies a whole 800x600 picture to the window.
-void CopyToWindow(EngineState& state, const Surface& picture);
-// Presents the window picture where only the rectangle (x, y, width,
-// height) of it changed; the rectangle is clipped to the picture.
-void PresentWindowRect(EngineState& state, int x, int y, int width, int height);
-
 // Delivers due input events and due timer ticks. Long effects call it
 // between their steps so clicks and the close request reach them.
 void Pump(EngineState& state);

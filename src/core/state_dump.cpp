@@ -1,8 +1,8 @@
 #include "core/state_dump.h"
 
 #include "core/engine_state.h"
-#include "core/game_text.h"
-#include "core/json_writer.h"
+#include "base/game_text.h"
+#include "base/json_writer.h"
 #include "platform/file_system.h"
 #include "platform/text_codec.h"
 #include "script/system_values.h"

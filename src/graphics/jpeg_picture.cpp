@@ -9,7 +9,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-#include "core/log.h"
+#include "base/log.h"
 
 namespace vellum {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/bytes.h"
-#include "core/log.h"
+#include "base/bytes.h"
+#include "base/log.h"
 
 namespace vellum {
 namespace {

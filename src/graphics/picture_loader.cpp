@@ -1,19 +1,16 @@
 #include "graphics/picture_loader.h"
 
-#include "core/bytes.h"
-#include "core/engine_state.h"
-#include "core/log.h"
+#include "base/bytes.h"
+#include "graphics/graphics_context.h"
+#include "base/log.h"
 #include "graphics/jpeg_picture.h"
 #include "graphics/packed_picture.h"
 #include "platform/file_system.h"
 #include "resources/archive_set.h"
+#include "base/shift_jis.h"
 
 namespace vellum {
 namespace {
-
-bool isLeadByte(unsigned char c) {
-    return c > 0x7E || c < 0x20;
-}
 
 // A packed picture is read from the member's offset by its own header: the
 // archive's recorded size is not consulted, only the file's real length.
@@ -29,19 +26,6 @@ std::optional<std::vector<std::uint8_t>> readPackedMember(FileSystem& files, con
 
 }  // namespace
 
-std::string UpperCasePictureName(std::string_view name) {
-    std::string out(name);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(out[i]);
-        if (isLeadByte(c)) {
-            ++i;  // the trail byte may look like a letter
-        } else if (c >= 'a' && c <= 'z') {
-            out[i] = char(c - 'a' + 'A');
-        }
-    }
-    return out;
-}
-
 bool LooksLikeJpeg(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
@@ -51,7 +35,7 @@ bool DecodePicture(std::span<const std::uint8_t> bytes, bool jpeg, Surface& targ
 }
 
 bool LoadPicture(FileSystem& files, const ArchiveSet& archives, std::string_view name, Surface& target) {
-    const std::string key = UpperCasePictureName(name);
+    const std::string key = upperCaseSjis(name);
     const auto location = FindPictureMember(archives, key);
     if (!location || !location->archive || !location->member) {
         logDebug("picture not found: " + key);
@@ -70,17 +54,17 @@ bool LoadPicture(FileSystem& files, const ArchiveSet& archives, std::string_view
     return true;
 }
 
-bool LoadPicture(EngineState& state, std::string_view name, Surface& target) {
-    if (!state.platform.files) return false;
-    return LoadPicture(*state.platform.files, state.archives, name, target);
+bool LoadPicture(GraphicsContext& context, std::string_view name, Surface& target) {
+    if (!context.platform.files) return false;
+    return LoadPicture(*context.platform.files, context.archives, name, target);
 }
 
 bool PictureExists(const ArchiveSet& archives, std::string_view name) {
-    return FindPictureMember(archives, UpperCasePictureName(name)).has_value();
+    return FindPictureMember(archives, upperCaseSjis(name)).has_value();
 }
 
-bool PictureExists(EngineState& state, std::string_view name) {
-    return PictureExists(state.archives, name);
+bool PictureExists(GraphicsContext& context, std::string_view name) {
+    return PictureExists(context.archives, name);
 }
 
 }  // namespace vellum

@@ -8,7 +8,7 @@
 
 namespace vellum {
 
-struct EngineState;
+struct GraphicsContext;
 struct ArchiveSet;
 class FileSystem;
 
@@ -17,11 +17,11 @@ class FileSystem;
 // of vx_gra3.vlm, vx_gra2.vlm, vx_gra.vlm. The target takes the picture's
 // size. False, with the target untouched, when no archive holds the name or
 // the member cannot be read or decoded.
-bool LoadPicture(EngineState& state, std::string_view name, Surface& target);
+bool LoadPicture(GraphicsContext& context, std::string_view name, Surface& target);
 bool LoadPicture(FileSystem& files, const ArchiveSet& archives, std::string_view name, Surface& target);
 
 // Whether any picture archive holds `name`; nothing is read.
-bool PictureExists(EngineState& state, std::string_view name);
+bool PictureExists(GraphicsContext& context, std::string_view name);
 bool PictureExists(const ArchiveSet& archives, std::string_view name);
 
 // Decodes a member's bytes as a JPEG file or a packed picture into `target`;
@@ -30,9 +30,5 @@ bool DecodePicture(std::span<const std::uint8_t> bytes, bool jpeg, Surface& targ
 
 // Whether the bytes start like a JPEG file (for tools that see a lone member).
 bool LooksLikeJpeg(std::span<const std::uint8_t> bytes);
-
-// Upper-cases the ASCII letters of a Shift-JIS name, leaving the second byte
-// of each two-byte character alone.
-std::string UpperCasePictureName(std::string_view name);
 
 }  // namespace vellum

@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "core/engine_state.h"
-#include "core/log.h"
+#include "graphics/graphics_context.h"
+#include "base/log.h"
 
 namespace vellum {
 
 // The viewer's picture list replaces these when it is built.
-void MarkPictureSeen(EngineState&, std::string_view upperName) {
+void MarkPictureSeen(GraphicsContext&, std::string_view upperName) {
     logDebug("picture list not read yet: no seen mark for " + std::string(upperName));
 }
 
-void MarkAllPicturesSeen(EngineState&) { logDebug("picture list not read yet: cgfull marks nothing"); }
+void MarkAllPicturesSeen(GraphicsContext&) { logDebug("picture list not read yet: cgfull marks nothing"); }
 
 }  // namespace vellum

@@ -3,15 +3,15 @@
 
 namespace vellum {
 
-struct EngineState;
+struct GraphicsContext;
 
 // The seen marks of the picture viewer's list, as the stage sets them. The
 // list itself is read by the viewer; until it is there these only log.
 
 // A background shown on the stage: when `upperName` is in the list, its
 // seen bit (list index 0 ... 3999) is set.
-void MarkPictureSeen(EngineState& state, std::string_view upperName);
+void MarkPictureSeen(GraphicsContext& context, std::string_view upperName);
 // `cgfull`: every picture of the list is marked seen.
-void MarkAllPicturesSeen(EngineState& state);
+void MarkAllPicturesSeen(GraphicsContext& context);
 
 }  // namespace vellum

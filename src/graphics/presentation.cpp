@@ -1,67 +1,63 @@
 #include "graphics/presentation.h"
 
-#include "choices/map_control.h"
-#include "core/engine_state.h"
-#include "graphics/animation.h"
+#include "graphics/graphics_context.h"
 #include "graphics/stage_layers.h"
 #include "graphics/transitions.h"
-#include "menus/quick_buttons.h"
-#include "text/text_flow.h"
-#include "text/text_window.h"
+#include "script/system_values.h"
 
 namespace vellum {
 namespace {
 
 // In the full-screen text layout a changed background is first shown on its
 // own, then the dimmed backdrop with the page slides in over it (kind 6).
-int presentBackgroundFirst(EngineState& state, int kind) {
-    const int mode = state.vars.S(9);
-    const bool changed = state.surfaces.backgroundChanged;
+int presentBackgroundFirst(GraphicsContext& context, int kind) {
+    const int mode = context.vars.S(9);
+    const bool changed = context.surfaces.backgroundChanged;
     if (!(mode == 2 || (mode == 1 && changed))) return kind;
-    if (mode == 1) state.surfaces.backgroundChanged = false;
-    state.surfaces.BackBuffer = state.surfaces.Stage;
-    RunTransition(state, kind);
-    state.surfaces.PreviousFrame = state.surfaces.BackBuffer;
+    if (mode == 1) context.surfaces.backgroundChanged = false;
+    context.surfaces.BackBuffer = context.surfaces.Stage;
+    RunTransition(context, kind);
+    context.surfaces.PreviousFrame = context.surfaces.BackBuffer;
     return 6;
 }
 
 }  // namespace
 
-void ShowStage(EngineState& state, int kind) {
+void ShowStage(GraphicsContext& context, int kind) {
     if (kind == 0) return;
-    state.run.Busy = true;
-    state.surfaces.PreviousFrame = state.surfaces.BackBuffer;
-    ComposeStage(state);
-    ApplyStageEffect(state);
-    if (FullScreenTextLayout(state)) kind = presentBackgroundFirst(state, kind);
-    RebuildBackBuffer(state);
-    RunTransition(state, kind);
+    context.run.Busy = true;
+    context.surfaces.PreviousFrame = context.surfaces.BackBuffer;
+    ComposeStage(context);
+    ApplyStageEffect(context);
+    if (FullScreenTextLayout(context.vars)) kind = presentBackgroundFirst(context, kind);
+    RebuildBackBuffer(context);
+    RunTransition(context, kind);
 }
 
-void RebuildBackBuffer(EngineState& state) {
-    RestoreManpuBackground(state);
-    if (FullScreenTextLayout(state)) {
-        InvalidateComposedWindow(state);
-    } else if (BackgroundAnimationRunning(state)) {
-        CopyUnderWindowIntoAnimationFrames(state);
+void RebuildBackBuffer(GraphicsContext& context) {
+    TextWindowLayer* window = context.compositor.textWindow;
+    if (FullScreenTextLayout(context.vars)) {
+        if (window) window->Invalidate();
     } else {
-        state.surfaces.BackBuffer = state.surfaces.Stage;
+        context.surfaces.BackBuffer = context.surfaces.Stage;
     }
-    ComposeTextWindow(state);
-    PresentTextLayer(state);
+    if (window) window->Compose();
+    PresentTextLayer(context);
 }
 
-void PresentTextLayer(EngineState& state) {
-    if (TextWindowShown(state)) {
-        if (FullScreenTextLayout(state))
-            state.surfaces.BackBuffer = state.surfaces.TextBackdrop;
+void PresentTextLayer(GraphicsContext& context) {
+    TextWindowLayer* window = context.compositor.textWindow;
+    const bool fullScreen = FullScreenTextLayout(context.vars);
+    if (window && window->Shown()) {
+        if (fullScreen)
+            context.surfaces.BackBuffer = context.surfaces.TextBackdrop;
         else
-            DrawComposedWindow(state);
-        RedrawQuickButtonLayer(state);
-        RedrawPage(state);
+            window->Draw();
+        for (const auto& paint : context.compositor.windowOverlays) paint();
+        window->DrawPage();
     }
-    if (state.run.RunMode == kRunScript && state.vars.S(4) != 0 && !FullScreenTextLayout(state))
-        DrawDatePanel(state);
+    if (context.run.RunMode == kRunScript && !fullScreen)
+        for (const auto& paint : context.compositor.stageOverlays) paint();
 }
 
 }  // namespace vellum

@@ -1,27 +1,32 @@
 #include "graphics/screen_mode.h"
 
-#include "core/engine_state.h"
-#include "core/log.h"
-#include "core/main_window.h"
+#include "graphics/graphics_context.h"
+#include "base/log.h"
 #include "platform/clock.h"
-#include "settings/stored_screen_mode.h"
+#include "settings/settings_store.h"
 
 namespace vellum {
 namespace {
 
-constexpr int kFullScreenDepths[] = {24, 32, 16};
-
-Display& display(EngineState& state) { return *state.platform.display; }
-
-void restoreWindow(EngineState& state, WindowBorder border) {
-    SetMenuItemsVisible(state, true);
-    display(state).setBorder(border);
-    display(state).setGeometry(state.screen.savedGeometry);
+// Stores the screen mode in effect with the player's settings.
+void storeScreenModeSetting(GraphicsContext& context) {
+    context.settings.SMode = context.screen.SMode;
+    WriteSettings(context.settings, context.platform.settingsBackend, {"SMode"});
 }
 
-bool switchDisplayMode(EngineState& state) {
+constexpr int kFullScreenDepths[] = {24, 32, 16};
+
+Display& display(GraphicsContext& context) { return *context.platform.display; }
+
+void restoreWindow(GraphicsContext& context, WindowBorder border) {
+    SetMenuItemsVisible(context, true);
+    display(context).setBorder(border);
+    display(context).setGeometry(context.screen.savedGeometry);
+}
+
+bool switchDisplayMode(GraphicsContext& context) {
     for (int depth : kFullScreenDepths) {
-        if (display(state).enterExclusiveMode(kStageWidth, kStageHeight, depth)) {
+        if (display(context).enterExclusiveMode(kStageWidth, kStageHeight, depth)) {
             logInfo("full screen at " + std::to_string(depth) + " bits per pixel");
             return true;
         }
@@ -31,67 +36,67 @@ bool switchDisplayMode(EngineState& state) {
 
 }  // namespace
 
-void EnterFullScreen(EngineState& state) {
-    ScreenModeState& screen = state.screen;
+void EnterFullScreen(GraphicsContext& context) {
+    ScreenModeState& screen = context.screen;
     if (screen.FullScreenMode || screen.SMode == kScreenWindow) return;
-    screen.savedGeometry = display(state).geometry();
-    display(state).setBorder(WindowBorder::None);
+    screen.savedGeometry = display(context).geometry();
+    display(context).setBorder(WindowBorder::None);
     WindowGeometry atOrigin = screen.savedGeometry;
     atOrigin.left = atOrigin.top = 0;
-    display(state).setGeometry(atOrigin);
-    SetMenuItemsVisible(state, false);
+    display(context).setGeometry(atOrigin);
+    SetMenuItemsVisible(context, false);
     if (screen.SMode != kScreenExclusive) return;
-    if (switchDisplayMode(state)) {
+    if (switchDisplayMode(context)) {
         screen.FullScreenMode = true;
         return;
     }
     screen.FullScreenMode = false;
-    restoreWindow(state, WindowBorder::Sizeable);
+    restoreWindow(context, WindowBorder::Sizeable);
 }
 
-void LeaveFullScreen(EngineState& state) {
-    ScreenModeState& screen = state.screen;
+void LeaveFullScreen(GraphicsContext& context) {
+    ScreenModeState& screen = context.screen;
     if (!screen.FullScreenMode) return;
     screen.FullScreenMode = false;
-    display(state).leaveExclusiveMode();
-    restoreWindow(state, WindowBorder::Single);
+    display(context).leaveExclusiveMode();
+    restoreWindow(context, WindowBorder::Single);
 }
 
-void DropFullScreen(EngineState& state) {
-    ScreenModeState& screen = state.screen;
+void DropFullScreen(GraphicsContext& context) {
+    ScreenModeState& screen = context.screen;
     screen.FullScreenMode = false;
     screen.SMode = kScreenWindow;
-    restoreWindow(state, WindowBorder::Single);
-    StoreScreenModeSetting(state);
+    restoreWindow(context, WindowBorder::Single);
+    storeScreenModeSetting(context);
 }
 
-void SetMenuItemsVisible(EngineState& state, bool visible) { state.screen.menuItemsVisible = visible; }
+void SetMenuItemsVisible(GraphicsContext& context, bool visible) { context.screen.menuItemsVisible = visible; }
 
-bool IsFullScreen(EngineState& state) { return state.screen.FullScreenMode; }
+bool IsFullScreen(GraphicsContext& context) { return context.screen.FullScreenMode; }
 
-void EnterFullScreenIfSet(EngineState& state) {
-    if (state.screen.SMode != kScreenWindow) EnterFullScreen(state);
+void EnterFullScreenIfSet(GraphicsContext& context) {
+    if (context.screen.SMode != kScreenWindow) EnterFullScreen(context);
 }
 
-void ApplyScreenModeSetting(EngineState& state, int sMode) {
-    ScreenModeState& screen = state.screen;
+void ApplyScreenModeSetting(GraphicsContext& context, int sMode) {
+    ScreenModeState& screen = context.screen;
     screen.SMode = sMode;
     // The borderless mode never sets FullScreenMode, so applying it again
     // re-enters it each time.
     if (screen.FullScreenMode == (sMode != kScreenWindow)) return;
-    state.run.Busy = true;
+    context.run.Busy = true;
     if (screen.FullScreenMode) {
-        state.platform.clock->sleepMs(100);
-        Pump(state);
-        LeaveFullScreen(state);
+        context.platform.clock->sleepMs(100);
+        context.host.Pump();
+        LeaveFullScreen(context);
     }
     if (sMode != kScreenWindow) {
-        EnterFullScreen(state);
-        state.platform.clock->sleepMs(100);
-        Pump(state);
+        EnterFullScreen(context);
+        context.platform.clock->sleepMs(100);
+        context.host.Pump();
     }
-    state.run.Busy = false;
-    StoreScreenModeSetting(state);
+    context.run.Busy = false;
+    storeScreenModeSetting(context);
 }
 
 }  // namespace vellum

@@ -3,7 +3,7 @@
 
 namespace vellum {
 
-struct EngineState;
+struct GraphicsContext;
 
 // Screen modes (SMode): 0 window, 1 exclusive 800x600 full screen, 2 a
 // borderless window at the desktop's top-left corner.
@@ -17,16 +17,16 @@ struct ScreenModeState {
     bool menuItemsVisible = true;  // "終了", "ロード", "セーブ", "設定"
 };
 
-void EnterFullScreen(EngineState& state);
-void LeaveFullScreen(EngineState& state);
+void EnterFullScreen(GraphicsContext& context);
+void LeaveFullScreen(GraphicsContext& context);
 // The window was resized while in full screen: back to a window, SMode 0.
-void DropFullScreen(EngineState& state);
-void SetMenuItemsVisible(EngineState& state, bool visible);
-bool IsFullScreen(EngineState& state);
+void DropFullScreen(GraphicsContext& context);
+void SetMenuItemsVisible(GraphicsContext& context, bool visible);
+bool IsFullScreen(GraphicsContext& context);
 // The first idle pass: full screen when the mode asks for it.
-void EnterFullScreenIfSet(EngineState& state);
+void EnterFullScreenIfSet(GraphicsContext& context);
 // The settings now ask for screen mode `sMode`: leave and enter full screen
 // as needed (with a short pause around each switch) and store the mode.
-void ApplyScreenModeSetting(EngineState& state, int sMode);
+void ApplyScreenModeSetting(GraphicsContext& context, int sMode);
 
 }  // namespace vellum

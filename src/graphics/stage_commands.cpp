@@ -5,24 +5,26 @@
 #include <string>
 #include <vector>
 
-#include "core/engine_state.h"
-#include "core/log.h"
+#include "graphics/graphics_context.h"
+#include "base/log.h"
 #include "graphics/frame_pacer.h"
 #include "graphics/picture_loader.h"
 #include "graphics/presentation.h"
 #include "graphics/stage_layers.h"
 #include "graphics/window_picture.h"
 #include "script/expression_evaluator.h"
-#include "script/script_text.h"
-#include "text/text_window.h"
-#include "text/text_window_commands.h"
+#include "base/shift_jis.h"
+#include "platform/message_box.h"
+#include "script/system_values.h"
 
 namespace vellum {
 namespace {
 
+const char kClosePrompt[] = "ゲームを終了しますか？";
+const char kCloseCaption[] = "確認";
+
 constexpr std::size_t kNameLimit = 63;
 constexpr std::size_t kScanLimit = 63;
-constexpr int kClickValue = 19;
 constexpr int kPartsSecondSheetValue = 15;
 constexpr int kOverlayXValue = 21;
 constexpr int kOverlayYValue = 22;
@@ -62,14 +64,14 @@ PictureArgs parsePictureArgs(std::string_view args) {
 
 std::string joinFirstTwo(const CharacterLayout& layout) { return layout.names[0] + "," + layout.names[1]; }
 
-void removeCharactersAndShow(EngineState& state, int kind) {
-    RemoveAllCharacters(state);
-    ShowStage(state, kind);
+void removeCharactersAndShow(GraphicsContext& context, int kind) {
+    RemoveAllCharacters(context);
+    ShowStage(context, kind);
 }
 
 // The body of `gra` and `grb`; the hold flag is already set or cleared.
-void graPicture(EngineState& state, std::string_view args) {
-    StageState& stage = state.stage;
+void graPicture(GraphicsContext& context, std::string_view args) {
+    StageState& stage = context.stage;
     const PictureArgs a = parsePictureArgs(args);
     if (a.name.empty()) return;
     CharacterLayout& layout = stage.layout;
@@ -77,8 +79,8 @@ void graPicture(EngineState& state, std::string_view args) {
         case 'A':
         case 'a':
             stage.backgroundName = a.name;
-            SetBackground(state, a.name);
-            if (!stage.hold || a.kind > 0) removeCharactersAndShow(state, a.kind);
+            SetBackground(context, a.name);
+            if (!stage.hold || a.kind > 0) removeCharactersAndShow(context, a.kind);
             return;
         case 'B':
         case 'b':
@@ -95,17 +97,17 @@ void graPicture(EngineState& state, std::string_view args) {
                 }
                 layout.characterString = joinFirstTwo(layout);
             }
-            if (state.run.SkipMode == 2) return;
-            SetCharacters(state, std::string(layout.characterString));
-            if (!stage.hold) ShowStage(state, a.kind);
+            if (context.run.SkipMode == 2) return;
+            SetCharacters(context, std::string(layout.characterString));
+            if (!stage.hold) ShowStage(context, a.kind);
             return;
         case 'S':
         case 's': {
             stage.backgroundName = a.name;
-            state.surfaces.backgroundChanged = true;
+            context.surfaces.backgroundChanged = true;
             const StageColour c = ColourFromName(a.name);
-            state.surfaces.BackgroundLayer.fill(c.blue, c.green, c.red);
-            if (!stage.hold) removeCharactersAndShow(state, a.kind);
+            context.surfaces.BackgroundLayer.fill(c.blue, c.green, c.red);
+            if (!stage.hold) removeCharactersAndShow(context, a.kind);
             return;
         }
         default:
@@ -115,14 +117,14 @@ void graPicture(EngineState& state, std::string_view args) {
 }
 
 // `clrb` and its inline tag: by the last character, one side or all.
-void clearCharacters(EngineState& state, std::string_view args) {
-    CharacterLayout& layout = state.stage.layout;
+void clearCharacters(GraphicsContext& context, std::string_view args) {
+    CharacterLayout& layout = context.stage.layout;
     const char last = args.empty() ? 0 : args.back();
     if (last == 'L' || last == 'l' || last == 'R' || last == 'r') {
         layout.names[last == 'L' || last == 'l' ? 0 : 1].clear();
         layout.characterString = joinFirstTwo(layout);
     } else {
-        RemoveAllCharacters(state);
+        RemoveAllCharacters(context);
     }
 }
 
@@ -139,8 +141,8 @@ std::vector<std::string_view> commaFields(std::string_view args) {
 }
 
 // Drawing over the window starts from what it shows now.
-Surface& beginWindowDrawing(EngineState& state) {
-    return state.stage.windowPicture;
+Surface& beginWindowDrawing(GraphicsContext& context) {
+    return context.stage.windowPicture;
 }
 
 struct SprmvField {
@@ -175,14 +177,14 @@ int positionValue(int layoutCount, int position) {
 }
 
 // Moves the characters step by step to their targets, one step every 30 ms.
-void moveCharacters(EngineState& state, const std::vector<CharacterMove>& moves) {
-    RunState& run = state.run;
-    VariableBanks& vars = state.vars;
+void moveCharacters(GraphicsContext& context, const std::vector<CharacterMove>& moves) {
+    RunState& run = context.run;
+    VariableBanks& vars = context.vars;
     const int n = int(moves.size());
     run.Busy = true;
     run.EffectPumping = true;
     run.EffectInterrupt = kInterruptNone;
-    ResetFramePacer(state);
+    ResetFramePacer(context);
     std::int64_t s = 0;
     while (true) {
         if (run.EffectInterrupt != kInterruptNone) {
@@ -207,57 +209,57 @@ void moveCharacters(EngineState& state, const std::vector<CharacterMove>& moves)
             vars.S(90 + positionValue(n, i)) = y;
         }
         if (run.EffectInterrupt != kInterruptNone) vars.S(kClickValue) = 1;
-        ComposeStage(state);
-        ShowOnWindow(state, state.surfaces.Stage);
+        ComposeStage(context);
+        ShowOnWindow(context, context.surfaces.Stage);
         if (!moving) break;
-        s += FramePacerWait(state, 30);
+        s += FramePacerWait(context, 30);
     }
-    ComposeTextWindow(state);
-    CopyWhole(state.surfaces.Stage, state.surfaces.BackBuffer);
+    if (context.compositor.textWindow) context.compositor.textWindow->Compose();
+    CopyWhole(context.surfaces.Stage, context.surfaces.BackBuffer);
     run.Busy = false;
     run.EffectPumping = false;
 }
 
 }  // namespace
 
-void CommandGra(EngineState& state, std::string_view args) {
-    state.stage.hold = false;
-    graPicture(state, args);
+void CommandGra(GraphicsContext& context, std::string_view args) {
+    context.stage.hold = false;
+    graPicture(context, args);
 }
 
-void CommandGrb(EngineState& state, std::string_view args) {
-    state.stage.hold = true;
-    graPicture(state, args);
+void CommandGrb(GraphicsContext& context, std::string_view args) {
+    context.stage.hold = true;
+    graPicture(context, args);
 }
 
-void CommandBg(EngineState& state, std::string_view args) {
+void CommandBg(GraphicsContext& context, std::string_view args) {
     const PictureArgs a = parsePictureArgs(args);
-    SetBackground(state, a.name);
-    state.stage.backgroundName = a.name;
-    if (state.stage.hold) return;
-    removeCharactersAndShow(state, a.kind);
-    state.stage.hold = false;
+    SetBackground(context, a.name);
+    context.stage.backgroundName = a.name;
+    if (context.stage.hold) return;
+    removeCharactersAndShow(context, a.kind);
+    context.stage.hold = false;
 }
 
-void CommandClrb(EngineState& state, std::string_view args) {
-    clearCharacters(state, args);
-    ShowStage(state, std::max(0, decimalValue(args)));
+void CommandClrb(GraphicsContext& context, std::string_view args) {
+    clearCharacters(context, args);
+    ShowStage(context, std::max(0, decimalValue(args)));
 }
 
-void InlineTagClrb(EngineState& state, std::string_view args) {
-    clearCharacters(state, args);
+void InlineTagClrb(GraphicsContext& context, std::string_view args) {
+    clearCharacters(context, args);
     // The tag names no transition of its own: its digits when given, else a crossfade.
     const int kind = decimalValue(args);
-    ShowStage(state, kind > 0 ? kind : 1);
+    ShowStage(context, kind > 0 ? kind : 1);
 }
 
-void CommandSpr(EngineState& state, std::string_view args) {
-    const int kind = SetCharacters(state, args);
-    ShowStage(state, kind);
+void CommandSpr(GraphicsContext& context, std::string_view args) {
+    const int kind = SetCharacters(context, args);
+    ShowStage(context, kind);
 }
 
-void CommandOvr(EngineState& state, std::string_view args) {
-    StageState& stage = state.stage;
+void CommandOvr(GraphicsContext& context, std::string_view args) {
+    StageState& stage = context.stage;
     const std::size_t end = std::min(args.find_first_of(", "), args.size());
     const std::string name(args.substr(0, end));
     const std::size_t comma = args.find(',');
@@ -265,42 +267,42 @@ void CommandOvr(EngineState& state, std::string_view args) {
     if (comma != std::string_view::npos) fields = commaFields(args.substr(comma + 1));
     auto given = [&](std::size_t k) { return k < fields.size() && !fields[k].empty(); };
     const int kind = given(0) ? decimalValue(fields[0]) : 1;
-    if (given(1)) state.vars.S(kOverlayXValue) = decimalValue(fields[1]);
-    if (given(2)) state.vars.S(kOverlayYValue) = decimalValue(fields[2]);
+    if (given(1)) context.vars.S(kOverlayXValue) = decimalValue(fields[1]);
+    if (given(2)) context.vars.S(kOverlayYValue) = decimalValue(fields[2]);
     stage.overlayName = name;
     if (upperCaseSjis(name) == "OFF") {
-        state.vars.S(kOverlayActiveValue) = 0;
+        context.vars.S(kOverlayActiveValue) = 0;
     } else {
-        if (!LoadPicture(state, name, stage.OverlayLayer)) logDebug("overlay missing: " + name);
-        state.vars.S(kOverlayActiveValue) = 1;
+        if (!LoadPicture(context, name, stage.OverlayLayer)) logDebug("overlay missing: " + name);
+        context.vars.S(kOverlayActiveValue) = 1;
     }
-    ShowStage(state, kind);
-    SetTextWindowShownFlag(state, false);
+    ShowStage(context, kind);
+    if (context.compositor.textWindow) context.compositor.textWindow->Hide();
 }
 
-void CommandFix(EngineState& state, std::string_view) {
-    CopyWhole(CurrentWindowPicture(state), state.surfaces.Stage);
-    state.vars.S(kOverlayLevelValue) = 0;
-    CopyWhole(state.surfaces.Stage, state.surfaces.BackBuffer);
+void CommandFix(GraphicsContext& context, std::string_view) {
+    CopyWhole(CurrentWindowPicture(context), context.surfaces.Stage);
+    context.vars.S(kOverlayLevelValue) = 0;
+    CopyWhole(context.surfaces.Stage, context.surfaces.BackBuffer);
 }
 
-void CommandPartsload(EngineState& state, std::string_view args) {
+void CommandPartsload(GraphicsContext& context, std::string_view args) {
     const std::size_t comma = args.find(',');
-    LoadBackground(state, args.substr(0, comma), state.stage.PartsSheet);
+    LoadBackground(context, args.substr(0, comma), context.stage.PartsSheet);
     if (comma != std::string_view::npos) {
-        LoadBackground(state, args.substr(comma + 1), state.surfaces.WorkSurface);
-        state.vars.S(kPartsSecondSheetValue) = 1;
+        LoadBackground(context, args.substr(comma + 1), context.surfaces.WorkSurface);
+        context.vars.S(kPartsSecondSheetValue) = 1;
     } else {
-        state.vars.S(kPartsSecondSheetValue) = 0;
+        context.vars.S(kPartsSecondSheetValue) = 0;
     }
 }
 
-void CommandPtset(EngineState& state, std::string_view args) {
+void CommandPtset(GraphicsContext& context, std::string_view args) {
     const auto fields = commaFields(args);
     int v[6] = {};
-    for (std::size_t i = 0; i < 6; ++i) v[i] = i < fields.size() ? Evaluate(state, fields[i]) : 0;
-    const Surface& sheet = state.stage.PartsSheet;
-    Surface& window = beginWindowDrawing(state);
+    for (std::size_t i = 0; i < 6; ++i) v[i] = i < fields.size() ? Evaluate(context, fields[i]) : 0;
+    const Surface& sheet = context.stage.PartsSheet;
+    Surface& window = beginWindowDrawing(context);
     // Clip the cut to the sheet, then its placement to the window.
     const int x1 = std::max(v[0], 0), y1 = std::max(v[1], 0);
     const int x2 = std::min(v[2], sheet.width()), y2 = std::min(v[3], sheet.height());
@@ -318,33 +320,33 @@ void CommandPtset(EngineState& state, std::string_view args) {
             std::copy_n(p, 3, dst + wx * 3);
         }
     }
-    RefreshWindow(state);
+    RefreshWindow(context);
 }
 
-void CommandDirect(EngineState& state, std::string_view args) {
-    RunState& run = state.run;
+void CommandDirect(GraphicsContext& context, std::string_view args) {
+    RunState& run = context.run;
     const bool wasRunning = run.ScriptRunning;
     run.ScriptRunning = false;
-    const std::uint64_t start = NowMs(state);
+    const std::uint64_t start = NowMs(context);
     const auto fields = commaFields(args);
     auto field = [&](std::size_t k) { return k < fields.size() ? decimalValue(fields[k]) : 0; };
-    if (!LoadPicture(state, fields[0], state.stage.PartsSheet)) logDebug("direct: picture missing");
-    const Surface& sheet = state.stage.PartsSheet;
-    CopyRect(sheet, 0, 0, sheet.width(), sheet.height(), beginWindowDrawing(state), field(2), field(3));
-    RefreshWindow(state);
+    if (!LoadPicture(context, fields[0], context.stage.PartsSheet)) logDebug("direct: picture missing");
+    const Surface& sheet = context.stage.PartsSheet;
+    CopyRect(sheet, 0, 0, sheet.width(), sheet.height(), beginWindowDrawing(context), field(2), field(3));
+    RefreshWindow(context);
     const std::uint64_t deadline = start + std::uint64_t(std::max(field(1), 0));
     // Short slices keep the window answering during a long wait.
     do {
-        TickWait(state, std::min(deadline, NowMs(state) + 10));
-    } while (NowMs(state) < deadline && !state.window.closed);
+        TickWait(context, std::min(deadline, NowMs(context) + 10));
+    } while (NowMs(context) < deadline && !context.host.WindowClosed());
     run.ScriptRunning = wasRunning;
 }
 
-void CommandSprmv(EngineState& state, std::string_view args) {
+void CommandSprmv(GraphicsContext& context, std::string_view args) {
     const auto fields = sprmvFields(args);
     if (fields.empty()) return;
     if (fields.size() == 1) {
-        if (upperCaseSjis(fields[0].text) == "INIT") ResetStagePositions(state);
+        if (upperCaseSjis(fields[0].text) == "INIT") ResetStagePositions(context);
         return;
     }
     const int n = int(fields.size() / 4);
@@ -353,26 +355,43 @@ void CommandSprmv(EngineState& state, std::string_view args) {
         logDebug("sprmv: more than four characters cannot be placed");
         return;
     }
-    CommandWinClose(state, "");
+    if (context.compositor.textWindow) context.compositor.textWindow->Close();
     std::string names;
     for (int i = 0; i < n; ++i) names += (i > 0 ? "," : "") + fields[std::size_t(4 * i)].text;
-    SetCharacters(state, names);
-    state.stage.layout.count = n;
+    SetCharacters(context, names);
+    context.stage.layout.count = n;
     std::vector<CharacterMove> moves;
     for (int i = 0; i < n; ++i) {
         const SprmvField* f = &fields[std::size_t(4 * i)];
-        moves.push_back({f[1].value, f[2].value, f[3].value, state.vars.S(80 + positionValue(n, i)),
-                         state.vars.S(90 + positionValue(n, i))});
+        moves.push_back({f[1].value, f[2].value, f[3].value, context.vars.S(80 + positionValue(n, i)),
+                         context.vars.S(90 + positionValue(n, i))});
     }
-    moveCharacters(state, moves);
+    moveCharacters(context, moves);
 }
 
-void CommandWipeset(EngineState& state, std::string_view args) {
-    if (!LoadPicture(state, args, state.stage.WipePattern)) logDebug("wipe pattern missing: " + std::string(args));
+void CommandWipeset(GraphicsContext& context, std::string_view args) {
+    if (!LoadPicture(context, args, context.stage.WipePattern)) logDebug("wipe pattern missing: " + std::string(args));
 }
 
-void ScriptRebuildBackBuffer(EngineState& state) { RebuildBackBuffer(state); }
-
-void ScriptShowStage(EngineState& state, int transitionKind) { ShowStage(state, transitionKind); }
+CommandResult FinishGraCommand(GraphicsContext& context) {
+    RunState& run = context.run;
+    CommandResult result = CommandResult::Continue;
+    if (run.EffectInterrupt == kInterruptClick) {
+        result = CommandResult::EndStep;
+    } else if (run.EffectInterrupt == kInterruptClose) {
+        run.ScriptRunning = false;
+        const MessageAnswer answer =
+            context.platform.messageBox
+                ? context.platform.messageBox->ask(kClosePrompt, kCloseCaption, MessageButtons::OkCancel)
+                : MessageAnswer::Cancel;
+        if (answer == MessageAnswer::Ok) run.QuitRequested = true;
+        // The prompt may have drawn over the window: show the picture again.
+        ShowOnWindow(context, context.surfaces.BackBuffer);
+        run.ScriptRunning = true;
+        result = CommandResult::EndStep;
+    }
+    run.EffectInterrupt = kInterruptNone;
+    return result;
+}
 
 }  // namespace vellum

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "core/bytes.h"
-#include "core/engine_state.h"
-#include "core/log.h"
-#include "core/output_paths.h"
+#include "base/bytes.h"
+#include "graphics/graphics_context.h"
+#include "base/log.h"
 #include "graphics/blend.h"
 #include "graphics/picture_loader.h"
 #include "graphics/picture_marks.h"
@@ -14,14 +13,13 @@
 #include "platform/file_system.h"
 #include "platform/text_codec.h"
 #include "script/load_script.h"
-#include "script/script_text.h"
-#include "core/game_text.h"
+#include "base/shift_jis.h"
+#include "base/game_text.h"
+#include "script/system_values.h"
 
 namespace vellum {
 namespace {
 
-constexpr int kEffectValue = 11;      // S011: the stage effect
-constexpr int kDarkenValue = 13;      // S013: sixteenths of brightness for effect 1
 constexpr int kOverlayOrderValue = 20;
 constexpr int kOverlayXValue = 21;
 constexpr int kOverlayYValue = 22;
@@ -62,10 +60,10 @@ DefinitionLine parseDefinitionLine(std::string_view line) {
 // Loads a character's colour and mask: one side-by-side picture (TACHI_TYPE
 // 1) or NAME and its mask "M" + NAME[1...]. A part that fails keeps what the
 // pictures held.
-void loadCharacterPictures(EngineState& state, std::string_view name, Surface& colour, Surface& mask) {
-    if (state.definition.TACHI_TYPE == 1) {
-        Surface& sheet = state.stage.SplitBuffer;
-        if (!LoadPicture(state, name, sheet)) {
+void loadCharacterPictures(GraphicsContext& context, std::string_view name, Surface& colour, Surface& mask) {
+    if (context.definition.TACHI_TYPE == 1) {
+        Surface& sheet = context.stage.SplitBuffer;
+        if (!LoadPicture(context, name, sheet)) {
             logDebug("character picture missing: " + std::string(name));
             return;
         }
@@ -76,10 +74,10 @@ void loadCharacterPictures(EngineState& state, std::string_view name, Surface& c
         CopyRect(sheet, half, 0, half, sheet.height(), mask, 0, 0);
         return;
     }
-    if (!LoadPicture(state, name, colour)) logDebug("character picture missing: " + std::string(name));
+    if (!LoadPicture(context, name, colour)) logDebug("character picture missing: " + std::string(name));
     std::string maskName(name);
     if (!maskName.empty()) maskName[0] = 'M';
-    if (!LoadPicture(state, maskName, mask)) logDebug("character mask missing: " + maskName);
+    if (!LoadPicture(context, maskName, mask)) logDebug("character mask missing: " + maskName);
 }
 
 int findCached(const CharacterCache& cache, std::string_view name) {
@@ -89,35 +87,35 @@ int findCached(const CharacterCache& cache, std::string_view name) {
 }
 
 // Loads `name` into the next cache entry (the one loaded longest ago).
-int loadIntoCache(EngineState& state, std::string_view name) {
-    CharacterCache& cache = state.stage.cache;
+int loadIntoCache(GraphicsContext& context, std::string_view name) {
+    CharacterCache& cache = context.stage.cache;
     const int index = cache.next;
     cache.next = (cache.next + 1) % kCharacterCacheEntries;
     CharacterEntry& entry = cache.entries[std::size_t(index)];
-    loadCharacterPictures(state, name, entry.colour, entry.mask);
+    loadCharacterPictures(context, name, entry.colour, entry.mask);
     entry.name = std::string(name);
     return index;
 }
 
-int cachedOrLoaded(EngineState& state, std::string_view name) {
-    const int found = findCached(state.stage.cache, name);
-    return found >= 0 ? found : loadIntoCache(state, name);
+int cachedOrLoaded(GraphicsContext& context, std::string_view name) {
+    const int found = findCached(context.stage.cache, name);
+    return found >= 0 ? found : loadIntoCache(context, name);
 }
 
 // Loading a character may push out one that an earlier position found, so
 // the positions are looked up again until a pass loads nothing.
-void loadLayoutCharacters(EngineState& state) {
-    CharacterLayout& layout = state.stage.layout;
+void loadLayoutCharacters(GraphicsContext& context) {
+    CharacterLayout& layout = context.stage.layout;
     for (int pass = 0; pass < kMaxLoadPasses; ++pass) {
         bool loaded = false;
         for (int i = 0; i < layout.count; ++i) {
             const std::string& name = layout.names[std::size_t(i)];
             if (name.empty() || startsWith(name, '#')) continue;
-            const int found = findCached(state.stage.cache, name);
+            const int found = findCached(context.stage.cache, name);
             if (found >= 0) {
                 layout.entry[std::size_t(i)] = found;
             } else {
-                layout.entry[std::size_t(i)] = loadIntoCache(state, name);
+                layout.entry[std::size_t(i)] = loadIntoCache(context, name);
                 loaded = true;
             }
         }
@@ -143,15 +141,15 @@ void clearLayout(CharacterLayout& layout) {
     layout.characterString.clear();
 }
 
-void placeCached(EngineState& state, int entryIndex, int centreX, int top) {
-    const CharacterEntry& entry = state.stage.cache.entries[std::size_t(std::clamp(entryIndex, 0, 4))];
-    PlaceCharacter(state.surfaces.Stage, centreX - entry.colour.width() / 2, top, entry.colour, entry.mask);
+void placeCached(GraphicsContext& context, int entryIndex, int centreX, int top) {
+    const CharacterEntry& entry = context.stage.cache.entries[std::size_t(std::clamp(entryIndex, 0, 4))];
+    PlaceCharacter(context.surfaces.Stage, centreX - entry.colour.width() / 2, top, entry.colour, entry.mask);
 }
 
 // A "_sprset" composite: whole pictures from the cache, parts placed
 // relative to the left edge of the body drawn before them.
-void drawComposite(EngineState& state, std::string_view name, int centreX, int top) {
-    const auto definition = FindDefinition(state.stage.spriteDefinitions, name.substr(1));
+void drawComposite(GraphicsContext& context, std::string_view name, int centreX, int top) {
+    const auto definition = FindDefinition(context.stage.spriteDefinitions, name.substr(1));
     if (!definition) {
         logDebug("character composite not defined: " + std::string(name));
         return;
@@ -161,32 +159,32 @@ void drawComposite(EngineState& state, std::string_view name, int centreX, int t
     for (const std::string& text : *definition) {
         const DefinitionLine line = parseDefinitionLine(text);
         if (!line.placed) {
-            const int index = cachedOrLoaded(state, line.picture);
-            base = -(state.stage.cache.entries[std::size_t(index)].colour.width() / 2);
-            placeCached(state, index, centreX, top);
+            const int index = cachedOrLoaded(context, line.picture);
+            base = -(context.stage.cache.entries[std::size_t(index)].colour.width() / 2);
+            placeCached(context, index, centreX, top);
         } else {
-            loadCharacterPictures(state, line.picture, colour, mask);
-            PlaceCharacter(state.surfaces.Stage, centreX + base + line.x, top + line.y, colour, mask);
+            loadCharacterPictures(context, line.picture, colour, mask);
+            PlaceCharacter(context.surfaces.Stage, centreX + base + line.x, top + line.y, colour, mask);
         }
     }
 }
 
-void drawPosition(EngineState& state, int layoutCount, int position, bool resolveComposites) {
-    const CharacterLayout& layout = state.stage.layout;
+void drawPosition(GraphicsContext& context, int layoutCount, int position, bool resolveComposites) {
+    const CharacterLayout& layout = context.stage.layout;
     const int b = kLayoutBase[std::size_t(layoutCount - 1)];
-    const int x = state.vars.S(kPositionXBase + b + position);
-    const int y = state.vars.S(kPositionYBase + b + position);
+    const int x = context.vars.S(kPositionXBase + b + position);
+    const int y = context.vars.S(kPositionYBase + b + position);
     const std::string& name = layout.names[std::size_t(position)];
-    if (resolveComposites && startsWith(name, '#')) drawComposite(state, name, x, y);
-    else placeCached(state, layout.entry[std::size_t(position)], x, y);
+    if (resolveComposites && startsWith(name, '#')) drawComposite(context, name, x, y);
+    else placeCached(context, layout.entry[std::size_t(position)], x, y);
 }
 
-void drawCharacters(EngineState& state) {
-    const CharacterLayout& layout = state.stage.layout;
+void drawCharacters(GraphicsContext& context) {
+    const CharacterLayout& layout = context.stage.layout;
     const int n = layout.count;
     if (n < 1 || n > 4) return;
-    if (n == 1) return drawPosition(state, 1, 0, true);  // drawn even without a name
-    const bool reversed = state.vars.S(kDrawingOrderValue) != 0;
+    if (n == 1) return drawPosition(context, 1, 0, true);  // drawn even without a name
+    const bool reversed = context.vars.S(kDrawingOrderValue) != 0;
     std::array<int, 4> order{};
     int count = n;
     if (n == 2) order = reversed ? std::array<int, 4>{1, 0} : std::array<int, 4>{0, 1};
@@ -195,15 +193,15 @@ void drawCharacters(EngineState& state) {
     for (int i = 0; i < count; ++i) {
         const int position = order[std::size_t(i)];
         if (layout.names[std::size_t(position)].empty()) continue;
-        drawPosition(state, n, position, n != 4);
+        drawPosition(context, n, position, n != 4);
     }
 }
 
-void drawOverlay(EngineState& state) {
-    const Surface& overlay = state.stage.OverlayLayer;
-    Surface& stage = state.surfaces.Stage;
-    const int x = state.vars.S(kOverlayXValue), y = state.vars.S(kOverlayYValue);
-    const int level = state.vars.S(kOverlayLevelValue);
+void drawOverlay(GraphicsContext& context) {
+    const Surface& overlay = context.stage.OverlayLayer;
+    Surface& stage = context.surfaces.Stage;
+    const int x = context.vars.S(kOverlayXValue), y = context.vars.S(kOverlayYValue);
+    const int level = context.vars.S(kOverlayLevelValue);
     if (level == 0) return PlaceMaskedSide(stage, x, y, overlay);
     // The weighted form only covers what lies inside the stage.
     const int left = std::max(x, 0), right = std::min(x + overlay.width(), stage.width());
@@ -215,9 +213,9 @@ void drawOverlay(EngineState& state) {
     }
 }
 
-bool overlayDrawnAt(const EngineState& state, int order) {
-    return state.run.RunMode != kRunPageReview && state.vars.S(kOverlayActiveValue) != 0 &&
-           state.vars.S(kOverlayOrderValue) == order;
+bool overlayDrawnAt(const GraphicsContext& context, int order) {
+    return context.run.RunMode != kRunPageReview && context.vars.S(kOverlayActiveValue) != 0 &&
+           context.vars.S(kOverlayOrderValue) == order;
 }
 
 void fillBackground(Surface& target, std::string_view name) {
@@ -226,8 +224,8 @@ void fillBackground(Surface& target, std::string_view name) {
     target.fill(c.blue, c.green, c.red);
 }
 
-std::string sanitisedFileName(EngineState& state, std::string_view sjisName) {
-    std::string name = GameTextToUtf8(state.platform, sjisName);
+std::string sanitisedFileName(GraphicsContext& context, std::string_view sjisName) {
+    std::string name = GameTextToUtf8(context.platform, sjisName);
     for (char& c : name) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) c = '_';
@@ -238,31 +236,31 @@ std::string sanitisedFileName(EngineState& state, std::string_view sjisName) {
 
 // "$DEBUG_OUT": the listed composites as BMP files, only inside the engine's
 // own output folder whatever their names hold.
-void writeDebugBackgrounds(EngineState& state, const std::vector<std::string>& names) {
-    if (names.empty() || !state.platform.files) return;
-    const std::string folder = SaveDirectory(state) + "/debug_out";
-    if (!state.platform.files->makeDirectories(folder)) {
+void writeDebugBackgrounds(GraphicsContext& context, const std::vector<std::string>& names) {
+    if (names.empty() || !context.platform.files) return;
+    const std::string folder = context.host.SaveDirectory() + "/debug_out";
+    if (!context.platform.files->makeDirectories(folder)) {
         logWarn("cannot create " + folder);
         return;
     }
     for (const std::string& name : names) {
-        if (LoadBackground(state, "#" + name, state.surfaces.BackgroundLayer) != 0) continue;
-        const std::string path = folder + "/" + sanitisedFileName(state, name) + ".bmp";
-        const auto bytes = EncodeBmp(state.surfaces.BackgroundLayer);
-        if (!state.platform.files->writeFileAtomic(path, bytes)) logWarn("cannot write " + path);
+        if (LoadBackground(context, "#" + name, context.surfaces.BackgroundLayer) != 0) continue;
+        const std::string path = folder + "/" + sanitisedFileName(context, name) + ".bmp";
+        const auto bytes = EncodeBmp(context.surfaces.BackgroundLayer);
+        if (!context.platform.files->writeFileAtomic(path, bytes)) logWarn("cannot write " + path);
     }
 }
 
-std::vector<std::string> readDefinitionList(EngineState& state, std::string_view name, bool background) {
+std::vector<std::string> readDefinitionList(GraphicsContext& context, std::string_view name, bool background) {
     std::vector<std::string> lines;
-    if (!LoadScript(state, name, ScriptTarget::Auxiliary)) {
+    if (!LoadScript(context, name, ScriptTarget::Auxiliary)) {
         logDebug("no " + std::string(name) + " list");
         return lines;
     }
     bool debugOut = false;
     std::vector<std::string> debugNames;
     std::int32_t position = 0;
-    while (const auto raw = ReadNextAuxLine(state.script, position)) {
+    while (const auto raw = ReadNextAuxLine(context.script, position)) {
         std::string line = upperCaseSjis(*raw);
         if (background && line == "$DEBUG_OUT") {
             debugOut = true;
@@ -274,8 +272,8 @@ std::vector<std::string> readDefinitionList(EngineState& state, std::string_view
         if (debugOut && line.front() == ':') debugNames.push_back(line.substr(1));
     }
     if (background) {
-        state.stage.backgroundDefinitions = lines;
-        writeDebugBackgrounds(state, debugNames);
+        context.stage.backgroundDefinitions = lines;
+        writeDebugBackgrounds(context, debugNames);
     }
     return lines;
 }
@@ -309,9 +307,9 @@ StageColour ColourFromName(std::string_view name) {
     return StageColour{digit(3), digit(2), digit(1)};
 }
 
-int LoadBackground(EngineState& state, std::string_view name, Surface& target) {
+int LoadBackground(GraphicsContext& context, std::string_view name, Surface& target) {
     if (startsWith(name, '#')) {
-        const auto definition = FindDefinition(state.stage.backgroundDefinitions, upperCaseSjis(name.substr(1)));
+        const auto definition = FindDefinition(context.stage.backgroundDefinitions, upperCaseSjis(name.substr(1)));
         if (!definition) {
             logDebug("background composite not defined: " + std::string(name));
             return 1;
@@ -320,8 +318,8 @@ int LoadBackground(EngineState& state, std::string_view name, Surface& target) {
         for (const std::string& text : *definition) {
             const DefinitionLine line = parseDefinitionLine(text);
             if (!line.placed) {
-                if (!LoadPicture(state, line.picture, target)) logDebug("picture missing: " + std::string(line.picture));
-            } else if (LoadPicture(state, line.picture, part)) {
+                if (!LoadPicture(context, line.picture, target)) logDebug("picture missing: " + std::string(line.picture));
+            } else if (LoadPicture(context, line.picture, part)) {
                 PlaceMaskedSide(target, line.x, line.y, part);
             }
         }
@@ -331,20 +329,20 @@ int LoadBackground(EngineState& state, std::string_view name, Surface& target) {
         fillBackground(target, name);
         return 0;
     }
-    if (LoadPicture(state, name, target)) return 0;
+    if (LoadPicture(context, name, target)) return 0;
     logDebug("background missing: " + std::string(name));
     return 1;
 }
 
-void SetBackground(EngineState& state, std::string_view name) {
-    const std::string upper = UpperCasePictureName(name);
-    MarkPictureSeen(state, upper);
-    state.surfaces.backgroundChanged = true;
-    LoadBackground(state, upper, state.surfaces.BackgroundLayer);
+void SetBackground(GraphicsContext& context, std::string_view name) {
+    const std::string upper = upperCaseSjis(name);
+    MarkPictureSeen(context, upper);
+    context.surfaces.backgroundChanged = true;
+    LoadBackground(context, upper, context.surfaces.BackgroundLayer);
 }
 
-int SetCharacters(EngineState& state, std::string_view argument) {
-    CharacterLayout& layout = state.stage.layout;
+int SetCharacters(GraphicsContext& context, std::string_view argument) {
+    CharacterLayout& layout = context.stage.layout;
     const std::string upper = upperCaseSjis(argument);
     const auto fields = splitCharacterFields(upper);
     for (std::size_t i = 0; i < fields.size(); ++i)
@@ -373,34 +371,34 @@ int SetCharacters(EngineState& state, std::string_view argument) {
         if (i > 0) layout.characterString += ',';
         layout.characterString += layout.names[std::size_t(i)];
     }
-    loadLayoutCharacters(state);
+    loadLayoutCharacters(context);
     return kind;
 }
 
-void RemoveAllCharacters(EngineState& state) {
-    CharacterLayout& layout = state.stage.layout;
+void RemoveAllCharacters(GraphicsContext& context) {
+    CharacterLayout& layout = context.stage.layout;
     layout.count = 0;
     layout.names[0].clear();
     layout.names[1].clear();
     layout.characterString.clear();
 }
 
-void ComposeStage(EngineState& state) {
-    Surface& stage = state.surfaces.Stage;
-    const Surface& background = state.surfaces.BackgroundLayer;
+void ComposeStage(GraphicsContext& context) {
+    Surface& stage = context.surfaces.Stage;
+    const Surface& background = context.surfaces.BackgroundLayer;
     if (background.width() < stage.width() || background.height() < stage.height()) stage.fill(0, 0, 0);
     CopyWhole(background, stage);
-    if (overlayDrawnAt(state, 0)) drawOverlay(state);
-    drawCharacters(state);
-    if (overlayDrawnAt(state, 1)) drawOverlay(state);
+    if (overlayDrawnAt(context, 0)) drawOverlay(context);
+    drawCharacters(context);
+    if (overlayDrawnAt(context, 1)) drawOverlay(context);
 }
 
-void ApplyStageEffect(EngineState& state) {
-    Surface& stage = state.surfaces.Stage;
-    const int effect = state.vars.S(kEffectValue);
+void ApplyStageEffect(GraphicsContext& context) {
+    Surface& stage = context.surfaces.Stage;
+    const int effect = context.vars.S(kEffectValue);
     const int w = stage.width(), h = stage.height();
     if (effect == 1) {
-        const int level = state.vars.S(kDarkenValue);
+        const int level = context.vars.S(kDarkenValue);
         for (int y = 0; y < h; ++y) {
             std::uint8_t* p = stage.row(y);
             for (int i = 0; i < w * 3; ++i) p[i] = std::uint8_t((p[i] * level) >> 4);
@@ -425,38 +423,38 @@ void ApplyStageEffect(EngineState& state) {
     }
 }
 
-void ReadCompositeLists(EngineState& state) {
-    state.stage.spriteDefinitions = readDefinitionList(state, "_sprset", false);
-    readDefinitionList(state, "_bgset", true);
+void ReadCompositeLists(GraphicsContext& context) {
+    context.stage.spriteDefinitions = readDefinitionList(context, "_sprset", false);
+    readDefinitionList(context, "_bgset", true);
 }
 
-void ResetStagePositions(EngineState& state) {
+void ResetStagePositions(GraphicsContext& context) {
     for (int i = 0; i < 10; ++i) {
-        state.vars.S(kPositionXBase + i) = kDefaultX[std::size_t(i)];
-        state.vars.S(kPositionYBase + i) = 0;
+        context.vars.S(kPositionXBase + i) = kDefaultX[std::size_t(i)];
+        context.vars.S(kPositionYBase + i) = 0;
     }
 }
 
-void ResetStageLayers(EngineState& state) {
-    StageState& stage = state.stage;
+void ResetStageLayers(GraphicsContext& context) {
+    StageState& stage = context.stage;
     stage.backgroundName.clear();
     stage.overlayName.clear();
     stage.hold = false;
     stage.layout = CharacterLayout{};
     for (CharacterEntry& entry : stage.cache.entries) entry.name = "0";
     stage.cache.next = 0;
-    ResetStagePositions(state);
-    state.vars.S(kOverlayOrderValue) = 250;  // loaded overlays stay out of the picture
-    state.vars.S(kOverlayXValue) = 550;
+    ResetStagePositions(context);
+    context.vars.S(kOverlayOrderValue) = 250;  // loaded overlays stay out of the picture
+    context.vars.S(kOverlayXValue) = 550;
 }
 
-void RestoreStage(EngineState& state) {
-    StageState& stage = state.stage;
-    if (!stage.backgroundName.empty()) SetBackground(state, stage.backgroundName);
-    if (state.vars.S(kOverlayActiveValue) != 0 && !LoadPicture(state, stage.overlayName, stage.OverlayLayer))
+void RestoreStage(GraphicsContext& context) {
+    StageState& stage = context.stage;
+    if (!stage.backgroundName.empty()) SetBackground(context, stage.backgroundName);
+    if (context.vars.S(kOverlayActiveValue) != 0 && !LoadPicture(context, stage.overlayName, stage.OverlayLayer))
         logDebug("overlay missing: " + stage.overlayName);
     const std::string characters = stage.layout.characterString;
-    SetCharacters(state, characters);
+    SetCharacters(context, characters);
 }
 
 std::vector<unsigned char> EncodeBmp(const Surface& picture) {

@@ -6,37 +6,37 @@
 
 namespace vellum {
 
-struct EngineState;
+struct GraphicsContext;
 class Surface;
 
 // Builds Stage from the background, the characters and the overlay.
-void ComposeStage(EngineState& state);
+void ComposeStage(GraphicsContext& context);
 // The colour effect of S011 over the composed stage.
-void ApplyStageEffect(EngineState& state);
+void ApplyStageEffect(GraphicsContext& context);
 // Start-up: the composite picture lists "_sprset" and "_bgset".
-void ReadCompositeLists(EngineState& state);
+void ReadCompositeLists(GraphicsContext& context);
 // The layers as at start-up (and for a new game): no background or
 // character names, the cache names "0", the default character positions,
 // the overlay out of the drawing order (S020 = 250).
-void ResetStageLayers(EngineState& state);
+void ResetStageLayers(GraphicsContext& context);
 
 // Loads a background into `target`: "#NAME" a "_bgset" composite, "S" and
 // three colour digits a solid colour, anything else a picture. 0 on success,
 // 1 when nothing could be loaded (the target is then unchanged).
-int LoadBackground(EngineState& state, std::string_view name, Surface& target);
+int LoadBackground(GraphicsContext& context, std::string_view name, Surface& target);
 // Marks the picture seen, flags the background as changed and loads it into
 // BackgroundLayer.
-void SetBackground(EngineState& state, std::string_view name);
+void SetBackground(GraphicsContext& context, std::string_view name);
 // Parses a character argument ("B1,-,B3,5"), loads what is not cached and
 // returns the transition kind it names.
-int SetCharacters(EngineState& state, std::string_view argument);
+int SetCharacters(GraphicsContext& context, std::string_view argument);
 // After a saved game is read: the background, the overlay and the characters
 // from their saved names. The caller presents the stage.
-void RestoreStage(EngineState& state);
+void RestoreStage(GraphicsContext& context);
 // The default positions of every layout (S080 ... S099).
-void ResetStagePositions(EngineState& state);
+void ResetStagePositions(GraphicsContext& context);
 // No characters: count 0, names 1 and 2 emptied, empty character string.
-void RemoveAllCharacters(EngineState& state);
+void RemoveAllCharacters(GraphicsContext& context);
 
 // The colour of a colour name: "S" and one digit per channel (red, green,
 // blue). Returned as blue, green, red.

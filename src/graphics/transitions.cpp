@@ -6,11 +6,11 @@
 #include <numeric>
 #include <vector>
 
-#include "core/engine_state.h"
+#include "graphics/graphics_context.h"
 #include "graphics/blend.h"
 #include "graphics/frame_pacer.h"
 #include "graphics/window_picture.h"
-#include "text/text_flow.h"
+#include "script/system_values.h"
 
 namespace vellum {
 
@@ -28,30 +28,28 @@ namespace {
 
 constexpr int kW = kStageWidth;
 constexpr int kH = kStageHeight;
-constexpr int kClickValue = 19;  // S019: a click cut the transition short
-constexpr int kSpeedValue = 16;  // S016: the speed row, used once
 
 // What every kind works with: old is PreviousFrame, new is BackBuffer.
 struct Run {
-    EngineState& state;
+    GraphicsContext& context;
     Surface& old;
     Surface& fresh;
     Surface& work;
     WipeSpeed speed;
 };
 
-bool interrupted(const Run& run) { return run.state.run.EffectInterrupt != kInterruptNone; }
+bool interrupted(const Run& run) { return run.context.run.EffectInterrupt != kInterruptNone; }
 
 // A click ends the kind at once with the new picture shown.
 void cutShort(Run& run) {
-    ShowOnWindow(run.state, run.fresh);
-    run.state.vars.S(kClickValue) = 1;
+    ShowOnWindow(run.context, run.fresh);
+    run.context.vars.S(kClickValue) = 1;
 }
 
-void showNew(Run& run) { ShowOnWindow(run.state, run.fresh); }
+void showNew(Run& run) { ShowOnWindow(run.context, run.fresh); }
 
 // Waits until `start` + `ms`; the kinds that pace each step by its start time.
-void paceWait(Run& run, std::uint64_t start, int ms) { TickWait(run.state, start + std::uint64_t(std::max(ms, 0))); }
+void paceWait(Run& run, std::uint64_t start, int ms) { TickWait(run.context, start + std::uint64_t(std::max(ms, 0))); }
 
 void ensureStageSize(Surface& surface) {
     if (surface.width() != kW || surface.height() != kH) surface.resize(kW, kH);
@@ -59,19 +57,19 @@ void ensureStageSize(Surface& surface) {
 
 // Kind 5: the pattern's bright pixels change first.
 void patternWipe(Run& run) {
-    const Surface& pattern = run.state.stage.WipePattern;
+    const Surface& pattern = run.context.stage.WipePattern;
     Surface mask;
     const int step = run.speed.step;
     auto frame = [&](int v, MaskShiftDirection direction) {
         MaskShift(pattern, v, direction, mask);
         BlendMasked(run.old, run.fresh, mask, run.work);
-        ShowOnWindow(run.state, run.work);
+        ShowOnWindow(run.context, run.work);
     };
-    for (int v = 256 - step; v > 0; v -= step * FramePacerWait(run.state, run.speed.period)) {
+    for (int v = 256 - step; v > 0; v -= step * FramePacerWait(run.context, run.speed.period)) {
         if (interrupted(run)) return cutShort(run);
         frame(v, MaskShiftDirection::Subtract);
     }
-    for (int v = 0; v < 256; v += step * FramePacerWait(run.state, run.speed.period)) {
+    for (int v = 0; v < 256; v += step * FramePacerWait(run.context, run.speed.period)) {
         if (interrupted(run)) return cutShort(run);
         frame(v, MaskShiftDirection::Add);
     }
@@ -82,12 +80,12 @@ void patternWipe(Run& run) {
 void verticalStrips(Run& run) {
     for (int t = 0; t < 70; ++t) {
         if (interrupted(run)) return cutShort(run);
-        const std::uint64_t start = NowMs(run.state);
+        const std::uint64_t start = NowMs(run.context);
         for (int k = 0; k < 16; ++k) {
             const int s = t + k - 15;
-            if (s >= 0 && s < 80) CopyRectToWindow(run.state, run.fresh, 16 * s, 0, 16 - k, kH, 16 * s, 0);
+            if (s >= 0 && s < 80) CopyRectToWindow(run.context, run.fresh, 16 * s, 0, 16 - k, kH, 16 * s, 0);
         }
-        RefreshWindow(run.state);
+        RefreshWindow(run.context);
         paceWait(run, start, run.speed.pace);
     }
 }
@@ -95,16 +93,16 @@ void verticalStrips(Run& run) {
 void irisSpan(Run& run, int row, int halfWidth) {
     if (row < 0 || row >= kH) return;
     halfWidth = std::min(halfWidth, 400);
-    CopyRectToWindow(run.state, run.fresh, 400 - halfWidth, row, 2 * halfWidth + 1, 1, 400 - halfWidth, row);
+    CopyRectToWindow(run.context, run.fresh, 400 - halfWidth, row, 2 * halfWidth + 1, 1, 400 - halfWidth, row);
 }
 
 // Kind 7: a disc of the new picture grows from the centre.
 void iris(Run& run) {
-    const VariableBanks& vars = run.state.vars;
+    const VariableBanks& vars = run.context.vars;
     const int limit = std::max(std::abs(vars.S(20) - 400) + 500, std::abs(vars.S(21) - 300) + 500);
     for (int r = 5; r < limit; r += 10) {
         if (interrupted(run)) return cutShort(run);
-        const std::uint64_t start = NowMs(run.state);
+        const std::uint64_t start = NowMs(run.context);
         // Midpoint circle: every octant point gives the spans of four rows.
         int x = 0, y = r, d = 1 - r;
         while (x <= y) {
@@ -124,7 +122,7 @@ void iris(Run& run) {
             }
             ++x;
         }
-        RefreshWindow(run.state);
+        RefreshWindow(run.context);
         paceWait(run, start, run.speed.pace);
     }
     showNew(run);
@@ -135,21 +133,21 @@ void randomTiles(Run& run) {
     CopyWhole(run.old, run.work);
     std::array<int, 100> order{};
     std::iota(order.begin(), order.end(), 0);
-    for (int i = 0; i < 100; ++i) std::swap(order[std::size_t(i)], order[std::size_t(run.state.random.next() % 100)]);
+    for (int i = 0; i < 100; ++i) std::swap(order[std::size_t(i)], order[std::size_t(run.context.random.next() % 100)]);
     auto drawTile = [&](int position, int level) {
         if (position < 0 || position >= 100) return;
         const int tile = order[std::size_t(position)];
         const int x = (tile % 10) * 80, y = (tile / 10) * 60;
         BlendWeightedRect(run.old, run.fresh, x, y, 80, 60, level, run.work);
-        CopyRectToWindow(run.state, run.work, x, y, 80, 60, x, y);
+        CopyRectToWindow(run.context, run.work, x, y, 80, 60, x, y);
     };
-    for (int t = 0; t < 116; t += FramePacerWait(run.state, run.speed.pace)) {
+    for (int t = 0; t < 116; t += FramePacerWait(run.context, run.speed.pace)) {
         if (interrupted(run)) return cutShort(run);
         for (int j = 0; j <= 16; ++j) drawTile(t + j - 16, 16 * j);
         // Steps skipped by a late frame must still leave their tiles finished.
         if (t >= 4)
             for (int p = t - 19; p <= t - 16; ++p) drawTile(p, 0);
-        RefreshWindow(run.state);
+        RefreshWindow(run.context);
     }
     showNew(run);
 }
@@ -162,14 +160,14 @@ void interlaced(Run& run, bool rows) {
     int v = 0;
     for (int step = 0; step < steps; ++step) {
         if (interrupted(run)) return cutShort(run);
-        const std::uint64_t start = NowMs(run.state);
+        const std::uint64_t start = NowMs(run.context);
         for (int pair = 0; pair < 5; ++pair, v += 2) {
             for (int line : {v, extent - 1 - v}) {
-                if (rows) CopyRectToWindow(run.state, run.fresh, 0, line, kW, 1, 0, line);
-                else CopyRectToWindow(run.state, run.fresh, line, 0, 1, kH, line, 0);
+                if (rows) CopyRectToWindow(run.context, run.fresh, 0, line, kW, 1, 0, line);
+                else CopyRectToWindow(run.context, run.fresh, line, 0, 1, kH, line, 0);
             }
         }
-        RefreshWindow(run.state);
+        RefreshWindow(run.context);
         paceWait(run, start, pace);
     }
 }
@@ -178,17 +176,17 @@ void interlaced(Run& run, bool rows) {
 void growingSquares(Run& run) {
     for (int t = 0; t <= 56; ++t) {
         if (interrupted(run)) return cutShort(run);
-        const std::uint64_t start = NowMs(run.state);
+        const std::uint64_t start = NowMs(run.context);
         for (int k = 0; k < 32; ++k)
             for (int j = 0; j < 10; ++j) {
                 const int s = t + k - 32 - j;
                 if (s < 0 || s >= 25) continue;
                 const int half = 32 - k;
                 const int cx = 64 * s + 32, cy = 64 * j + 32;
-                CopyRectToWindow(run.state, run.fresh, cx - half, cy - half, 2 * half, 2 * half, cx - half,
+                CopyRectToWindow(run.context, run.fresh, cx - half, cy - half, 2 * half, 2 * half, cx - half,
                                  cy - half);
             }
-        RefreshWindow(run.state);
+        RefreshWindow(run.context);
         paceWait(run, start, run.speed.pace);
     }
 }
@@ -214,16 +212,16 @@ void pixelate(const Surface& from, int size, Surface& to) {
 void mosaic(Run& run) {
     static constexpr int kSizes[10] = {2, 3, 4, 6, 8, 12, 16, 20, 28, 40};
     const int period = 3 * run.speed.pace;
-    ResetFramePacer(run.state);
-    for (int i = 0; i < 10; i += FramePacerWait(run.state, period)) {
+    ResetFramePacer(run.context);
+    for (int i = 0; i < 10; i += FramePacerWait(run.context, period)) {
         if (interrupted(run)) return cutShort(run);
         pixelate(run.old, kSizes[i], run.work);
-        ShowOnWindow(run.state, run.work);
+        ShowOnWindow(run.context, run.work);
     }
-    for (int i = 9; i >= 0; i -= FramePacerWait(run.state, period)) {
+    for (int i = 9; i >= 0; i -= FramePacerWait(run.context, period)) {
         if (interrupted(run)) return cutShort(run);
         pixelate(run.fresh, kSizes[i], run.work);
-        ShowOnWindow(run.state, run.work);
+        ShowOnWindow(run.context, run.work);
     }
     showNew(run);
 }
@@ -233,7 +231,7 @@ void softWipe(Run& run) {
     std::array<std::uint8_t, 288 * 3> mask{};
     for (int i = 0; i < 256; ++i) std::fill_n(mask.begin() + (32 + i) * 3, 3, std::uint8_t(i));
     CopyWhole(run.old, run.work);
-    for (int p = -280; p < 800; p += 8 * FramePacerWait(run.state, run.speed.pace)) {
+    for (int p = -280; p < 800; p += 8 * FramePacerWait(run.context, run.speed.pace)) {
         if (interrupted(run)) return cutShort(run);
         const int x = std::max(p, 0);
         std::size_t groups = 108;
@@ -246,7 +244,7 @@ void softWipe(Run& run) {
         }
         for (int y = 0; y < kH; ++y)
             BlendMasked(run.fresh.row(y) + x * 3, run.old.row(y) + x * 3, groups, m, run.work.row(y) + x * 3);
-        ShowOnWindow(run.state, run.work);
+        ShowOnWindow(run.context, run.work);
     }
     showNew(run);
 }
@@ -254,21 +252,21 @@ void softWipe(Run& run) {
 // Kind 14: every row splits at a random point; its halves appear in random order.
 void randomHalfLines(Run& run) {
     std::array<int, kH> split{};
-    for (int& c : split) c = run.state.random.next() % 600 + 20;
+    for (int& c : split) c = run.context.random.next() % 600 + 20;
     std::vector<int> pieces(1200);
     std::iota(pieces.begin(), pieces.end(), 0);
     for (int i = 0; i < 1200; ++i)
-        std::swap(pieces[std::size_t(i)], pieces[std::size_t(2 * (run.state.random.next() % 600))]);
+        std::swap(pieces[std::size_t(i)], pieces[std::size_t(2 * (run.context.random.next() % 600))]);
     for (int step = 0; step < 50; ++step) {
         if (interrupted(run)) return cutShort(run);
         for (int k = 0; k < 24; ++k) {
             const int piece = pieces[std::size_t(24 * step + k)];
             const int row = piece / 2, c = split[std::size_t(row)];
-            if (piece % 2 == 0) CopyRectToWindow(run.state, run.fresh, 0, row, c, 1, 0, row);
-            else CopyRectToWindow(run.state, run.fresh, c, row, kW - c, 1, c, row);
+            if (piece % 2 == 0) CopyRectToWindow(run.context, run.fresh, 0, row, c, 1, 0, row);
+            else CopyRectToWindow(run.context, run.fresh, c, row, kW - c, 1, c, row);
         }
-        RefreshWindow(run.state);
-        TickWait(run.state, NowMs(run.state) + std::uint64_t(std::max(run.speed.pace, 0)));
+        RefreshWindow(run.context);
+        TickWait(run.context, NowMs(run.context) + std::uint64_t(std::max(run.speed.pace, 0)));
     }
 }
 
@@ -276,7 +274,7 @@ void randomHalfLines(Run& run) {
 void colourSweep(Run& run) {
     for (int t = -124; t < 664; t += 8) {
         if (interrupted(run)) return cutShort(run);
-        const std::uint64_t start = NowMs(run.state);
+        const std::uint64_t start = NowMs(run.context);
         for (int y = std::max(t, 0); y < std::min(t + 128, kH); ++y) {
             std::uint8_t* o = run.old.row(y);
             const std::uint8_t* n = run.fresh.row(y);
@@ -285,14 +283,14 @@ void colourSweep(Run& run) {
                 o[i] = std::uint8_t(std::abs(diff) <= 16 ? n[i] : o[i] + (diff > 0 ? 16 : -16));
             }
         }
-        ShowOnWindow(run.state, run.old);
+        ShowOnWindow(run.context, run.old);
         paceWait(run, start, run.speed.pace);
     }
 }
 
 // Kind 16: 20-pixel strips slanted one pixel a row.
 void slantedStrips(Run& run) {
-    std::uint64_t start = NowMs(run.state);
+    std::uint64_t start = NowMs(run.context);
     for (int t = 0; t <= 94; ++t) {
         if (interrupted(run)) return cutShort(run);
         for (int k = 0; k < 20; ++k) {
@@ -300,16 +298,16 @@ void slantedStrips(Run& run) {
             for (int y = 0; y < kH; ++y) CopyRect(run.fresh, 20 * s - y, y, 20 - k, 1, run.old, 20 * s - y, y);
         }
         if (t % 2 == 1) {
-            ShowOnWindow(run.state, run.old);
+            ShowOnWindow(run.context, run.old);
             paceWait(run, start, run.speed.pace);
-            start = NowMs(run.state);
+            start = NowMs(run.context);
         }
     }
 }
 
 // Kind 17: a dissolve in N levels, each written in four interleaved passes.
 void ditheredDissolve(Run& run) {
-    const int s16 = run.state.vars.S(kSpeedValue);
+    const int s16 = run.context.vars.S(kFadeValue);
     const int levels = s16 >= 1 && s16 <= 128 ? s16 : 16;
     CopyWhole(run.old, run.work);
     std::vector<std::uint8_t> table(65536);
@@ -319,8 +317,8 @@ void ditheredDissolve(Run& run) {
             for (int o = 0; o < 256; ++o)
                 table[std::size_t(n << 8 | o)] = std::uint8_t((o * (levels - k) + n * k) / levels);
         for (const auto& pass : kPasses) {
-            if (run.state.run.EffectInterrupt != kInterruptNone) return showNew(run);
-            const std::uint64_t start = NowMs(run.state);
+            if (run.context.run.EffectInterrupt != kInterruptNone) return showNew(run);
+            const std::uint64_t start = NowMs(run.context);
             for (int y = pass[0]; y < kH; y += 2) {
                 const std::uint8_t* o = run.old.row(y);
                 const std::uint8_t* n = run.fresh.row(y);
@@ -328,7 +326,7 @@ void ditheredDissolve(Run& run) {
                 for (int x = pass[1]; x < kW; x += 2)
                     for (int c = x * 3; c < x * 3 + 3; ++c) w[c] = table[std::size_t(n[c] << 8 | o[c])];
             }
-            ShowOnWindow(run.state, run.work);
+            ShowOnWindow(run.context, run.work);
             paceWait(run, start, 2 * run.speed.pace);
         }
     }
@@ -336,22 +334,22 @@ void ditheredDissolve(Run& run) {
 
 // Kind 18: the new picture opens from the centre, its halves sliding outwards.
 void centreSplit(Run& run) {
-    for (int a = 32; a <= 400; a += 32 * FramePacerWait(run.state, 2 * run.speed.pace)) {
+    for (int a = 32; a <= 400; a += 32 * FramePacerWait(run.context, 2 * run.speed.pace)) {
         if (interrupted(run)) return cutShort(run);
-        CopyRectToWindow(run.state, run.fresh, 0, 0, a, kH, 400 - a, 0);
-        CopyRectToWindow(run.state, run.fresh, 800 - a, 0, a, kH, 400, 0);
-        RefreshWindow(run.state);
+        CopyRectToWindow(run.context, run.fresh, 0, 0, a, kH, 400 - a, 0);
+        CopyRectToWindow(run.context, run.fresh, 800 - a, 0, a, kH, 400, 0);
+        RefreshWindow(run.context);
     }
     showNew(run);
 }
 
 // Kind 19: the new picture pushes the old one out to the right.
 void pushRight(Run& run) {
-    for (int a = 0; a < 800; a += 20 * FramePacerWait(run.state, run.speed.pace)) {
+    for (int a = 0; a < 800; a += 20 * FramePacerWait(run.context, run.speed.pace)) {
         if (interrupted(run)) return cutShort(run);
-        CopyRectToWindow(run.state, run.old, 0, 0, 800 - a, kH, a, 0);
-        CopyRectToWindow(run.state, run.fresh, 800 - a, 0, a + 1, kH, 0, 0);
-        RefreshWindow(run.state);
+        CopyRectToWindow(run.context, run.old, 0, 0, 800 - a, kH, a, 0);
+        CopyRectToWindow(run.context, run.fresh, 800 - a, 0, a + 1, kH, 0, 0);
+        RefreshWindow(run.context);
     }
     showNew(run);
 }
@@ -360,7 +358,7 @@ void pushRight(Run& run) {
 void zoomDissolve(Run& run) {
     std::vector<int> column(kW);
     std::vector<std::uint8_t> enlarged(std::size_t(kW) * 3);
-    for (int a = 8; a < 256; a += 8 * FramePacerWait(run.state, run.speed.pace)) {
+    for (int a = 8; a < 256; a += 8 * FramePacerWait(run.context, run.speed.pace)) {
         if (interrupted(run)) return cutShort(run);
         for (int x = 0; x < kW; ++x)
             column[std::size_t(x)] = std::clamp((x * 76800 - 30720000) / (a + 300) / 256 + 400, 0, kW - 1);
@@ -371,7 +369,7 @@ void zoomDissolve(Run& run) {
                 std::copy_n(src + column[std::size_t(x)] * 3, 3, enlarged.begin() + x * 3);
             BlendWeighted(run.fresh.row(y), enlarged.data(), 300, a, run.work.row(y));
         }
-        ShowOnWindow(run.state, run.work);
+        ShowOnWindow(run.context, run.work);
     }
     showNew(run);
 }
@@ -386,23 +384,23 @@ void shiftedRow(const Surface& from, int y, int shift, std::uint8_t* out) {
 // Kinds 21 and 22: the old picture slides out while the new one slides in and fades up.
 void slideDissolve(Run& run, bool left) {
     std::vector<std::uint8_t> oldRow(std::size_t(kW) * 3), newRow(std::size_t(kW) * 3);
-    for (int a = 8; a < 256; a += 8 * FramePacerWait(run.state, run.speed.pace)) {
+    for (int a = 8; a < 256; a += 8 * FramePacerWait(run.context, run.speed.pace)) {
         if (interrupted(run)) return cutShort(run);
         for (int y = 0; y < kH; ++y) {
             shiftedRow(run.old, y, left ? a : -a, oldRow.data());
             shiftedRow(run.fresh, y, left ? a - 256 : 256 - a, newRow.data());
             BlendWeighted(newRow.data(), oldRow.data(), 300, a, run.work.row(y));
         }
-        ShowOnWindow(run.state, run.work);
+        ShowOnWindow(run.context, run.work);
     }
     showNew(run);
 }
 
 void runKind(Run& run, int kind) {
     switch (kind) {
-        case 1: return Crossfade(run.state, 16, 10);
-        case 2: return Crossfade(run.state, 8, 15);
-        case 3: return Crossfade(run.state, run.speed.step, run.speed.period);
+        case 1: return Crossfade(run.context, 16, 10);
+        case 2: return Crossfade(run.context, 8, 15);
+        case 3: return Crossfade(run.context, run.speed.step, run.speed.period);
         case 4: return showNew(run);
         case 5: return patternWipe(run);
         case 6: return verticalStrips(run);
@@ -427,56 +425,56 @@ void runKind(Run& run, int kind) {
 }
 
 // Kinds 128 and above: a crossfade lasting about `kind` milliseconds.
-void timedCrossfade(EngineState& state, int kind) {
-    if (kind >= 6400) Crossfade(state, 1, kind >> 8);
-    else if (kind >= 3200) Crossfade(state, 2, kind >> 7);
-    else if (kind >= 1600) Crossfade(state, 4, kind >> 6);
-    else if (kind >= 800) Crossfade(state, 8, kind >> 5);
-    else Crossfade(state, 16, kind >> 4);
+void timedCrossfade(GraphicsContext& context, int kind) {
+    if (kind >= 6400) Crossfade(context, 1, kind >> 8);
+    else if (kind >= 3200) Crossfade(context, 2, kind >> 7);
+    else if (kind >= 1600) Crossfade(context, 4, kind >> 6);
+    else if (kind >= 800) Crossfade(context, 8, kind >> 5);
+    else Crossfade(context, 16, kind >> 4);
 }
 
 }  // namespace
 
-void Crossfade(EngineState& state, int step, int period) {
-    RunState& run = state.run;
-    Surfaces& s = state.surfaces;
+void Crossfade(GraphicsContext& context, int step, int period) {
+    RunState& run = context.run;
+    Surfaces& s = context.surfaces;
     ensureStageSize(s.WorkSurface);
-    ResetFramePacer(state);
+    ResetFramePacer(context);
     run.Busy = true;
     run.EffectPumping = true;
     run.EffectInterrupt = kInterruptNone;
     step = std::max(step, 1);
-    for (int a = 0; a < 257; a += step * FramePacerWait(state, period)) {
+    for (int a = 0; a < 257; a += step * FramePacerWait(context, period)) {
         BlendWeighted(s.BackBuffer, s.PreviousFrame, a, s.WorkSurface);
-        ShowOnWindow(state, s.WorkSurface);
+        ShowOnWindow(context, s.WorkSurface);
         if (run.EffectInterrupt != kInterruptNone) break;
     }
     run.Busy = false;
     run.EffectPumping = false;
-    ShowOnWindow(state, s.BackBuffer);
+    ShowOnWindow(context, s.BackBuffer);
 }
 
-void RunTransition(EngineState& state, int kind) {
-    RunState& runState = state.run;
-    Surfaces& s = state.surfaces;
+void RunTransition(GraphicsContext& context, int kind) {
+    RunState& runState = context.run;
+    Surfaces& s = context.surfaces;
     runState.Busy = true;
     runState.EffectPumping = true;
     runState.EffectInterrupt = kInterruptNone;
-    state.vars.S(kClickValue) = 0;
+    context.vars.S(kClickValue) = 0;
     if (kind < 0) kind = 1;
-    if (state.screen.GMode != 0 || runState.SkipMode != 0) kind = 4;
+    if (context.screen.GMode != 0 || runState.SkipMode != 0) kind = 4;
     ensureStageSize(s.WorkSurface);
     if (kind >= 128) {
-        timedCrossfade(state, kind);
+        timedCrossfade(context, kind);
     } else {
-        ResetFramePacer(state);
-        Run run{state, s.PreviousFrame, s.BackBuffer, s.WorkSurface, WipeSpeedFor(state.vars.S(kSpeedValue))};
+        ResetFramePacer(context);
+        Run run{context, s.PreviousFrame, s.BackBuffer, s.WorkSurface, WipeSpeedFor(context.vars.S(kFadeValue))};
         // The partial kinds draw over what the window shows: the old picture.
-        if (kind >= 5 && kind <= 22) CopyWhole(s.PreviousFrame, state.stage.windowPicture);
+        if (kind >= 5 && kind <= 22) CopyWhole(s.PreviousFrame, context.stage.windowPicture);
         runKind(run, kind);
     }
-    state.vars.S(kSpeedValue) = 0;
-    if (FullScreenTextLayout(state)) CopyWhole(s.BackBuffer, s.PreviousFrame);
+    context.vars.S(kFadeValue) = 0;
+    if (FullScreenTextLayout(context.vars)) CopyWhole(s.BackBuffer, s.PreviousFrame);
     runState.Busy = false;
     runState.EffectPumping = false;
 }

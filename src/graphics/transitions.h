@@ -3,7 +3,7 @@
 
 namespace vellum {
 
-struct EngineState;
+struct GraphicsContext;
 
 // One row of the speed table that S016 selects: step and period drive the
 // dissolves (kinds 3 and 5), pace the geometric kinds.
@@ -20,10 +20,10 @@ WipeSpeed WipeSpeedFor(int s16);
 // (0 ... 22, 23 ... 127 draw nothing, 128 and above a crossfade of about that
 // many milliseconds). Clears Busy when done; S016 is back to 0 afterwards and
 // S019 is 1 when a click cut the transition short.
-void RunTransition(EngineState& state, int kind);
+void RunTransition(GraphicsContext& context, int kind);
 
 // Dissolves from PreviousFrame to BackBuffer: the weight of the new picture
 // grows by `step` / 256 every `period` milliseconds.
-void Crossfade(EngineState& state, int step, int period);
+void Crossfade(GraphicsContext& context, int step, int period);
 
 }  // namespace vellum

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/engine_state.h"
-#include "core/main_window.h"
+#include "graphics/graphics_context.h"
+#include "platform/display.h"
 
 namespace vellum {
 
@@ -30,27 +30,38 @@ void CopyWhole(const Surface& from, Surface& to) {
     CopyRect(from, 0, 0, from.width(), from.height(), to, 0, 0);
 }
 
-void ShowOnWindow(EngineState& state, const Surface& picture) {
-    CopyWhole(picture, state.stage.windowPicture);
-    RefreshWindow(state);
+void ShowOnWindow(GraphicsContext& context, const Surface& picture) {
+    // The window keeps what it shows: `fix` takes it as the stage and `ptset`
+    // draws over it, until the next picture replaces it.
+    if (&picture != &context.stage.windowPicture) context.stage.windowPicture = picture;
+    RefreshWindow(context);
 }
 
-void CopyRectToWindow(EngineState& state, const Surface& picture, int x, int y, int width, int height, int toX,
+void CopyRectToWindow(GraphicsContext& context, const Surface& picture, int x, int y, int width, int height, int toX,
                       int toY) {
-    CopyRect(picture, x, y, width, height, state.stage.windowPicture, toX, toY);
+    CopyRect(picture, x, y, width, height, context.stage.windowPicture, toX, toY);
 }
 
-void ShowRectOnWindow(EngineState& state, const Surface& picture, int x, int y, int width, int height) {
-    CopyRect(picture, x, y, width, height, state.stage.windowPicture, x, y);
-    PresentWindowRect(state, x, y, width, height);
+void ShowRectOnWindow(GraphicsContext& context, const Surface& picture, int x, int y, int width, int height) {
+    CopyRect(picture, x, y, width, height, context.stage.windowPicture, x, y);
+    PresentWindowRect(context, x, y, width, height);
 }
 
-void RefreshWindow(EngineState& state) {
-    CopyToWindow(state, state.stage.windowPicture);
+void PresentWindowRect(GraphicsContext& context, int x, int y, int width, int height) {
+    const Surface& window = context.stage.windowPicture;
+    const int left = std::max(x, 0), top = std::max(y, 0);
+    const int right = int(std::min<std::int64_t>(std::int64_t(x) + width, window.width()));
+    const int bottom = int(std::min<std::int64_t>(std::int64_t(y) + height, window.height()));
+    if (right <= left || bottom <= top || !context.platform.display) return;
+    context.platform.display->presentRect(window.view(), left, top, right - left, bottom - top);
 }
 
-const Surface& CurrentWindowPicture(EngineState& state) {
-    return state.stage.windowPicture;
+void RefreshWindow(GraphicsContext& context) {
+    if (context.platform.display) context.platform.display->present(context.stage.windowPicture.view());
+}
+
+const Surface& CurrentWindowPicture(GraphicsContext& context) {
+    return context.stage.windowPicture;
 }
 
 }  // namespace vellum

@@ -2,20 +2,12 @@
 
 #include <limits>
 
-#include "core/bytes.h"
+#include "base/bytes.h"
+#include "base/shift_jis.h"
 #include "platform/file_system.h"
 
 namespace vellum {
 namespace {
-
-// The engine's text rule: a byte outside 0x20...0x7E begins a two-byte character.
-bool isLeadByte(std::uint8_t byte) {
-    return byte < 0x20 || byte > 0x7E;
-}
-
-char upperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-}
 
 constexpr std::uint64_t kMaxArchiveSize = std::uint64_t(std::numeric_limits<std::int32_t>::max());
 
@@ -30,7 +22,7 @@ std::uint64_t headerSize(ArchiveLayout layout) {
 std::string nameFromField(std::span<const std::uint8_t> field) {
     std::size_t length = 0;
     while (length < field.size() && field[length] != 0) ++length;
-    return UpperCaseName(std::string_view(reinterpret_cast<const char*>(field.data()), length));
+    return upperCaseSjis(std::string_view(reinterpret_cast<const char*>(field.data()), length));
 }
 
 bool liesInside(std::int32_t offset, std::int32_t size, std::uint64_t fileSize) {
@@ -40,18 +32,6 @@ bool liesInside(std::int32_t offset, std::int32_t size, std::uint64_t fileSize) 
 
 }  // namespace
 
-std::string UpperCaseName(std::string_view name) {
-    std::string out(name);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (isLeadByte(std::uint8_t(out[i]))) {
-            ++i;  // the trail byte may look like a letter; it is part of the character
-            continue;
-        }
-        out[i] = upperAscii(out[i]);
-    }
-    return out;
-}
-
 bool SameMemberName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -60,7 +40,7 @@ bool SameMemberName(std::string_view a, std::string_view b) {
             if (++i < a.size() && a[i] != b[i]) return false;
             continue;
         }
-        if (upperAscii(a[i]) != upperAscii(b[i])) return false;
+        if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
     }
     return true;
 }

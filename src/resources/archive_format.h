@@ -22,9 +22,6 @@ class FileSystem;
 inline constexpr std::size_t kScriptNameWidth = 56;
 inline constexpr std::size_t kScriptEntrySize = 64;
 
-// Shift-JIS-aware upper-casing of a member name: ASCII letters are folded,
-// the second byte of a double-byte character never is.
-std::string UpperCaseName(std::string_view name);
 // Compares two member names without regard to ASCII letter case.
 bool SameMemberName(std::string_view a, std::string_view b);
 

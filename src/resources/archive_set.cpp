@@ -1,6 +1,6 @@
 #include "resources/archive_set.h"
 
-#include "core/log.h"
+#include "base/log.h"
 #include "platform/file_system.h"
 #include "resources/archive_format.h"
 

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "core/log.h"
+#include "base/log.h"
 #include "resources/field_splitter.h"
+#include "base/shift_jis.h"
 
 namespace vellum {
 namespace {
@@ -184,13 +185,6 @@ void applyLine(std::string_view key, std::string_view value, const LineContext& 
     if (key == "NAME") applySpeaker(value, line, out);
 }
 
-std::string upperAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return out;
-}
-
 int colourComponent(char c) {
     if (c >= '0' && c <= '9') return (c - '0') * 16;
     if (c >= 'a' && c <= 'f') return (c - 'a' + 10) * 16;
@@ -227,7 +221,7 @@ void ReadGameDefinition(std::span<const std::uint8_t> lines, GameDefinition& out
         if (line.empty() || line[0] == ';' || line[0] == '*') continue;
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos) continue;
-        const std::string key = upperAscii(line.substr(0, colon));
+        const std::string key = upperCaseSjis(line.substr(0, colon));
         context.key = key;
         applyLine(key, line.substr(colon + 1), context, out);
     }

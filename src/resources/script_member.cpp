@@ -1,6 +1,6 @@
 #include "resources/script_member.h"
 
-#include "core/log.h"
+#include "base/log.h"
 
 namespace vellum {
 

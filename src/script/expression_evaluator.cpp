@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/engine_state.h"
+#include "script/script_context.h"
 #include "script/system_values.h"
 
 namespace vellum {
@@ -97,8 +97,8 @@ constexpr int kMaxRandomDigits = 7;
 // then read as 0 and no random number is drawn.
 class Evaluator {
   public:
-    Evaluator(EngineState* state, std::string_view text, std::size_t start)
-        : state_(state), text_(text), pos_(std::min(start, text.size())) {}
+    Evaluator(ExpressionContext* context, std::string_view text, std::size_t start)
+        : state_(context), text_(text), pos_(std::min(start, text.size())) {}
 
     ExpressionResult run() {
         while (pos_ < text_.size()) {
@@ -167,8 +167,8 @@ class Evaluator {
         operand_ = state_ ? readVariable(*state_, letter, n) : 0;
     }
 
-    std::int32_t readVariable(EngineState& state, char letter, int n) {
-        const VariableBanks& vars = state.vars;
+    std::int32_t readVariable(ExpressionContext& context, char letter, int n) {
+        const VariableBanks& vars = context.vars;
         switch (letter) {
             case 'F':
                 return vars.F.get(n) ? 1 : 0;
@@ -177,18 +177,18 @@ class Evaluator {
             case 'T':
                 return vars.T.get(n) ? 1 : 0;
             case 'V':
-                return ReadValueElement(state, n);
+                return ReadValueElement(context, n);
             case 'S':
-                return ReadSystemValue(state, n);
+                return ReadSystemValue(context, n);
             case 'G':
-                return ReadValueElement(state, kGlobalBase + n);
+                return ReadValueElement(context, kGlobalBase + n);
             case 'P': {
                 const std::int32_t element = vars.V(n);
                 if (element < 0 || element >= kIndirectElementLimit) {
                     fail(ExpressionFault::IndirectOutOfRange);
                     return 0;
                 }
-                return ReadValueElement(state, element);
+                return ReadValueElement(context, element);
             }
             default:
                 return 0;
@@ -212,7 +212,7 @@ class Evaluator {
         operand_ = state_ ? state_->random.next() % range : 0;
     }
 
-    EngineState* state_;
+    ExpressionContext* state_;
     std::string_view text_;
     std::size_t pos_;
     std::int32_t accumulator_ = 0;
@@ -241,16 +241,16 @@ bool IsExpressionTerminator(char c) {
     }
 }
 
-ExpressionResult EvaluateExpression(EngineState& state, std::string_view text, std::size_t start) {
-    return Evaluator(&state, text, start).run();
+ExpressionResult EvaluateExpression(ExpressionContext& context, std::string_view text, std::size_t start) {
+    return Evaluator(&context, text, start).run();
 }
 
 ExpressionResult CheckExpression(std::string_view text, std::size_t start) {
     return Evaluator(nullptr, text, start).run();
 }
 
-std::int32_t Evaluate(EngineState& state, std::string_view text) {
-    return EvaluateExpression(state, text).value;
+std::int32_t Evaluate(ExpressionContext& context, std::string_view text) {
+    return EvaluateExpression(context, text).value;
 }
 
 const char* DescribeExpressionFault(ExpressionFault fault) {

@@ -5,7 +5,7 @@
 
 namespace vellum {
 
-struct EngineState;
+struct ExpressionContext;
 
 // Why an expression is invalid. An invalid expression has the value 0.
 enum class ExpressionFault {
@@ -34,7 +34,7 @@ bool IsExpressionTerminator(char c);
 // seven digits (a random number below that number). Arithmetic is 32-bit
 // with wrap-around; division truncates toward zero; a division or remainder
 // by 0 gives 0. No blanks are allowed: callers that accept them remove them.
-ExpressionResult EvaluateExpression(EngineState& state, std::string_view text, std::size_t start = 0);
+ExpressionResult EvaluateExpression(ExpressionContext& context, std::string_view text, std::size_t start = 0);
 
 // The same walk over the text without reading a variable or drawing a random
 // number: finds the terminator and every fault that does not depend on the
@@ -42,7 +42,7 @@ ExpressionResult EvaluateExpression(EngineState& state, std::string_view text, s
 ExpressionResult CheckExpression(std::string_view text, std::size_t start = 0);
 
 // The value of an expression; 0 when it is invalid.
-std::int32_t Evaluate(EngineState& state, std::string_view text);
+std::int32_t Evaluate(ExpressionContext& context, std::string_view text);
 
 // A short English reason for logs.
 const char* DescribeExpressionFault(ExpressionFault fault);

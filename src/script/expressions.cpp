@@ -3,10 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "core/engine_state.h"
-#include "core/log.h"
+#include "script/script_context.h"
+#include "base/log.h"
 #include "script/expression_evaluator.h"
 #include "script/system_values.h"
+#include "base/shift_jis.h"
 
 namespace vellum {
 namespace {
@@ -14,12 +15,6 @@ namespace {
 constexpr unsigned char kWideBlankLead = 0x81;
 constexpr unsigned char kWideBlankTrail = 0x40;
 
-char upperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-}
-bool isLeadByte(char c) {
-    return static_cast<unsigned char>(c) >= 0x80;
-}
 
 // Script text as a log can show it: Shift-JIS and control bytes as \xNN.
 std::string printable(std::string_view text) {
@@ -46,8 +41,8 @@ std::string normaliseAssignments(std::string_view text) {
     for (std::size_t i = 0; i < text.size() && text[i] != '\0'; ++i) {
         const char c = text[i];
         if (c == ' ' || c == '\t') continue;
-        if (!isLeadByte(c)) {
-            out += upperAscii(c);
+        if (!isLeadByte(std::uint8_t(c))) {
+            out += asciiUpper(c);
             continue;
         }
         const bool hasTrail = i + 1 < text.size() && text[i + 1] != '\0';
@@ -74,12 +69,12 @@ std::optional<int> fixedWidthNumber(std::string_view digits, std::size_t width) 
 }
 
 // Stores one value; returns why it could not be stored, or null.
-const char* storeTarget(EngineState& state, char letter, std::optional<int> n, std::int32_t value) {
+const char* storeTarget(ExpressionContext& context, char letter, std::optional<int> n, std::int32_t value) {
     if (letter != 'F' && letter != 'E' && letter != 'T' && letter != 'V' && letter != 'S' && letter != 'G' &&
         letter != 'P')
         return "unknown target";
     if (!n) return "the target lacks its digits";
-    VariableBanks& vars = state.vars;
+    VariableBanks& vars = context.vars;
     switch (letter) {
         case 'F':
             // Any other value leaves the flag alone, as games expect.
@@ -94,18 +89,18 @@ const char* storeTarget(EngineState& state, char letter, std::optional<int> n, s
                 vars.T.set(*n, value == 1);
             return nullptr;
         case 'V':
-            StoreValueElement(state, *n, value);
+            StoreValueElement(context, *n, value);
             return nullptr;
         case 'S':
-            StoreSystemValue(state, *n, value);
+            StoreSystemValue(context, *n, value);
             return nullptr;
         case 'G':
-            StoreValueElement(state, kGlobalBase + *n, value);
+            StoreValueElement(context, kGlobalBase + *n, value);
             return nullptr;
         case 'P': {
             const std::int32_t element = vars.V(*n);
             if (element < 0 || element >= kIndirectElementLimit) return "P names no element 0...2999";
-            StoreValueElement(state, element, value);
+            StoreValueElement(context, element, value);
             return nullptr;
         }
         default:
@@ -115,13 +110,13 @@ const char* storeTarget(EngineState& state, char letter, std::optional<int> n, s
 
 // One TARGET=EXPRESSION. The byte after the target's number is where '='
 // belongs; it is not checked, as scripts have always been read that way.
-void assignOne(EngineState& state, std::string_view rest) {
+void assignOne(ExpressionContext& context, std::string_view rest) {
     if (rest.empty() || rest[0] == ';') return;
     const char letter = rest[0];
     const std::size_t width = letter == 'T' ? 4 : letter == 'G' ? 1 : 3;
-    const ExpressionResult result = EvaluateExpression(state, rest, 1 + width + 1);
+    const ExpressionResult result = EvaluateExpression(context, rest, 1 + width + 1);
     const auto n = fixedWidthNumber(rest.substr(1, width), width);
-    const char* error = storeTarget(state, letter, n, result.value);
+    const char* error = storeTarget(context, letter, n, result.value);
     if (!logEnabled(LogLevel::Debug)) return;
     const std::string statement = printable(rest.substr(0, rest.find(';')));
     if (!result.valid())
@@ -183,7 +178,7 @@ std::optional<std::string> copyCondition(std::string_view text) {
         const char c = text[pos];
         if (c == ')' || c == '\0') break;
         if (c == ' ') continue;
-        copy += upperAscii(c);
+        copy += asciiUpper(c);
         if (copy.size() >= kMaxConditionBytes) return std::nullopt;
     }
     return copy;
@@ -197,9 +192,9 @@ struct ConditionWalk {
 // Walks the comparisons from left to right. With a state it tests them and
 // stops where & or | decides the result; without one it only checks every
 // comparison's form, reading no variable and drawing no random number.
-ConditionWalk walkCondition(EngineState* state, std::string_view s) {
+ConditionWalk walkCondition(ExpressionContext* context, std::string_view s) {
     auto evaluate = [&](std::size_t start) {
-        return state ? EvaluateExpression(*state, s, start) : CheckExpression(s, start);
+        return context ? EvaluateExpression(*context, s, start) : CheckExpression(s, start);
     };
     std::size_t pos = 0;
     while (true) {
@@ -214,8 +209,8 @@ ConditionWalk walkCondition(EngineState* state, std::string_view s) {
         const bool result = compare(*comparison, left.value, right.value);
         if (right.end >= s.size()) return {result, nullptr};
         const char joint = s[right.end];
-        if (state && joint == '&' && !result) return {false, nullptr};
-        if (state && joint == '|' && result) return {true, nullptr};
+        if (context && joint == '&' && !result) return {false, nullptr};
+        if (context && joint == '|' && result) return {true, nullptr};
         // Any other joint (',' for one) starts a comparison that replaces this one.
         pos = right.end + 1;
     }
@@ -228,31 +223,31 @@ ConditionResult refuse(std::string_view text, const char* reason) {
 
 }  // namespace
 
-void RunAssignments(EngineState& state, std::string_view text) {
+void RunAssignments(ExpressionContext& context, std::string_view text) {
     const std::string normalised = normaliseAssignments(text);
     std::string_view rest = normalised;
     while (true) {
-        assignOne(state, rest);
+        assignOne(context, rest);
         const std::size_t semicolon = rest.find(';');
         if (semicolon == std::string_view::npos) break;
         rest.remove_prefix(semicolon + 1);
     }
 }
 
-ConditionResult EvaluateCondition(EngineState& state, std::string_view text) {
+ConditionResult EvaluateCondition(ExpressionContext& context, std::string_view text) {
     const auto condition = copyCondition(text);
     if (!condition) return refuse(text, "400 bytes or more");
     // The form is checked in full first, so that whether a condition is
     // refused does not depend on the values that short-circuit it.
     if (const ConditionWalk check = walkCondition(nullptr, *condition); check.refusal)
         return refuse(text, check.refusal);
-    const ConditionWalk walk = walkCondition(&state, *condition);
+    const ConditionWalk walk = walkCondition(&context, *condition);
     if (walk.refusal) return refuse(text, walk.refusal);
     return {walk.value, false};
 }
 
-bool TestCondition(EngineState& state, std::string_view text) {
-    return EvaluateCondition(state, text).value;
+bool TestCondition(ExpressionContext& context, std::string_view text) {
+    return EvaluateCondition(context, text).value;
 }
 
 }  // namespace vellum

@@ -4,7 +4,7 @@
 
 namespace vellum {
 
-struct EngineState;
+struct ExpressionContext;
 
 // Runs the assignments of an assignment line (the text after '!') or of a
 // `calc` command: one or more TARGET=EXPRESSION separated by ';'. Letters are
@@ -12,7 +12,7 @@ struct EngineState;
 // first. A target that cannot be stored (an unknown letter, a number without
 // its digits, E or T given a value other than 0 or 1, P naming no element)
 // changes nothing; the other assignments of the line still run.
-void RunAssignments(EngineState& state, std::string_view text);
+void RunAssignments(ExpressionContext& context, std::string_view text);
 
 // The outcome of a condition. A refused condition is one the engine cannot
 // read: a comparison without an operator or with one it does not know (such
@@ -29,9 +29,9 @@ constexpr std::size_t kMaxConditionBytes = 400;
 // Tests a condition as `if` and the choice menus write them: an optional
 // '(' and the text up to ')', comparisons = == != ! < <= > >= joined from
 // left to right by & and | with short-circuit (A&B|C is false whenever A is).
-ConditionResult EvaluateCondition(EngineState& state, std::string_view text);
+ConditionResult EvaluateCondition(ExpressionContext& context, std::string_view text);
 
 // EvaluateCondition's value: false for a refused condition.
-bool TestCondition(EngineState& state, std::string_view text);
+bool TestCondition(ExpressionContext& context, std::string_view text);
 
 }  // namespace vellum

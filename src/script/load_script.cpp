@@ -3,22 +3,21 @@
 #include <algorithm>
 #include <string>
 
-#include "core/engine_state.h"
-#include "core/log.h"
-#include "extras/script_load_hooks.h"
+#include "script/script_context.h"
+#include "base/log.h"
 #include "resources/archive_set.h"
-#include "script/script_text.h"
+#include "base/shift_jis.h"
+#include "script/system_values.h"
 
 namespace vellum {
 namespace {
 
-constexpr int kBacktoPosition = 10;  // system value S010
 
-std::optional<std::vector<std::uint8_t>> readScriptMember(EngineState& state, std::string_view upperName) {
-    if (state.script.source) return state.script.source(upperName);
-    const auto location = FindScriptMember(state.archives, upperName);
-    if (!location || !location->archive || !location->member || !state.platform.files) return std::nullopt;
-    return ReadArchiveMember(*state.platform.files, *location->archive, *location->member);
+std::optional<std::vector<std::uint8_t>> readScriptMember(ScriptContext& context, std::string_view upperName) {
+    if (context.script.source) return context.script.source(upperName);
+    const auto location = FindScriptMember(context.archives, upperName);
+    if (!location || !location->archive || !location->member || !context.platform.files) return std::nullopt;
+    return ReadArchiveMember(*context.platform.files, *location->archive, *location->member);
 }
 
 }  // namespace
@@ -27,10 +26,9 @@ void NegateScriptBytes(std::span<std::uint8_t> bytes) {
     for (auto& b : bytes) b = std::uint8_t(0u - b);
 }
 
-bool LoadScript(EngineState& state, std::string_view name, ScriptTarget target) {
-    ScriptBuffer& script = state.script;
+bool LoadScript(ScriptContext& context, std::string_view name, ScriptTarget target) {
+    ScriptBuffer& script = context.script;
     const std::string upperName = upperCaseSjis(name);
-    ViewerOnScriptLoaded(state, upperName);
     script.substitution.fill(0);
     script.substitutionCursor = 0;
 
@@ -38,7 +36,7 @@ bool LoadScript(EngineState& state, std::string_view name, ScriptTarget target) 
         logDebug("script name longer than 29 bytes refused: " + std::string(name));
         return false;
     }
-    auto bytes = readScriptMember(state, upperName);
+    auto bytes = readScriptMember(context, upperName);
     if (!bytes) {
         logDebug("script not found: " + upperName);
         return false;
@@ -47,7 +45,6 @@ bool LoadScript(EngineState& state, std::string_view name, ScriptTarget target) 
         logDebug("script " + upperName + " is larger than the 262144-byte script buffer; refused");
         return false;
     }
-    RecollectionOnScriptLoaded(state, upperName);
     NegateScriptBytes(*bytes);
     const auto size = std::int32_t(bytes->size());
     if (target == ScriptTarget::Main) {
@@ -56,8 +53,8 @@ bool LoadScript(EngineState& state, std::string_view name, ScriptTarget target) 
         script.length = size;
         script.readPosition = 0;
         script.needLine = true;
-        state.run.ScriptRunning = true;
-        state.vars.S(kBacktoPosition) = 0;
+        context.run.ScriptRunning = true;
+        context.vars.S(kBacktoPositionValue) = 0;
     } else {
         std::copy(bytes->begin(), bytes->end(), script.aux.begin());
         script.auxLength = size;

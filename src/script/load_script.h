@@ -8,14 +8,14 @@
 
 namespace vellum {
 
-struct EngineState;
+struct ScriptContext;
 
 // Reads script `name` (any letter case) from the script archives into the
 // main buffer (and starts it from its first line) or into the auxiliary
 // buffer. False, with the buffers unchanged, when no script archive holds it,
 // when it is larger than a buffer, or when a main-buffer name is longer than
 // 29 bytes.
-bool LoadScript(EngineState& state, std::string_view name, ScriptTarget target);
+bool LoadScript(ScriptContext& context, std::string_view name, ScriptTarget target);
 
 // Scripts are stored with every byte negated; negating again restores them.
 void NegateScriptBytes(std::span<std::uint8_t> bytes);

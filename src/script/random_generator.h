@@ -3,7 +3,7 @@
 
 namespace vellum {
 
-struct EngineState;
+struct ScriptContext;
 
 // The C library's linear congruential generator that scripts draw from:
 // state = state * 22695477 + 1, result = (state >> 16) & 0x7FFF.
@@ -23,6 +23,6 @@ class RandomGenerator {
 };
 
 // Seeds the script generator at start-up from the clock's whole seconds.
-void SeedScriptRandom(EngineState& state);
+void SeedScriptRandom(ScriptContext& context);
 
 }  // namespace vellum

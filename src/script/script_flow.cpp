@@ -2,23 +2,20 @@
 
 #include <string>
 
-#include "core/engine_state.h"
-#include "core/log.h"
-#include "extras/extras_commands.h"
-#include "script/command_table.h"
+#include "script/script_context.h"
+#include "base/log.h"
+#include "script/command_registry.h"
 #include "script/expression_evaluator.h"
 #include "script/expressions.h"
 #include "script/interpreter.h"
 #include "script/load_script.h"
-#include "script/script_commands.h"
 #include "script/script_search.h"
-#include "script/script_text.h"
+#include "base/shift_jis.h"
+#include "script/system_values.h"
 
 namespace vellum {
 namespace {
 
-constexpr int kBacktoPosition = 10;  // system value S010
-constexpr int kNamesChanged = 6;     // system value S006
 constexpr std::size_t kChainCutLimit = 120;
 constexpr std::size_t kCallCutLimit = 93;
 constexpr std::size_t kIfSearchFrom = 4;
@@ -47,19 +44,19 @@ ScriptTargetArgument splitScriptArgument(std::string_view args, std::size_t limi
 
 }  // namespace
 
-bool JumpToLabel(EngineState& state, std::string_view name) {
-    const auto target = FindLabel(state.script, name);
+bool JumpToLabel(ScriptContext& context, std::string_view name) {
+    const auto target = FindLabel(context.script, name);
     if (!target) {
         logDebug("label not found: " + std::string(name));
         return false;
     }
-    state.script.readPosition = *target;
-    state.script.needLine = true;
+    context.script.readPosition = *target;
+    context.script.needLine = true;
     return true;
 }
 
-void SkipBlock(EngineState& state) {
-    ScriptBuffer& script = state.script;
+void SkipBlock(ScriptContext& context) {
+    ScriptBuffer& script = context.script;
     const std::string_view line = currentLine(script);
     if (line.size() > 1 && line[1] == ':')
         script.readPosition = FindNamedBlockEnd(script, script.readPosition, line.substr(2));
@@ -67,88 +64,86 @@ void SkipBlock(EngineState& state) {
         script.readPosition = FindLineStart(script, script.readPosition, '}');
 }
 
-bool ReturnFromScript(EngineState& state) {
-    ScriptBuffer& script = state.script;
+bool ReturnFromScript(ScriptContext& context) {
+    ScriptBuffer& script = context.script;
     if (script.depth <= 0) return false;
     --script.depth;
     const CallStackEntry entry = script.callStack[std::size_t(script.depth)];
-    LoadScript(state, nameView(entry.name), ScriptTarget::Main);
+    LoadScript(context, nameView(entry.name), ScriptTarget::Main);
     script.currentName = entry.name;
     script.readPosition = entry.returnPosition;
     script.needLine = true;
     return true;
 }
 
-int CommandGo(EngineState& state, std::string_view args) {
-    JumpToLabel(state, args);
-    return 0;
+CommandResult CommandGo(ScriptContext& context, std::string_view args) {
+    JumpToLabel(context, args);
+    return CommandResult::Continue;
 }
 
-int CommandChain(EngineState& state, std::string_view args) {
+CommandResult CommandChain(ScriptContext& context, std::string_view args) {
     const ScriptTargetArgument target = splitScriptArgument(args, kChainCutLimit);
     if (target.name.size() >= kScriptNameBytes) {
         logDebug("chain: script name longer than 29 bytes refused: " + std::string(target.name));
-        return 1;
+        return CommandResult::EndStep;
     }
-    ScriptBuffer& script = state.script;
+    ScriptBuffer& script = context.script;
     script.depth = 0;
     setName(script.currentName, target.name);
-    ResetTextFlow(state);
-    if (LoadScript(state, target.name, ScriptTarget::Main) && !target.label.empty())
-        JumpToLabel(state, target.label);
-    return 1;
+    ResetTextFlow(context);
+    if (LoadScript(context, target.name, ScriptTarget::Main) && !target.label.empty())
+        JumpToLabel(context, target.label);
+    return CommandResult::EndStep;
 }
 
-int CommandCall(EngineState& state, std::string_view args) {
-    ScriptBuffer& script = state.script;
+CommandResult CommandCall(ScriptContext& context, std::string_view args) {
+    ScriptBuffer& script = context.script;
     const ScriptTargetArgument target = splitScriptArgument(args, kCallCutLimit);
     std::string_view name = target.name;
     if (!name.empty() && name[0] == '$') {
         int n = name.size() > 1 ? name[1] - '0' : 0;
         if (n < 0 || n > 9) n = 0;
-        name = nameView(state.vars.strings[std::size_t(n)]);
+        name = nameView(context.vars.strings[std::size_t(n)]);
     }
     if (script.depth >= kCallStackDepth) {
         logDebug("call: the call stack is full (9 levels); refused: " + std::string(name));
-        return 1;
+        return CommandResult::EndStep;
     }
     if (name.size() >= kScriptNameBytes) {
         logDebug("call: script name longer than 29 bytes refused: " + std::string(name));
-        return 1;
+        return CommandResult::EndStep;
     }
     CallStackEntry& entry = script.callStack[std::size_t(script.depth)];
     entry.returnPosition = script.readPosition;
     entry.name = script.currentName;
-    if (LoadScript(state, name, ScriptTarget::Main)) {
-        ResetTextFlow(state);
+    if (LoadScript(context, name, ScriptTarget::Main)) {
+        ResetTextFlow(context);
         setName(script.currentName, name);
         ++script.depth;
     }
-    if (!target.label.empty()) JumpToLabel(state, target.label);
-    return 1;
+    if (!target.label.empty()) JumpToLabel(context, target.label);
+    return CommandResult::EndStep;
 }
 
-int CommandEnd(EngineState& state) {
-    if (state.script.depth > 0) {
-        ReturnFromScript(state);
-        return kCommandEndStep;
-    }
-    return CommandEndReplay(state);
+CommandResult CommandEnd(ScriptContext& context) {
+    // At depth 0 `end` belongs to the scene and recollection replays.
+    if (context.script.depth > 0) ReturnFromScript(context);
+    return CommandResult::EndStep;
 }
 
-int CommandIf(EngineState& state, std::string_view args) {
-    if (!TestCondition(state, args)) return 1;
-    return RunIfTarget(state);
+CommandResult CommandIf(ScriptContext& context, std::string_view args) {
+    if (!TestCondition(context, args)) return CommandResult::EndStep;
+    return RunIfTarget(context);
 }
 
-int RunIfTarget(EngineState& state) {
-    ScriptBuffer& script = state.script;
+CommandResult RunIfTarget(ScriptContext& context) {
+    ScriptBuffer& script = context.script;
     const std::string_view line = currentLine(script);
-    if (line.size() <= kIfSearchFrom) return 1;
+    if (line.size() <= kIfSearchFrom) return CommandResult::EndStep;
     const std::size_t close = line.substr(0, kIfSearchTo + 1).find(')', kIfSearchFrom);
     if (close == std::string_view::npos) {
         logDebug("if: no ')' within 200 bytes");
-        return 1;
+        return CommandResult::EndStep;
     }
     std::size_t start = close + 1;
     while (start < line.size() && line[start] == ' ') ++start;
@@ -157,20 +152,20 @@ int RunIfTarget(EngineState& state) {
         const std::string target(rest.substr(0, kIfTargetBytes));
         script.line.fill(0);
         target.copy(script.line.data(), target.size());
-        return kCommandRedispatch;
+        return CommandResult::Redispatch;
     }
-    JumpToLabel(state, std::string(rest));
-    return kCommandEndStep;
+    JumpToLabel(context, std::string(rest));
+    return CommandResult::EndStep;
 }
 
-int CommandCjmp(EngineState& state, std::string_view args) {
-    const std::int32_t value = args.empty() ? state.vars.S(kNamesChanged) : Evaluate(state, args);
-    EnterCjmpCase(state, value);
-    return 0;
+CommandResult CommandCjmp(ScriptContext& context, std::string_view args) {
+    const std::int32_t value = args.empty() ? context.vars.S(kNamesChangedValue) : Evaluate(context, args);
+    EnterCjmpCase(context, value);
+    return CommandResult::Continue;
 }
 
-void EnterCjmpCase(EngineState& state, std::int32_t value) {
-    ScriptBuffer& script = state.script;
+void EnterCjmpCase(ScriptContext& context, std::int32_t value) {
+    ScriptBuffer& script = context.script;
     script.needLine = true;
     if (value < 0) return;  // the first '{' line then skips the whole construct
     const std::int64_t end = std::int64_t(FindLineStart(script, script.readPosition, '}')) + 2;
@@ -190,9 +185,9 @@ void EnterCjmpCase(EngineState& state, std::int32_t value) {
     }
 }
 
-int CommandBackto(EngineState& state) {
-    state.vars.S(kBacktoPosition) = state.script.lineStart;
-    return 0;
+CommandResult CommandBackto(ScriptContext& context) {
+    context.vars.S(kBacktoPositionValue) = context.script.lineStart;
+    return CommandResult::Continue;
 }
 
 }  // namespace vellum

@@ -2,33 +2,34 @@
 #include <cstdint>
 #include <string_view>
 
+#include "script/command_registry.h"
+
 namespace vellum {
 
-struct EngineState;
+struct ScriptContext;
 
 // Labels, blocks, jumps and calls between scripts.
 
 // Moves the read position to the line after label `name`; false (nothing
 // changes) when the script has no such label.
-bool JumpToLabel(EngineState& state, std::string_view name);
+bool JumpToLabel(ScriptContext& context, std::string_view name);
 // For the current '{' line: the read position moves to the block's end line.
-void SkipBlock(EngineState& state);
+void SkipBlock(ScriptContext& context);
 // At the end of a script: a called script returns to its caller. False at depth 0.
-bool ReturnFromScript(EngineState& state);
+bool ReturnFromScript(ScriptContext& context);
 
-// The flow commands; each returns its command result (0 continue, 1 end the
-// step, 2 dispatch the replaced line buffer).
-int CommandGo(EngineState& state, std::string_view args);
-int CommandChain(EngineState& state, std::string_view args);
-int CommandCall(EngineState& state, std::string_view args);
-int CommandEnd(EngineState& state);
-int CommandIf(EngineState& state, std::string_view args);
+// The flow commands.
+CommandResult CommandGo(ScriptContext& context, std::string_view args);
+CommandResult CommandChain(ScriptContext& context, std::string_view args);
+CommandResult CommandCall(ScriptContext& context, std::string_view args);
+CommandResult CommandEnd(ScriptContext& context);
+CommandResult CommandIf(ScriptContext& context, std::string_view args);
 // The true branch of `if` on the current line: a command or assignment after
-// the ')' replaces the line buffer (result 2); anything else is a label (1).
-int RunIfTarget(EngineState& state);
-int CommandCjmp(EngineState& state, std::string_view args);
+// the ')' replaces the line buffer (Redispatch); anything else is a label (EndStep).
+CommandResult RunIfTarget(ScriptContext& context);
+CommandResult CommandCjmp(ScriptContext& context, std::string_view args);
 // Continues with case `value` of the cjmp construct after the read position.
-void EnterCjmpCase(EngineState& state, std::int32_t value);
-int CommandBackto(EngineState& state);
+void EnterCjmpCase(ScriptContext& context, std::int32_t value);
+CommandResult CommandBackto(ScriptContext& context);
 
 }  // namespace vellum

@@ -1,7 +1,7 @@
 #include "script/script_search.h"
 
 #include "script/script_buffer.h"
-#include "script/script_text.h"
+#include "base/shift_jis.h"
 
 namespace vellum {
 namespace {

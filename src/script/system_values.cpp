@@ -1,40 +1,33 @@
 #include "script/system_values.h"
 
-#include "core/engine_state.h"
-#include "core/menus.h"
+#include "script/script_context.h"
 
 namespace vellum {
 
-std::int32_t ReadValueElement(const EngineState& state, int element) {
+std::int32_t ReadValueElement(const ExpressionContext& context, int element) {
     if (element < 0 || element >= kValueElementCount) return 0;
-    if (element == kSystemBase + kAutoSpeedValue) return state.run.AutoSpeed;
-    return state.vars.values[std::size_t(element)];
+    if (element == kSystemBase + kAutoSpeedValue) return context.run.AutoSpeed;
+    return context.vars.values[std::size_t(element)];
 }
 
-void StoreValueElement(EngineState& state, int element, std::int32_t value) {
+void StoreValueElement(ExpressionContext& context, int element, std::int32_t value) {
     if (element < 0 || element >= kValueElementCount) return;
-    state.vars.values[std::size_t(element)] = value;
-    switch (element - kSystemBase) {
-        case kAutoSpeedValue:
-            state.run.AutoSpeed = value;
-            break;
-        case kSavePermissionValue:
-        case kStoryControlsValue:
-            RefreshMenus(state);
-            break;
-        default:
-            break;
-    }
+    context.vars.values[std::size_t(element)] = value;
+    if (element - kSystemBase == kAutoSpeedValue) context.run.AutoSpeed = value;
 }
 
-std::int32_t ReadSystemValue(const EngineState& state, int n) {
+std::int32_t ReadSystemValue(const ExpressionContext& context, int n) {
     if (n < 0 || n >= kValueCount) return 0;
-    return ReadValueElement(state, kSystemBase + n);
+    return ReadValueElement(context, kSystemBase + n);
 }
 
-void StoreSystemValue(EngineState& state, int n, std::int32_t value) {
+void StoreSystemValue(ExpressionContext& context, int n, std::int32_t value) {
     if (n < 0 || n >= kValueCount) return;
-    StoreValueElement(state, kSystemBase + n, value);
+    StoreValueElement(context, kSystemBase + n, value);
+}
+
+bool FullScreenTextLayout(const VariableBanks& vars) {
+    return vars.S(kTextLayoutValue) != 0;
 }
 
 }  // namespace vellum

@@ -1,15 +1,15 @@
 #include "settings/script_settings_entry.h"
 
-#include "core/engine_state.h"
+#include "settings/settings_store.h"
 
 namespace vellum {
 
-bool TypedTextEnabled(const EngineState& state) { return state.settings.Delay == 0; }
+bool TypedTextEnabled(const SettingsStore& settings) { return settings.Delay == 0; }
 
-bool BreakOnSelectEnabled(const EngineState& state) { return state.settings.BreakonSelect != 0; }
+bool BreakOnSelectEnabled(const SettingsStore& settings) { return settings.BreakonSelect != 0; }
 
-bool SkipStopsAtUnreadText(const EngineState& state) { return state.settings.Seen != 0; }
+bool SkipStopsAtUnreadText(const SettingsStore& settings) { return settings.Seen != 0; }
 
-bool EffectCutEnabled(const EngineState& state) { return state.settings.EFX_CUT != 0; }
+bool EffectCutEnabled(const SettingsStore& settings) { return settings.EFX_CUT != 0; }
 
 }  // namespace vellum

@@ -2,17 +2,17 @@
 
 namespace vellum {
 
-struct EngineState;
+struct SettingsStore;
 
 // The player's settings that the script engine reads.
 
 // `Delay` = 0: text is typed one character per step.
-bool TypedTextEnabled(const EngineState& state);
+bool TypedTextEnabled(const SettingsStore& settings);
 // `BreakonSelect`: skip and auto mode stop at decision points.
-bool BreakOnSelectEnabled(const EngineState& state);
+bool BreakOnSelectEnabled(const SettingsStore& settings);
 // `Seen`: skip stops at text not read before.
-bool SkipStopsAtUnreadText(const EngineState& state);
+bool SkipStopsAtUnreadText(const SettingsStore& settings);
 // `EFX_CUT`: skip mode suppresses special effects.
-bool EffectCutEnabled(const EngineState& state);
+bool EffectCutEnabled(const SettingsStore& settings);
 
 }  // namespace vellum

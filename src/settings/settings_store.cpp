@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "core/engine_state.h"
-#include "core/log.h"
+#include "base/log.h"
 #include "platform/settings_backend.h"
 #include "resources/game_definition.h"
 
@@ -166,10 +165,6 @@ void ReadAllSettings(SettingsStore& store, SettingsBackend* backend, const GameD
     }
 }
 
-void ReadAllSettings(EngineState& state) {
-    ReadAllSettings(state.settings, state.platform.settingsBackend, state.definition);
-}
-
 void RereadSettings(SettingsStore& store, SettingsBackend* backend,
                     std::initializer_list<std::string_view> names) {
     const std::vector<SettingsValue> values = readSection(store, backend);
@@ -221,10 +216,6 @@ bool WriteSettings(const SettingsStore& store, SettingsBackend* backend,
     const bool stored = backend->writeValues(store.keyPath, store.section, values);
     if (!stored) logDebug("settings: the changed values could not be stored");
     return known && stored;
-}
-
-bool WriteSettings(EngineState& state, std::initializer_list<std::string_view> names) {
-    return WriteSettings(state.settings, state.platform.settingsBackend, names);
 }
 
 bool PlayerNamesDiffer(const SettingsStore& store, const GameDefinition& definition) {

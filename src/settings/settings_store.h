@@ -7,7 +7,6 @@
 
 namespace vellum {
 
-struct EngineState;
 struct GameDefinition;
 class SettingsBackend;
 
@@ -76,7 +75,6 @@ int StoredVolume(int engine);
 // default, several of them from the game definition. Writes nothing. With no
 // backend every setting gets its default.
 void ReadAllSettings(SettingsStore& store, SettingsBackend* backend, const GameDefinition& definition);
-void ReadAllSettings(EngineState& state);
 
 // Reads the named settings again, with the values held now as defaults (after
 // a settings screen closed: "Delay", "GMode", "SMode").
@@ -89,7 +87,6 @@ void RereadSettings(SettingsStore& store, SettingsBackend* backend,
 // store them; the values in `store` stay as they are either way.
 bool WriteSettings(const SettingsStore& store, SettingsBackend* backend,
                    std::initializer_list<std::string_view> names);
-bool WriteSettings(EngineState& state, std::initializer_list<std::string_view> names);
 
 // True when any player name differs from its default in the game definition
 // (system value 6 at start-up).

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "core/engine_state.h"
-#include "core/log.h"
-#include "script/script_text.h"
+#include "sound/sound_context.h"
+#include "base/log.h"
+#include "base/shift_jis.h"
 #include "sound/sound_playback.h"
 #include "sound/wady.h"
 
@@ -19,39 +19,39 @@ constexpr int kMasterRefreshTicks = 8;
 // a dialog has the focus.
 constexpr std::string_view kSampleVoice = "SAMPLECV";
 
-std::optional<std::vector<std::uint8_t>> readMember(EngineState& state, const ArchiveIndex& archive,
+std::optional<std::vector<std::uint8_t>> readMember(SoundContext& context, const ArchiveIndex& archive,
                                                     const ArchiveMember& member) {
-    if (!state.platform.files) return std::nullopt;
-    return ReadArchiveMember(*state.platform.files, archive, member);
+    if (!context.platform.files) return std::nullopt;
+    return ReadArchiveMember(*context.platform.files, archive, member);
 }
 
-bool playVoice(EngineState& state, const std::string& upper) {
-    const SettingsStore& settings = state.settings;
+bool playVoice(SoundContext& context, const std::string& upper) {
+    const SettingsStore& settings = context.settings;
     if (!settings.CV1) return false;
     for (int i : {2, 1, 0}) {
         if (i == 1 && !settings.CV2) continue;
-        const ArchiveIndex& archive = state.archives.ogg[std::size_t(i)];
+        const ArchiveIndex& archive = context.archives.ogg[std::size_t(i)];
         const ArchiveMember* member = archive.find(upper);
         if (!member) continue;
-        auto bytes = readMember(state, archive, *member);
+        auto bytes = readMember(context, archive, *member);
         if (!bytes) return false;
-        if (!PlayVoiceEntry(state.sound, *bytes)) logDebug("sound: voice " + upper + " cannot be decoded");
+        if (!PlayVoiceEntry(context.sound, *bytes)) logDebug("sound: voice " + upper + " cannot be decoded");
         return true;
     }
     return false;
 }
 
-bool playEffect(EngineState& state, const std::string& upper) {
-    if (!state.settings.SE_ENA) return false;
-    for (std::size_t i = 0; i < state.archives.se.size(); ++i) {
-        const ArchiveIndex& archive = state.archives.se[i];
+bool playEffect(SoundContext& context, const std::string& upper) {
+    if (!context.settings.SE_ENA) return false;
+    for (std::size_t i = 0; i < context.archives.se.size(); ++i) {
+        const ArchiveIndex& archive = context.archives.se[i];
         const ArchiveMember* member = archive.find(upper);
         if (!member) continue;
-        auto bytes = readMember(state, archive, *member);
+        auto bytes = readMember(context, archive, *member);
         if (!bytes) return false;
         const bool looping = i == 2;
-        if (looping) state.sound.loopingEffectName = upper;
-        PlayEffectEntry(state.sound, *bytes, looping);
+        if (looping) context.sound.loopingEffectName = upper;
+        PlayEffectEntry(context.sound, *bytes, looping);
         return true;
     }
     return false;
@@ -68,10 +68,10 @@ void endMusicStream(SoundState& sound) {
 
 // Decodes the next `bytes` bytes of the stream as little-endian PCM into
 // the sound's work buffer.
-std::span<const std::uint8_t> decodeStream(EngineState& state, std::size_t bytes) {
-    SoundState& sound = state.sound;
+std::span<const std::uint8_t> decodeStream(SoundContext& context, std::size_t bytes) {
+    SoundState& sound = context.sound;
     sound.streamSamples.resize(bytes / 2);
-    DecodeWadyStream(*sound.music.decoder, sound.streamSamples, state.vars.S(kPlayOnceValue));
+    DecodeWadyStream(*sound.music.decoder, sound.streamSamples, context.vars.S(kPlayOnceValue));
     sound.streamBytes.resize(bytes);
     for (std::size_t i = 0; i < sound.streamSamples.size(); ++i) {
         const auto v = std::uint16_t(sound.streamSamples[i]);
@@ -83,8 +83,8 @@ std::span<const std::uint8_t> decodeStream(EngineState& state, std::size_t bytes
 
 // Puts a delta-coded WADY into slot 3 as a ring of four one-second segments.
 // Whatever played there ends first.
-bool startStream(EngineState& state, std::vector<std::uint8_t> file, bool twoChannelsOnly) {
-    SoundState& sound = state.sound;
+bool startStream(SoundContext& context, std::vector<std::uint8_t> file, bool twoChannelsOnly) {
+    SoundState& sound = context.sound;
     endMusicStream(sound);
     const auto header = ReadWadyHeader(file);
     if (!header) return false;
@@ -107,7 +107,7 @@ bool startStream(EngineState& state, std::vector<std::uint8_t> file, bool twoCha
     }
     music.segmentBytes = 2 * channels * frames;
     sound.music = std::move(music);
-    auto first = decodeStream(state, kRingSegments * sound.music.segmentBytes);
+    auto first = decodeStream(context, kRingSegments * sound.music.segmentBytes);
     std::vector<std::uint8_t> ring(first.begin(), first.end());
     if (!sound.mixer.play(kSlotMusic, *format, std::move(ring), true, SlotVolume(sound, kSlotMusic))) {
         sound.music = MusicStream{};
@@ -121,8 +121,8 @@ bool musicMayStart(const SoundState& sound) {
     return sound.activeWindow != ActiveWindow::Other;
 }
 
-void startTrack(EngineState& state, int track) {
-    SoundState& sound = state.sound;
+void startTrack(SoundContext& context, int track) {
+    SoundState& sound = context.sound;
     if (!musicMayStart(sound)) {
         sound.deferredMusicTicks = kDeferredStartTicks;
         return;
@@ -130,21 +130,21 @@ void startTrack(EngineState& state, int track) {
     sound.deferredMusicTicks = 0;
     char name[16];
     std::snprintf(name, sizeof name, "M%02d", track);
-    const ArchiveMember* member = state.archives.bgm.find(name);
+    const ArchiveMember* member = context.archives.bgm.find(name);
     if (!member) {
         logDebug(std::string("sound: no music ") + name);
         return;
     }
     sound.fadeStep = 0;
-    SyncSoundVolumes(state);
+    SyncSoundVolumes(context);
     endMusicStream(sound);
-    auto bytes = readMember(state, state.archives.bgm, *member);
-    if (bytes) startStream(state, std::move(*bytes), false);
+    auto bytes = readMember(context, context.archives.bgm, *member);
+    if (bytes) startStream(context, std::move(*bytes), false);
 }
 
-void setCurrentTrack(EngineState& state, int track) {
-    state.sound.currentTrack = track;
-    state.vars.S(kCurrentTrackValue) = track;
+void setCurrentTrack(SoundContext& context, int track) {
+    context.sound.currentTrack = track;
+    context.vars.S(kCurrentTrackValue) = track;
 }
 
 void startFade(SoundState& sound, int step) {
@@ -153,13 +153,13 @@ void startFade(SoundState& sound, int step) {
     sound.fadeStep = step;
 }
 
-void refillRing(EngineState& state) {
-    SoundState& sound = state.sound;
+void refillRing(SoundContext& context) {
+    SoundState& sound = context.sound;
     const std::size_t segmentBytes = sound.music.segmentBytes;
     if (!sound.music.decoder || segmentBytes == 0) return;
     const int playing = int(sound.mixer.playCursor(kSlotMusic) / segmentBytes) % kRingSegments;
     while (playing != sound.music.nextSegment) {
-        const auto pcm = decodeStream(state, segmentBytes);
+        const auto pcm = decodeStream(context, segmentBytes);
         sound.mixer.write(kSlotMusic, std::size_t(sound.music.nextSegment) * segmentBytes, pcm);
         sound.music.nextSegment = (sound.music.nextSegment + 1) % kRingSegments;
     }
@@ -167,32 +167,32 @@ void refillRing(EngineState& state) {
 
 }  // namespace
 
-void SyncSoundVolumes(EngineState& state) {
-    SoundVolumes& v = state.sound.volumes;
-    v.voice = state.settings.Vol1;
-    v.effect = state.settings.Vol2;
-    v.music = state.settings.Vol3;
-    v.reserved = state.settings.Vol4;
+void SyncSoundVolumes(SoundContext& context) {
+    SoundVolumes& v = context.sound.volumes;
+    v.voice = context.settings.Vol1;
+    v.effect = context.settings.Vol2;
+    v.music = context.settings.Vol3;
+    v.reserved = context.settings.Vol4;
 }
 
-void InitialiseSoundOutput(EngineState& state) {
-    SyncSoundVolumes(state);
-    StartSound(state.sound, state.platform.audio);
+void InitialiseSoundOutput(SoundContext& context) {
+    SyncSoundVolumes(context);
+    StartSound(context.sound, context.platform.audio);
 }
 
-void ShutDownSoundOutput(EngineState& state) {
-    ShutDownSound(state.sound);
+void ShutDownSoundOutput(SoundContext& context) {
+    ShutDownSound(context.sound);
 }
 
-bool PlayByName(EngineState& state, std::string_view name) {
-    SoundState& sound = state.sound;
+bool PlayByName(SoundContext& context, std::string_view name) {
+    SoundState& sound = context.sound;
     if (!sound.available) return false;
     const std::string upper = upperCaseSjis(name);
     const bool windowLetsPlay =
         sound.activeWindow == ActiveWindow::Main || sound.activeWindow == ActiveWindow::SaveLoadDialog;
     if (!windowLetsPlay && upper != kSampleVoice) return false;
-    SyncSoundVolumes(state);
-    if (playVoice(state, upper) || playEffect(state, upper)) return true;
+    SyncSoundVolumes(context);
+    if (playVoice(context, upper) || playEffect(context, upper)) return true;
     logDebug("sound: no sound named " + upper);
     return false;
 }
@@ -208,48 +208,48 @@ bool EffectCategoryEnabled(const SettingsStore& settings, std::string_view name)
     return settings.SE[std::size_t(digit)] != 0;
 }
 
-void Music(EngineState& state, int n) {
-    SoundState& sound = state.sound;
+void Music(SoundContext& context, int n) {
+    SoundState& sound = context.sound;
     sound.requestedTrack = n;
-    state.vars.S(kRequestedTrackValue) = n;
+    context.vars.S(kRequestedTrackValue) = n;
     if (n == sound.currentTrack) return;
     sound.deferredMusicTicks = 0;
-    if (!state.settings.BGM_ENA) {
+    if (!context.settings.BGM_ENA) {
         if (sound.currentTrack != 0) endMusicStream(sound);
-        setCurrentTrack(state, 0);
+        setCurrentTrack(context, 0);
         return;
     }
     if (n > 0) {
-        setCurrentTrack(state, n);
-        if (sound.available) startTrack(state, n);
+        setCurrentTrack(context, n);
+        if (sound.available) startTrack(context, n);
     } else {
         if (n < 0)
             startFade(sound, -n);
         else
             endMusicStream(sound);
-        setCurrentTrack(state, 0);
+        setCurrentTrack(context, 0);
     }
 }
 
-void RestartMusic(EngineState& state) {
-    const int requested = state.sound.requestedTrack;
-    Music(state, 0);
-    Music(state, requested);
+void RestartMusic(SoundContext& context) {
+    const int requested = context.sound.requestedTrack;
+    Music(context, 0);
+    Music(context, requested);
 }
 
-void DeferredMusicStart(EngineState& state) {
-    SoundState& sound = state.sound;
+void DeferredMusicStart(SoundContext& context) {
+    SoundState& sound = context.sound;
     if (sound.deferredMusicTicks == 0 || --sound.deferredMusicTicks != 0) return;
-    if (sound.currentTrack > 0 && state.settings.BGM_ENA && sound.available)
-        startTrack(state, sound.currentTrack);
+    if (sound.currentTrack > 0 && context.settings.BGM_ENA && sound.available)
+        startTrack(context, sound.currentTrack);
 }
 
-void StreamTick(EngineState& state) {
-    SoundState& sound = state.sound;
+void StreamTick(SoundContext& context) {
+    SoundState& sound = context.sound;
     if (!sound.available || !sound.mixer.hasBuffer(kSlotMusic)) return;
     if (++sound.streamTicks % kMasterRefreshTicks == 0 && !sound.muted)
         sound.mixer.setMasterVolume(sound.masterVolume);
-    SyncSoundVolumes(state);
+    SyncSoundVolumes(context);
     if (sound.fadeStep != 0) {
         sound.fadeLevel -= sound.fadeStep;
         if (sound.fadeLevel < kFadeFloor) {
@@ -257,35 +257,35 @@ void StreamTick(EngineState& state) {
             return;
         }
     }
-    refillRing(state);
+    refillRing(context);
     const int volume = SlotVolume(sound, kSlotMusic);
     sound.mixer.setVolume(kSlotMusic, volume);
     if (sound.mixer.hasBuffer(kSlotAnimationSound)) sound.mixer.setVolume(kSlotAnimationSound, volume);
 }
 
-void StopLoopingEffect(EngineState& state) {
-    state.sound.loopingEffectName.clear();
-    StopSlot(state.sound, kSlotLoopingEffect);
+void StopLoopingEffect(SoundContext& context) {
+    context.sound.loopingEffectName.clear();
+    StopSlot(context.sound, kSlotLoopingEffect);
 }
 
-void StopAllChannels(EngineState& state) {
-    StopAllSlots(state.sound);
-    state.sound.music = MusicStream{};
-    state.sound.fadeStep = 0;
-    state.sound.deferredMusicTicks = 0;
+void StopAllChannels(SoundContext& context) {
+    StopAllSlots(context.sound);
+    context.sound.music = MusicStream{};
+    context.sound.fadeStep = 0;
+    context.sound.deferredMusicTicks = 0;
     // Nothing plays now, so the saved track of a game loaded next starts again.
-    setCurrentTrack(state, 0);
+    setCurrentTrack(context, 0);
 }
 
-void PlayAnimationSound(EngineState& state, std::span<const std::uint8_t> entry) {
-    SyncSoundVolumes(state);
-    PlayAnimationSoundEntry(state.sound, entry, state.vars.S(kPlayOnceValue));
+void PlayAnimationSound(SoundContext& context, std::span<const std::uint8_t> entry) {
+    SyncSoundVolumes(context);
+    PlayAnimationSoundEntry(context.sound, entry, context.vars.S(kPlayOnceValue));
 }
 
-void StreamAnimationSound(EngineState& state, std::vector<std::uint8_t> file) {
-    if (!state.sound.available) return;
-    SyncSoundVolumes(state);
-    startStream(state, std::move(file), true);
+void StreamAnimationSound(SoundContext& context, std::vector<std::uint8_t> file) {
+    if (!context.sound.available) return;
+    SyncSoundVolumes(context);
+    startStream(context, std::move(file), true);
 }
 
 }  // namespace vellum

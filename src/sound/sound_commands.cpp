@@ -2,11 +2,10 @@
 
 #include <string>
 
-#include "core/engine_state.h"
-#include "core/log.h"
-#include "script/script_text.h"
+#include "sound/sound_context.h"
+#include "base/log.h"
+#include "base/shift_jis.h"
 #include "sound/sound_channels.h"
-#include "text/backlog_lines.h"
 
 namespace vellum {
 namespace {
@@ -41,49 +40,45 @@ void recordVoice(SoundState& sound, std::string_view name) {
     sound.lastVoice = std::string(wholeCharacters(name, kLastVoiceBytes));
 }
 
-bool skipping(const EngineState& state) {
-    return state.run.SkipMode != 0;
+bool skipping(const SoundContext& context) {
+    return context.run.SkipMode != 0;
 }
 
 }  // namespace
 
-void CommandMusic(EngineState& state, int track) {
-    Music(state, track);
+void CommandMusic(SoundContext& context, int track) {
+    Music(context, track);
 }
 
-void CommandCv(EngineState& state, std::string_view args) {
+std::string PlayVoiceCommand(SoundContext& context, std::string_view args) {
     std::string name(soundName(args));
-    if (name.empty()) return;
-    if (state.vars.S(kPlayerNamesChangedValue) != 0 && VoiceExists(state.archives, name + "X")) name += "X";
-    recordVoice(state.sound, name);
-    if (!skipping(state)) PlayByName(state, name);
-    AppendBacklogVoice(state, name);
+    if (name.empty()) return name;
+    if (context.vars.S(kNamesChangedValue) != 0 && VoiceExists(context.archives, name + "X")) name += "X";
+    recordVoice(context.sound, name);
+    if (!skipping(context)) PlayByName(context, name);
+    return name;
 }
 
-void InlineVoiceTag(EngineState& state, std::string_view name) {
+void InlineVoiceTag(SoundContext& context, std::string_view name) {
     name = soundName(name);
     if (name.empty()) return;
-    if (!skipping(state)) PlayByName(state, name);
-    recordVoice(state.sound, name);
+    if (!skipping(context)) PlayByName(context, name);
+    recordVoice(context.sound, name);
 }
 
-void CommandSe(EngineState& state, std::string_view args) {
-    if (skipping(state) && state.settings.EFX_CUT) return;
+void CommandSe(SoundContext& context, std::string_view args) {
+    if (skipping(context) && context.settings.EFX_CUT) return;
     const std::string_view name = soundName(args);
-    if (!name.empty() && EffectCategoryEnabled(state.settings, name)) PlayByName(state, name);
+    if (!name.empty() && EffectCategoryEnabled(context.settings, name)) PlayByName(context, name);
 }
 
-void CommandSeloop(EngineState& state, std::string_view args) {
+void CommandSeloop(SoundContext& context, std::string_view args) {
     const std::string_view name = soundName(args);
-    if (!name.empty() && EffectCategoryEnabled(state.settings, name)) PlayByName(state, name);
+    if (!name.empty() && EffectCategoryEnabled(context.settings, name)) PlayByName(context, name);
 }
 
-void CommandSeoff(EngineState& state, std::string_view) {
-    StopLoopingEffect(state);
-}
-
-void CommandMovie(EngineState&, std::string_view args) {
-    logDebug(std::string("movie: not built yet: ") + std::string(args));
+void CommandSeoff(SoundContext& context, std::string_view) {
+    StopLoopingEffect(context);
 }
 
 }  // namespace vellum

@@ -1,34 +1,34 @@
 #include "sound/sound_output.h"
 
-#include "core/engine_state.h"
+#include "sound/sound_context.h"
 #include "sound/sound_channels.h"
 #include "sound/sound_playback.h"
 
 namespace vellum {
 
-void PollSound(EngineState& state) {
-    UpdateSound(state.sound);
-    StreamTick(state);
+void PollSound(SoundContext& context) {
+    UpdateSound(context.sound);
+    StreamTick(context);
 }
 
-bool IsVoiceOrEffectPlaying(EngineState& state) {
-    return IsSlotPlaying(state.sound, kSlotVoice) || IsSlotPlaying(state.sound, kSlotEffect);
+bool IsVoiceOrEffectPlaying(SoundContext& context) {
+    return IsSlotPlaying(context.sound, kSlotVoice) || IsSlotPlaying(context.sound, kSlotEffect);
 }
 
-void DeferredMusicTick(EngineState& state) {
-    DeferredMusicStart(state);
+void DeferredMusicTick(SoundContext& context) {
+    DeferredMusicStart(context);
 }
 
-void StopMusic(EngineState& state) {
-    StopSlot(state.sound, kSlotMusic);
-    StopSlot(state.sound, kSlotSecondMusic);
-    state.sound.music = MusicStream{};
-    state.sound.fadeStep = 0;
+void StopMusic(SoundContext& context) {
+    StopSlot(context.sound, kSlotMusic);
+    StopSlot(context.sound, kSlotSecondMusic);
+    context.sound.music = MusicStream{};
+    context.sound.fadeStep = 0;
 }
 
-void ApplyVolumes(EngineState& state) {
-    SyncSoundVolumes(state);
-    ApplySoundVolumes(state.sound);
+void ApplyVolumes(SoundContext& context) {
+    SyncSoundVolumes(context);
+    ApplySoundVolumes(context.sound);
 }
 
 }  // namespace vellum

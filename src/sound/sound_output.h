@@ -2,14 +2,14 @@
 
 namespace vellum {
 
-struct EngineState;
+struct SoundContext;
 
 // Timer tick: poll the slots and stream the music.
-void PollSound(EngineState& state);
-bool IsVoiceOrEffectPlaying(EngineState& state);
+void PollSound(SoundContext& context);
+bool IsVoiceOrEffectPlaying(SoundContext& context);
 // Timer tick of the deferred music start (3, 2, 1: started at 1).
-void DeferredMusicTick(EngineState& state);
-void StopMusic(EngineState& state);
-void ApplyVolumes(EngineState& state);
+void DeferredMusicTick(SoundContext& context);
+void StopMusic(SoundContext& context);
+void ApplyVolumes(SoundContext& context);
 
 }  // namespace vellum

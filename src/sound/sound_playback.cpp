@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/log.h"
+#include "base/log.h"
 #include "sound/ogg_voice.h"
 #include "sound/wady.h"
 

@@ -1,12 +1,12 @@
 #include "sound/voice_control.h"
 
-#include "core/engine_state.h"
+#include "sound/sound_context.h"
 #include "sound/sound_playback.h"
 
 namespace vellum {
 
-void StopVoice(EngineState& state) {
-    StopSlot(state.sound, kSlotVoice);
+void StopVoice(SoundContext& context) {
+    StopSlot(context.sound, kSlotVoice);
 }
 
 }  // namespace vellum

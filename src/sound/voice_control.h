@@ -2,9 +2,9 @@
 
 namespace vellum {
 
-struct EngineState;
+struct SoundContext;
 
 // Stops the playing voice.
-void StopVoice(EngineState& state);
+void StopVoice(SoundContext& context);
 
 }  // namespace vellum

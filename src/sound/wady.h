@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "core/bytes.h"
+#include "base/bytes.h"
 #include "sound/mixer.h"
 
 namespace vellum {

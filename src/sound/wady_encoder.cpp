@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "core/bytes.h"
+#include "base/bytes.h"
 #include "sound/wady.h"
 
 namespace vellum {

@@ -1,11 +1,11 @@
 #include "text/backlog_commands.h"
 
-#include "core/engine_state.h"
-#include "core/log.h"
+#include "text/text_context.h"
+#include "base/log.h"
 
 namespace vellum {
 
-void RecordPage(EngineState&, bool) {
+void RecordPage(TextContext&, bool) {
     logDebug("page history not built yet");
 }
 

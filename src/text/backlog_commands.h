@@ -2,12 +2,12 @@
 
 namespace vellum {
 
-struct EngineState;
+struct TextContext;
 
 // What the script engine asks of the page history.
 
 // Stores the current page in the page history; a provisional record (the
 // same-page wait) is replaced by the next one.
-void RecordPage(EngineState& state, bool provisional);
+void RecordPage(TextContext& context, bool provisional);
 
 }  // namespace vellum

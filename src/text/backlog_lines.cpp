@@ -1,17 +1,17 @@
 #include "text/backlog_lines.h"
 
-#include "core/engine_state.h"
-#include "script/script_text.h"
+#include "text/text_context.h"
+#include "base/shift_jis.h"
+#include "script/system_values.h"
 
 namespace vellum {
 namespace {
 
-constexpr int kWrappedFlag = 38;  // system value of the page's wrapped flag
 
 }  // namespace
 
-void AppendBacklogText(EngineState& state, std::string_view bytes) {
-    BacklogState& log = state.backlog;
+void AppendBacklogText(TextContext& context, std::string_view bytes) {
+    BacklogState& log = context.backlog;
     auto& slot = log.lines[std::size_t(log.closedCount)];
     std::size_t i = 0;
     while (i < bytes.size()) {
@@ -22,15 +22,15 @@ void AppendBacklogText(EngineState& state, std::string_view bytes) {
     }
 }
 
-void AppendBacklogVoice(EngineState& state, std::string_view voiceName) {
+void AppendBacklogVoice(TextContext& context, std::string_view voiceName) {
     const char mark[1] = {kBacklogVoiceMark};
-    AppendBacklogText(state, std::string_view(mark, 1));
-    AppendBacklogText(state, voiceName);
-    CloseBacklogLine(state);
+    AppendBacklogText(context, std::string_view(mark, 1));
+    AppendBacklogText(context, voiceName);
+    CloseBacklogLine(context);
 }
 
-void CloseBacklogLine(EngineState& state) {
-    BacklogState& log = state.backlog;
+void CloseBacklogLine(TextContext& context) {
+    BacklogState& log = context.backlog;
     log.lines[std::size_t(log.closedCount)][std::size_t(log.writePosition)] = 0;
     if (log.closedCount == kBacklogLines) {
         for (int i = 0; i < kBacklogLines; ++i) log.lines[std::size_t(i)] = log.lines[std::size_t(i + 1)];
@@ -39,12 +39,12 @@ void CloseBacklogLine(EngineState& state) {
     }
     log.lines[std::size_t(log.closedCount)].fill(0);
     log.writePosition = 0;
-    state.vars.S(kWrappedFlag) = 0;
+    context.vars.S(kWrappedValue) = 0;
 }
 
-std::string_view BacklogLine(const EngineState& state, int i) {
-    if (i < 0 || i >= state.backlog.closedCount) return {};
-    const auto& slot = state.backlog.lines[std::size_t(i)];
+std::string_view BacklogLine(const TextContext& context, int i) {
+    if (i < 0 || i >= context.backlog.closedCount) return {};
+    const auto& slot = context.backlog.lines[std::size_t(i)];
     return untilTerminator(std::string_view(slot.data(), slot.size()));
 }
 

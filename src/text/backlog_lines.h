@@ -3,19 +3,19 @@
 
 namespace vellum {
 
-struct EngineState;
+struct TextContext;
 
 // The line log that the backlog screen shows.
 
 // Appends bytes to the open line; what does not fit in its 69 bytes is
 // dropped (a two-byte character is never split).
-void AppendBacklogText(EngineState& state, std::string_view bytes);
+void AppendBacklogText(TextContext& context, std::string_view bytes);
 // Appends the voice mark and the voice name to the open line and closes it.
-void AppendBacklogVoice(EngineState& state, std::string_view voiceName);
+void AppendBacklogVoice(TextContext& context, std::string_view voiceName);
 // Closes the open line; at 200 closed lines the oldest is dropped. Clears
 // the page's wrapped flag.
-void CloseBacklogLine(EngineState& state);
+void CloseBacklogLine(TextContext& context);
 // Closed line i, 0 being the oldest, up to its terminator.
-std::string_view BacklogLine(const EngineState& state, int i);
+std::string_view BacklogLine(const TextContext& context, int i);
 
 }  // namespace vellum

@@ -1,8 +1,9 @@
 #include "text/draw_string.h"
 
-#include "core/engine_state.h"
+#include "text/text_context.h"
 #include "text/glyph_drawing.h"
 #include "text/text_flow.h"
+#include "base/shift_jis.h"
 
 namespace vellum {
 namespace {
@@ -13,36 +14,36 @@ std::string_view untilZero(std::string_view text) {
 }
 
 // Draws each character at firstX + step * i, with i its 1-based byte position.
-void drawCharacters(EngineState& state, std::string_view text, long long firstX, long long step, int y,
+void drawCharacters(TextContext& context, std::string_view text, long long firstX, long long step, int y,
                     Surface& target) {
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t width = std::uint8_t(text[i]) >= 0x80 && i + 1 < text.size() ? 2 : 1;
+        const std::size_t width = isLeadByte(std::uint8_t(text[i])) && i + 1 < text.size() ? 2 : 1;
         const long long x = firstX + step * (long long)(i + 1);
         if (x > -kGlyphCellWidth && x < target.width())
-            DrawGlyph(state, text.substr(i, width), int(x), y, target);
+            DrawGlyph(context, text.substr(i, width), int(x), y, target);
         i += width;
     }
 }
 
 }  // namespace
 
-void DrawStringLeft(EngineState& state, std::string_view text, int x, int y, int colourIndex,
+void DrawStringLeft(TextContext& context, std::string_view text, int x, int y, int colourIndex,
                     Surface& target) {
-    SetTextColour(state, colourIndex);
-    drawCharacters(state, untilZero(text), x, state.definition.TX_PITCH_X, y, target);
+    SetTextColour(context, colourIndex);
+    drawCharacters(context, untilZero(text), x, context.definition.TX_PITCH_X, y, target);
 }
 
-void DrawStringCentred(EngineState& state, std::string_view text, int x, int y, int colourIndex,
+void DrawStringCentred(TextContext& context, std::string_view text, int x, int y, int colourIndex,
                        Surface& target) {
-    DrawStringCentredPitch(state, text, x, y, colourIndex, state.definition.TX_PITCH_X, target);
+    DrawStringCentredPitch(context, text, x, y, colourIndex, context.definition.TX_PITCH_X, target);
 }
 
-void DrawStringCentredPitch(EngineState& state, std::string_view text, int x, int y, int colourIndex,
+void DrawStringCentredPitch(TextContext& context, std::string_view text, int x, int y, int colourIndex,
                             int pitch, Surface& target) {
-    SetTextColour(state, colourIndex);
+    SetTextColour(context, colourIndex);
     text = untilZero(text);
     const long long n = (long long)text.size();
-    drawCharacters(state, text, x - (long long)pitch * n / 2, pitch, y, target);
+    drawCharacters(context, text, x - (long long)pitch * n / 2, pitch, y, target);
 }
 
 }  // namespace vellum

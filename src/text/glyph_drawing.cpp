@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/engine_state.h"
-#include "core/log.h"
+#include "text/text_context.h"
+#include "base/log.h"
 #include "graphics/blend.h"
 #include "platform/font_rasterizer.h"
 #include "platform/text_codec.h"
+#include "script/system_values.h"
 
 namespace vellum {
 namespace {
 
-constexpr int kTextColourSystemValue = 37;  // S037: the speaker colour
 constexpr int kFallbackPointSize = 16;      // a game that names no size still shows text
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
@@ -42,18 +42,18 @@ std::uint8_t greyOfLevel(int level) {
     return std::uint8_t(3 * level + 90);
 }
 
-int textPointSize(const EngineState& state) {
-    return state.glyphs.pointSize > 0 ? state.glyphs.pointSize : kFallbackPointSize;
+int textPointSize(const TextContext& context) {
+    return context.glyphs.pointSize > 0 ? context.glyphs.pointSize : kFallbackPointSize;
 }
 
 // Renders through the font into `cell` (cleared first). False leaves the
 // glyph blank: no font, a character the font lacks, no ink, or an outline
 // too large for the cell.
-bool renderOutline(EngineState& state, std::string_view character, int pointSize, const CellShape& shape,
+bool renderOutline(TextContext& context, std::string_view character, int pointSize, const CellShape& shape,
                    std::uint8_t* cell) {
-    FontRasterizer* fonts = state.platform.fonts;
+    FontRasterizer* fonts = context.platform.fonts;
     if (!fonts) return false;
-    const std::string utf8 = CharacterUtf8(state, character);
+    const std::string utf8 = CharacterUtf8(context, character);
     if (utf8.empty()) return false;
     const auto outline = fonts->render(utf8, pointSize);
     if (!outline || outline->byteSize() == 0 || outline->byteSize() > shape.outlineLimit) return false;
@@ -152,24 +152,24 @@ std::string CharacterOfCode(std::uint32_t code) {
     return std::string(1, char(code));
 }
 
-std::string CharacterUtf8(EngineState& state, std::string_view character) {
+std::string CharacterUtf8(TextContext& context, std::string_view character) {
     if (character.empty()) return {};
-    if (!state.platform.textCodec) {
+    if (!context.platform.textCodec) {
         const auto b = std::uint8_t(character[0]);
         return character.size() == 1 && b >= 0x20 && b < 0x7F ? std::string(character) : std::string();
     }
-    std::string utf8 = state.platform.textCodec->toUtf8(character);
+    std::string utf8 = context.platform.textCodec->toUtf8(character);
     // Bytes that are no character of the code page have no glyph either.
     if (utf8.find(kReplacementCharacter) != std::string::npos) return {};
     return utf8;
 }
 
-void PrepareGlyph(EngineState& state, std::string_view character) {
-    GlyphState& glyphs = state.glyphs;
+void PrepareGlyph(TextContext& context, std::string_view character) {
+    GlyphState& glyphs = context.glyphs;
     const std::uint32_t code = CharacterCode(character);
     if (const std::uint8_t* cached = glyphs.cache.find(code)) {
         std::copy_n(cached, kGlyphCellBytes, glyphs.cell.data());
-    } else if (renderOutline(state, character, textPointSize(state), kNormalCell, glyphs.cell.data())) {
+    } else if (renderOutline(context, character, textPointSize(context), kNormalCell, glyphs.cell.data())) {
         glyphs.cache.store(code, glyphs.cell.data());
     } else {
         clearBitmaps(glyphs.normal);
@@ -182,16 +182,16 @@ void DrawPreparedGlyph(const GlyphState& glyphs, int x, int y, Surface& target) 
     drawBitmaps(glyphs.normal, glyphs, x, y, target);
 }
 
-void DrawGlyph(EngineState& state, std::string_view character, int x, int y, Surface& target) {
+void DrawGlyph(TextContext& context, std::string_view character, int x, int y, Surface& target) {
     if (y > kLowestGlyphTop) return;
-    PrepareGlyph(state, character);
-    DrawPreparedGlyph(state.glyphs, x, y, target);
+    PrepareGlyph(context, character);
+    DrawPreparedGlyph(context.glyphs, x, y, target);
 }
 
-void DrawLargeGlyph(EngineState& state, std::string_view character, int pointSize, int x, int y,
+void DrawLargeGlyph(TextContext& context, std::string_view character, int pointSize, int x, int y,
                     Surface& target) {
-    GlyphState& glyphs = state.glyphs;
-    if (!renderOutline(state, character, pointSize, kLargeCell, glyphs.largeCell.data())) {
+    GlyphState& glyphs = context.glyphs;
+    if (!renderOutline(context, character, pointSize, kLargeCell, glyphs.largeCell.data())) {
         clearBitmaps(glyphs.large);
         return;
     }
@@ -199,8 +199,8 @@ void DrawLargeGlyph(EngineState& state, std::string_view character, int pointSiz
     drawBitmaps(glyphs.large, glyphs, x, y, target);
 }
 
-std::uint32_t TextColourOfIndex(const EngineState& state, int index) {
-    if (index == 0) return std::uint32_t(state.vars.S(kTextColourSystemValue)) & 0xFFFFFFu;
+std::uint32_t TextColourOfIndex(const TextContext& context, int index) {
+    if (index == 0) return std::uint32_t(context.vars.S(kSpeakerColourValue)) & 0xFFFFFFu;
     return kColourTable[((index % 8) + 8) % 8];
 }
 

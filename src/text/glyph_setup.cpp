@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "core/engine_state.h"
-#include "core/log.h"
+#include "text/text_context.h"
+#include "base/log.h"
 #include "graphics/picture_loader.h"
 #include "platform/font_rasterizer.h"
 #include "platform/text_codec.h"
@@ -29,12 +29,12 @@ constexpr std::array<std::uint32_t, 14> kPreparedPunctuation = {0x8140, 0x8175, 
                                                                 0x8163, 0x8142, 0x8141, 0x8145, 0x8149,
                                                                 0x8148, 0x93FA, 0x8177, 0x8178};
 
-void selectTextFont(EngineState& state) {
-    const SettingsStore& settings = state.settings;
-    state.glyphs.pointSize = settings.FONTSIZE > 0 ? settings.FONTSIZE : state.definition.FONT_SIZE;
-    FontRasterizer* fonts = state.platform.fonts;
+void selectTextFont(TextContext& context) {
+    const SettingsStore& settings = context.settings;
+    context.glyphs.pointSize = settings.FONTSIZE > 0 ? settings.FONTSIZE : context.definition.FONT_SIZE;
+    FontRasterizer* fonts = context.platform.fonts;
     if (!fonts) return;
-    TextCodec* codec = state.platform.textCodec;
+    TextCodec* codec = context.platform.textCodec;
     const std::string face = codec ? codec->toUtf8(settings.FontName) : std::string();
     if (!fonts->selectFace(face, settings.FONTBold != 0))
         logWarn("no font face for the text could be opened");
@@ -42,9 +42,9 @@ void selectTextFont(EngineState& state) {
 
 // Each double-byte character of GAIJI takes the 24 x 24 cell of "sys_gaiji"
 // at the same index, inset by 2 pixels, its blue channel as the grey.
-void storeExternalCharacters(EngineState& state) {
-    const std::string& characters = state.definition.GAIJI;
-    const Surface& picture = state.glyphs.externalCharacters;
+void storeExternalCharacters(TextContext& context) {
+    const std::string& characters = context.definition.GAIJI;
+    const Surface& picture = context.glyphs.externalCharacters;
     std::array<std::uint8_t, kGlyphCellBytes> cell{};
     for (std::size_t i = 0; i + 1 < characters.size(); i += 2) {
         const int left = int(i / 2) * kExternalCellSize;
@@ -58,37 +58,37 @@ void storeExternalCharacters(EngineState& state) {
             std::uint8_t* target = cell.data() + std::size_t(r + kExternalCellInset) * kGlyphCellWidth;
             for (int c = 0; c < kExternalCellSize; ++c) target[c + kExternalCellInset] = source[3 * c];
         }
-        state.glyphs.cache.store(CharacterCode(std::string_view(characters).substr(i, 2)), cell.data());
+        context.glyphs.cache.store(CharacterCode(std::string_view(characters).substr(i, 2)), cell.data());
     }
 }
 
-void prepareAhead(EngineState& state, std::uint32_t code) {
-    PrepareGlyph(state, CharacterOfCode(code));
+void prepareAhead(TextContext& context, std::uint32_t code) {
+    PrepareGlyph(context, CharacterOfCode(code));
 }
 
 }  // namespace
 
-void RebuildGlyphCache(EngineState& state) {
-    GlyphCache& cache = state.glyphs.cache;
+void RebuildGlyphCache(TextContext& context) {
+    GlyphCache& cache = context.glyphs.cache;
     if (!cache.allocated()) cache.allocate();
     cache.clear();
-    selectTextFont(state);
-    storeExternalCharacters(state);
+    selectTextFont(context);
+    storeExternalCharacters(context);
     for (const CodeRange& range : kPreparedRanges)
-        for (std::uint32_t code = range.first; code <= range.last; ++code) prepareAhead(state, code);
-    for (std::uint32_t code : kPreparedPunctuation) prepareAhead(state, code);
+        for (std::uint32_t code = range.first; code <= range.last; ++code) prepareAhead(context, code);
+    for (std::uint32_t code : kPreparedPunctuation) prepareAhead(context, code);
 }
 
-void PrepareFontAndGlyphs(EngineState& state) {
+void PrepareFontAndGlyphs(TextContext& context) {
     Surface external;
-    if (LoadPicture(state, "sys_gaiji", external))
-        state.glyphs.externalCharacters = std::move(external);
-    else if (!state.definition.GAIJI.empty())
+    if (LoadPicture(context, "sys_gaiji", external))
+        context.glyphs.externalCharacters = std::move(external);
+    else if (!context.definition.GAIJI.empty())
         logDebug("picture sys_gaiji is missing: no external characters");
-    RebuildGlyphCache(state);
-    state.glyphs.fillColour = kNoFillColour;
-    SetTextColour(state, 1);
-    SetTextColour(state, 0);
+    RebuildGlyphCache(context);
+    context.glyphs.fillColour = kNoFillColour;
+    SetTextColour(context, 1);
+    SetTextColour(context, 0);
 }
 
 }  // namespace vellum

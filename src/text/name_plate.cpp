@@ -1,17 +1,16 @@
 #include "text/name_plate.h"
 
-#include "core/engine_state.h"
-#include "core/main_window.h"
+#include "text/text_context.h"
 #include "graphics/blend.h"
 #include "graphics/window_picture.h"
 #include "text/draw_string.h"
 #include "text/text_window.h"
 #include "text/window_pictures.h"
+#include "script/system_values.h"
 
 namespace vellum {
 namespace {
 
-constexpr int kSpeakerColourValue = 37;  // S037
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kYellow = 0x00FFFF;  // red and green: the page review's speaker colour
 constexpr int kPlateInWindow = 0;
@@ -24,9 +23,9 @@ struct NamePlace {
 constexpr NamePlace kNameInWindow{4, 6};
 constexpr NamePlace kNameOnSeparatePlate{32, 6};
 
-WindowOrigin plateOrigin(const EngineState& state) {
-    const WindowOrigin origin = TextWindowOrigin(state);
-    return {AddOffset(origin.x, state.definition.NP_OFS_X), AddOffset(origin.y, state.definition.NP_OFS_Y)};
+WindowOrigin plateOrigin(const TextContext& context) {
+    const WindowOrigin origin = TextWindowOrigin(context);
+    return {AddOffset(origin.x, context.definition.NP_OFS_X), AddOffset(origin.y, context.definition.NP_OFS_Y)};
 }
 
 }  // namespace
@@ -39,41 +38,41 @@ std::uint32_t SpeakerColourOf(const GameDefinition& definition, std::string_view
     return kWhite;
 }
 
-void SetSpeaker(EngineState& state, std::string_view name) {
+void SetSpeaker(TextContext& context, std::string_view name) {
     const std::uint32_t colour =
-        state.run.RunMode == kRunPageReview ? kYellow : SpeakerColourOf(state.definition, name);
-    state.vars.S(kSpeakerColourValue) = std::int32_t(colour);
+        context.run.RunMode == kRunPageReview ? kYellow : SpeakerColourOf(context.definition, name);
+    context.vars.S(kSpeakerColourValue) = std::int32_t(colour);
 
-    TextWindowState& window = state.textWindow;
+    TextWindowState& window = context.textWindow;
     if (window.plateBackground.empty()) return;  // the window was never composed
     window.plateWork = window.plateBackground;
-    if (state.definition.NP_TYPE == kSeparatePlate) {
+    if (context.definition.NP_TYPE == kSeparatePlate) {
         PlaceMaskedBelow(window.plateWork, 0, 0, window.plate);
-        DrawStringLeft(state, name, kNameOnSeparatePlate.x, kNameOnSeparatePlate.y, 0, window.plateWork);
+        DrawStringLeft(context, name, kNameOnSeparatePlate.x, kNameOnSeparatePlate.y, 0, window.plateWork);
     } else {
-        DrawStringLeft(state, name, kNameInWindow.x, kNameInWindow.y, 0, window.plateWork);
+        DrawStringLeft(context, name, kNameInWindow.x, kNameInWindow.y, 0, window.plateWork);
     }
-    const WindowOrigin at = plateOrigin(state);
-    PutPicture(window.plateWork, at.x, at.y, state.surfaces.BackBuffer);
-    ShowRectOnWindow(state, state.surfaces.BackBuffer, at.x, at.y, window.plateWork.width(),
+    const WindowOrigin at = plateOrigin(context);
+    PutPicture(window.plateWork, at.x, at.y, context.surfaces.BackBuffer);
+    ShowRectOnWindow(context, context.surfaces.BackBuffer, at.x, at.y, window.plateWork.width(),
                      window.plateWork.height());
 }
 
-void CutPlateBackground(EngineState& state) {
-    const GameDefinition& d = state.definition;
-    TextWindowState& window = state.textWindow;
+void CutPlateBackground(TextContext& context) {
+    const GameDefinition& d = context.definition;
+    TextWindowState& window = context.textWindow;
     if (d.NP_TYPE == kPlateInWindow) {
         CutRectangle(window.composed, d.NP_OFS_X, d.NP_OFS_Y, d.NP_SZ_X, d.NP_SZ_Y, window.plateBackground);
     } else {
-        const WindowOrigin at = plateOrigin(state);
+        const WindowOrigin at = plateOrigin(context);
         CutRectangle(window.stageWithWindow, at.x, at.y, d.NP_SZ_X, d.NP_SZ_Y, window.plateBackground);
     }
 }
 
-void ErasePlate(EngineState& state) {
-    if (state.definition.NP_TYPE != kSeparatePlate) return;
-    const WindowOrigin at = plateOrigin(state);
-    PutPicture(state.textWindow.plateBackground, at.x, at.y, state.surfaces.BackBuffer);
+void ErasePlate(TextContext& context) {
+    if (context.definition.NP_TYPE != kSeparatePlate) return;
+    const WindowOrigin at = plateOrigin(context);
+    PutPicture(context.textWindow.plateBackground, at.x, at.y, context.surfaces.BackBuffer);
 }
 
 }  // namespace vellum

@@ -4,20 +4,19 @@
 #include <climits>
 #include <string_view>
 
-#include "core/engine_state.h"
-#include "core/main_window.h"
+#include "text/text_context.h"
 #include "graphics/window_picture.h"
-#include "menus/quick_buttons.h"
 #include "platform/font_rasterizer.h"
 #include "text/glyph_drawing.h"
 #include "text/text_flow.h"
 #include "text/text_window.h"
 #include "text/text_window_commands.h"
+#include "base/shift_jis.h"
+#include "script/system_values.h"
 
 namespace vellum {
 namespace {
 
-constexpr int kWindowPosition = 79;  // S079: window top at TXW_OFS_Y (0) or TXW_OFS_Y2 (1)
 
 // Ruby: the small white annotation over the text.
 constexpr int kRubyPointSize = 7;  // a 9-pixel em at 96 dots per inch
@@ -33,19 +32,16 @@ int clampToInt(long long v) {
     return int(std::clamp<long long>(v, INT_MIN / 2, INT_MAX / 2));
 }
 
-bool isLeadByte(std::uint8_t b) {
-    return b >= 0x80;
-}
 
 // A character's cell is all the window needs of a typed character.
-void showCell(EngineState& state, int x, int y) {
-    ShowRectOnWindow(state, state.surfaces.BackBuffer, x, y, kGlyphCellWidth, kGlyphCellHeight);
+void showCell(TextContext& context, int x, int y) {
+    ShowRectOnWindow(context, context.surfaces.BackBuffer, x, y, kGlyphCellWidth, kGlyphCellHeight);
 }
 
 // A small white character straight from the coverage, without shadow.
-int drawRubyCharacter(EngineState& state, std::string_view character, int x, int y, Surface& target) {
-    FontRasterizer* fonts = state.platform.fonts;
-    const std::string utf8 = CharacterUtf8(state, character);
+int drawRubyCharacter(TextContext& context, std::string_view character, int x, int y, Surface& target) {
+    FontRasterizer* fonts = context.platform.fonts;
+    const std::string utf8 = CharacterUtf8(context, character);
     if (!fonts || utf8.empty()) return 0;
     const auto outline = fonts->render(utf8, kRubyPointSize, GlyphWeight::Regular);
     if (!outline) return 0;
@@ -72,35 +68,35 @@ int drawRubyCharacter(EngineState& state, std::string_view character, int x, int
 
 }  // namespace
 
-CellOrigin TextCellOrigin(const EngineState& state, int column, int row) {
-    const GameDefinition& d = state.definition;
-    if (FullScreenTextLayout(state)) {
+CellOrigin TextCellOrigin(const TextContext& context, int column, int row) {
+    const GameDefinition& d = context.definition;
+    if (FullScreenTextLayout(context.vars)) {
         return {clampToInt(d.TX2_OFS_X + (long long)column * d.TX2_PITCH_X),
                 clampToInt(d.TX2_OFS_Y + (long long)row * d.TX2_PITCH_Y)};
     }
-    const int windowTop = state.vars.S(kWindowPosition) != 0 ? d.TXW_OFS_Y2 : d.TXW_OFS_Y;
+    const int windowTop = context.vars.S(kWindowPositionValue) != 0 ? d.TXW_OFS_Y2 : d.TXW_OFS_Y;
     return {clampToInt((long long)d.TXW_OFS_X + d.TX_OFS_X + (long long)column * d.TX_PITCH_X),
             clampToInt((long long)windowTop + d.TX_OFS_Y + (long long)row * d.TX_PITCH_Y)};
 }
 
-void RedrawPageText(EngineState& state, bool showOnWindow) {
-    const TextPage& page = state.page;
+void RedrawPageText(TextContext& context, bool showOnWindow) {
+    const TextPage& page = context.page;
     if (page.dirty) return;
-    const bool fullScreen = FullScreenTextLayout(state);
+    const bool fullScreen = FullScreenTextLayout(context.vars);
     int firstRow = 0;
-    int rowEnd = state.definition.MOJI_MAX2_Y;
+    int rowEnd = context.definition.MOJI_MAX2_Y;
     if (!fullScreen) {
         const auto& nameRow = page.text[0];
         const auto nameEnd = std::find(nameRow.begin(), nameRow.end(), std::uint8_t(0));
-        DrawNamePlate(state, std::string_view(reinterpret_cast<const char*>(nameRow.data()),
+        DrawNamePlate(context, std::string_view(reinterpret_cast<const char*>(nameRow.data()),
                                               std::size_t(nameEnd - nameRow.begin())));
         firstRow = 1;
-        rowEnd = state.definition.MOJI_MAX_Y;
+        rowEnd = context.definition.MOJI_MAX_Y;
     }
     rowEnd = std::clamp(rowEnd, 0, kPageRows);
-    const int columnEnd = std::clamp(TextWrapColumn(state) + 2, 0, kPageColumns);
+    const int columnEnd = std::clamp(TextWrapColumn(context) + 2, 0, kPageColumns);
     // Bytes of colour index 0 were typed in the speaker colour; draw them so again.
-    ApplyTextColour(state, 0);
+    ApplyTextColour(context, 0);
     int previousColour = 0;
     for (int r = firstRow; r < rowEnd; ++r) {
         const auto& text = page.text[std::size_t(r)];
@@ -112,52 +108,52 @@ void RedrawPageText(EngineState& state, bool showOnWindow) {
                                              std::size_t(width));
             const int colour = page.colour[std::size_t(r)][std::size_t(c)];
             if (colour != previousColour) {
-                SetTextColour(state, colour);
+                SetTextColour(context, colour);
                 previousColour = colour;
             }
-            const CellOrigin origin = TextCellOrigin(state, c, r);
-            DrawGlyph(state, character, origin.x, origin.y, state.surfaces.BackBuffer);
+            const CellOrigin origin = TextCellOrigin(context, c, r);
+            DrawGlyph(context, character, origin.x, origin.y, context.surfaces.BackBuffer);
             if (showOnWindow)
-                CopyRectToWindow(state, state.surfaces.BackBuffer, origin.x, origin.y, kGlyphCellWidth,
+                CopyRectToWindow(context, context.surfaces.BackBuffer, origin.x, origin.y, kGlyphCellWidth,
                                  kGlyphCellHeight, origin.x, origin.y);
             c += width - 1;
         }
     }
-    ApplyTextColour(state, page.colourIndex);  // text typed next goes on in its colour
-    if (showOnWindow) RefreshWindow(state);
+    ApplyTextColour(context, page.colourIndex);  // text typed next goes on in its colour
+    if (showOnWindow) RefreshWindow(context);
 }
 
-void DrawPlacedCharacter(EngineState& state, std::string_view character, int column, int row) {
-    const CellOrigin origin = TextCellOrigin(state, column, row);
+void DrawPlacedCharacter(TextContext& context, std::string_view character, int column, int row) {
+    const CellOrigin origin = TextCellOrigin(context, column, row);
     if (origin.y > kLowestGlyphTop) return;
     // A background animation keeps its own frame pictures; it draws no text into them yet.
-    DrawGlyph(state, character, origin.x, origin.y, state.surfaces.BackBuffer);
-    showCell(state, origin.x, origin.y);
+    DrawGlyph(context, character, origin.x, origin.y, context.surfaces.BackBuffer);
+    showCell(context, origin.x, origin.y);
 }
 
-void DrawRuby(EngineState& state, std::string_view ruby, int column, int row) {
+void DrawRuby(TextContext& context, std::string_view ruby, int column, int row) {
     if (ruby.empty()) return;
-    if (!FullScreenTextLayout(state) && column == 0 && row == 0) row = 1;
+    if (!FullScreenTextLayout(context.vars) && column == 0 && row == 0) row = 1;
     if (column == 0) {
         column = kRubyIndentColumn;
-    } else if (column == TextWrapColumn(state)) {
+    } else if (column == TextWrapColumn(context)) {
         column = kRubyIndentColumn;
         ++row;
     }
-    const CellOrigin origin = TextCellOrigin(state, column, row);
+    const CellOrigin origin = TextCellOrigin(context, column, row);
     const int left = origin.x + kRubyOffsetX;
     const int y = origin.y + kRubyOffsetY;
     int x = left;
     for (std::size_t i = 0; i < ruby.size() && ruby[i] != 0;) {
         const std::size_t width = isLeadByte(std::uint8_t(ruby[i])) && i + 1 < ruby.size() ? 2 : 1;
-        x += drawRubyCharacter(state, ruby.substr(i, width), x, y, state.surfaces.BackBuffer);
+        x += drawRubyCharacter(context, ruby.substr(i, width), x, y, context.surfaces.BackBuffer);
         i += width;
     }
-    ShowRectOnWindow(state, state.surfaces.BackBuffer, left, y, x - left + kRubyOverhang, kRubyBoxHeight);
+    ShowRectOnWindow(context, context.surfaces.BackBuffer, left, y, x - left + kRubyOverhang, kRubyBoxHeight);
 }
 
-void ApplyTextColour(EngineState& state, int index) {
-    SetGlyphColour(state.glyphs, TextColourOfIndex(state, index));
+void ApplyTextColour(TextContext& context, int index) {
+    SetGlyphColour(context.glyphs, TextColourOfIndex(context, index));
 }
 
 }  // namespace vellum

@@ -2,7 +2,7 @@
 
 namespace vellum {
 
-struct EngineState;
+struct TextContext;
 
 // Top-left of the glyph cell at (column, row) of the page on the stage: the
 // window text origin plus the pitches in the normal layout, the absolute
@@ -11,13 +11,13 @@ struct CellOrigin {
     int x = 0;
     int y = 0;
 };
-CellOrigin TextCellOrigin(const EngineState& state, int column, int row);
+CellOrigin TextCellOrigin(const TextContext& context, int column, int row);
 
 // Draws the page again into BackBuffer: the name row on the name plate
 // (normal layout), then every stored character in its recorded colour. A
 // page that is dirty (cleared and never written) draws nothing. With
 // `showOnWindow` each character's cell is copied to the window; callers that build a
 // picture for a transition pass false. The text window's RedrawPage calls this.
-void RedrawPageText(EngineState& state, bool showOnWindow = true);
+void RedrawPageText(TextContext& context, bool showOnWindow = true);
 
 }  // namespace vellum

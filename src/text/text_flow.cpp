@@ -2,20 +2,18 @@
 
 #include <algorithm>
 
-#include "core/engine_state.h"
+#include "text/text_context.h"
 #include "resources/definition_entry.h"
-#include "script/script_text.h"
+#include "base/shift_jis.h"
 #include "text/backlog_lines.h"
 #include "text/glyph_drawing.h"
 #include "text/text_window.h"
 #include "text/text_window_commands.h"
+#include "script/system_values.h"
 
 namespace vellum {
 namespace {
 
-constexpr int kWrappedFlag = 38;    // system value S038
-constexpr int kTextLayout = 160;    // system value S160: 0 normal, 1 full-screen
-constexpr int kSpeakerColour = 37;  // system value S037, r + g * 256 + b * 65536
 constexpr std::int32_t kWhite = 0xFFFFFF;
 
 // Characters that may stand in the two byte columns after the wrap column.
@@ -54,8 +52,8 @@ bool storeCharacter(TextPage& page, std::string_view character) {
 
 }  // namespace
 
-void ClearPage(EngineState& state) {
-    TextPage& page = state.page;
+void ClearPage(TextContext& context) {
+    TextPage& page = context.page;
     for (auto& row : page.text) row.fill(0);
     for (auto& row : page.colour) row.fill(0);
     page.column = 0;
@@ -64,83 +62,79 @@ void ClearPage(EngineState& state) {
     page.wideSpacing = false;
     page.characterCount = 0;
     page.dirty = true;
-    state.vars.S(kWrappedFlag) = 0;
-    state.vars.S(kSpeakerColour) = kWhite;
+    context.vars.S(kWrappedValue) = 0;
+    context.vars.S(kSpeakerColourValue) = kWhite;
     // The glyphs follow the index back to the (white) speaker colour.
-    ApplyTextColour(state, 0);
+    ApplyTextColour(context, 0);
 }
 
-void StartNewPage(EngineState& state) {
-    ClearPage(state);
+void StartNewPage(TextContext& context) {
+    ClearPage(context);
     // The window shows the empty page (and fades it in, full screen).
-    ShowPage(state);
+    ShowPage(context);
 }
 
-int PageCharacterCount(const EngineState& state) {
-    return state.page.characterCount;
+int PageCharacterCount(const TextContext& context) {
+    return context.page.characterCount;
 }
 
-bool FullScreenTextLayout(const EngineState& state) {
-    return state.vars.S(kTextLayout) != 0;
+int TextWrapColumn(const TextContext& context) {
+    return DefinitionWrapColumn(context.definition, FullScreenTextLayout(context.vars));
 }
 
-int TextWrapColumn(const EngineState& state) {
-    return DefinitionWrapColumn(state, FullScreenTextLayout(state));
-}
-
-void PutCharacter(EngineState& state, std::string_view character) {
+void PutCharacter(TextContext& context, std::string_view character) {
     if (character.empty()) return;
-    OpenTextWindowIfHidden(state);
-    TextPage& page = state.page;
-    const bool fullScreen = FullScreenTextLayout(state);
+    OpenTextWindowIfHidden(context);
+    TextPage& page = context.page;
+    const bool fullScreen = FullScreenTextLayout(context.vars);
     const int code = int(CharacterCode(character));
-    const int wrapColumn = TextWrapColumn(state);
+    const int wrapColumn = TextWrapColumn(context);
 
     if (!fullScreen && page.column == 0 && page.row == 0) page.row = 1;  // row 0 is the name
     if (page.column >= wrapColumn && !(isHangingCharacter(code) && page.column < wrapColumn + 2)) {
         page.column = 0;
         nextRow(page);
-        CloseBacklogLine(state);
-        state.vars.S(kWrappedFlag) = 1;
+        CloseBacklogLine(context);
+        context.vars.S(kWrappedValue) = 1;
     }
     if (!fullScreen) {
         if (page.column == 0 && page.row != 0 && !opensFlush(code)) page.column = 2;
-        if (page.column == 2 && state.vars.S(kWrappedFlag) != 0 && code == kFullWidthSpace) return;
+        if (page.column == 2 && context.vars.S(kWrappedValue) != 0 && code == kFullWidthSpace) return;
     }
-    if (storeCharacter(page, character)) DrawPlacedCharacter(state, character, page.column, page.row);
+    if (storeCharacter(page, character)) DrawPlacedCharacter(context, character, page.column, page.row);
     ++page.characterCount;
     page.dirty = false;
     page.column += (page.wideSpacing && !fullScreen) ? 3 : int(character.size());
 }
 
-void EndTextLine(EngineState& state) {
-    CloseBacklogLine(state);
-    state.page.column = 0;
-    nextRow(state.page);
-    state.vars.S(kWrappedFlag) = 0;
+void EndTextLine(TextContext& context) {
+    CloseBacklogLine(context);
+    context.page.column = 0;
+    nextRow(context.page);
+    context.vars.S(kWrappedValue) = 0;
 }
 
-void AdvanceTextRow(EngineState& state) {
-    nextRow(state.page);
+void AdvanceTextRow(TextContext& context) {
+    nextRow(context.page);
 }
 
-void WriteSpeakerRow(EngineState& state, std::string_view name) {
-    auto& row = state.page.text[0];
+void WriteSpeakerRow(TextContext& context, std::string_view name) {
+    auto& row = context.page.text[0];
     row.fill(0);
     const std::size_t n = std::min(name.size(), std::size_t(kPageColumns - 1));
     for (std::size_t i = 0; i < n; ++i) row[i] = std::uint8_t(name[i]);
 }
 
-void SetTextColour(EngineState& state, int index) {
-    ApplyTextColour(state, index);
+void SetTextColour(TextContext& context, int index) {
+    ApplyTextColour(context, index);
 }
 
-void SetWideSpacing(EngineState& state, bool on) {
-    state.page.wideSpacing = on;
+void SetWideSpacing(TextContext& context, bool on) {
+    context.page.wideSpacing = on;
 }
 
-void PutRuby(EngineState& state, std::string_view ruby) {
-    DrawRuby(state, ruby, state.page.column, state.page.row);
+void PutRuby(TextContext& context, std::string_view ruby) {
+    DrawRuby(context, ruby, context.page.column, context.page.row);
 }
 
 }  // namespace vellum

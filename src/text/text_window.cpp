@@ -3,24 +3,21 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/engine_state.h"
-#include "core/main_window.h"
-#include "graphics/animation.h"
+#include "text/text_context.h"
 #include "graphics/blend.h"
 #include "graphics/presentation.h"
 #include "graphics/window_picture.h"
-#include "menus/quick_buttons.h"
 #include "platform/clock.h"
-#include "script/script_commands.h"
+#include "graphics/stage_commands.h"
 #include "text/name_plate.h"
 #include "text/page_drawing.h"
 #include "text/text_flow.h"
 #include "text/window_pictures.h"
+#include "script/system_values.h"
 
 namespace vellum {
 namespace {
 
-constexpr int kWindowPositionValue = 79;  // S079: 0 upper place (TXW_OFS_Y), 1 lower (TXW_OFS_Y2)
 
 // The window fades in and out by 8/256 every 10 ms; the full-screen page
 // slides in by 24/256 every 40 ms.
@@ -33,12 +30,12 @@ constexpr int kGaugeInWindow = 1;
 constexpr int kGaugeByWindow = 2;
 constexpr int kGaugeOnStage = 3;
 
-bool skipping(const EngineState& state) {
-    return state.run.SkipMode != 0;
+bool skipping(const TextContext& context) {
+    return context.run.SkipMode != 0;
 }
 
-void present(EngineState& state, const Surface& picture) {
-    CopyToWindow(state, picture);
+void present(TextContext& context, const Surface& picture) {
+    ShowOnWindow(context, picture);
 }
 
 // Sleeps to the end of the next period and tells how many periods passed
@@ -61,41 +58,46 @@ class PeriodPacer {
     std::uint64_t last_;
 };
 
+// The painters registered to draw over the text window (the quick buttons).
+void drawWindowOverlays(TextContext& context) {
+    for (const auto& paint : context.compositor.windowOverlays) paint();
+}
+
 // Shows `from` turning into `to`: each step the window gets
 // (to * t + from * (256 - t)) / 256. A click (or a close request) ends it at
 // once; the caller then shows the final picture.
-void fade(EngineState& state, const Surface& from, const Surface& to, int step, int periodMs) {
-    const PlatformServices& platform = state.platform;
+void fade(TextContext& context, const Surface& from, const Surface& to, int step, int periodMs) {
+    const PlatformServices& platform = context.platform;
     if (!platform.clock || !platform.events || !platform.display) return;
-    RunState& run = state.run;
+    RunState& run = context.run;
     const bool wasBusy = run.Busy;
     const bool wasPumping = run.EffectPumping;
     run.Busy = true;
     run.EffectPumping = true;
     Surface mixed(kStageWidth, kStageHeight);
     PeriodPacer pacer(*platform.clock, periodMs);
-    for (int t = 0; t < 256 && run.EffectInterrupt == kInterruptNone && !state.window.closed;) {
+    for (int t = 0; t < 256 && run.EffectInterrupt == kInterruptNone && !context.host.WindowClosed();) {
         BlendWeighted(to, from, t, mixed);
-        present(state, mixed);
+        present(context, mixed);
         t += step * pacer.waitNext();
-        Pump(state);
+        context.host.Pump();
     }
     run.Busy = wasBusy;
     run.EffectPumping = wasPumping;
 }
 
 // A click that ended a fade is used up; a close request asks the player now.
-void settleFadeInterrupt(EngineState& state) {
-    if (state.run.EffectInterrupt != kInterruptNone) FinishGraCommand(state);
+void settleFadeInterrupt(TextContext& context) {
+    if (context.run.EffectInterrupt != kInterruptNone) FinishGraCommand(context);
 }
 
 struct WindowSize {
     int width, height;
 };
 
-WindowSize windowSize(const EngineState& state) {
-    return {std::clamp(state.definition.TXW_SIZE_X, 0, kStageWidth),
-            std::clamp(state.definition.TXW_SIZE_Y, 0, kStageHeight)};
+WindowSize windowSize(const TextContext& context) {
+    return {std::clamp(context.definition.TXW_SIZE_X, 0, kStageWidth),
+            std::clamp(context.definition.TXW_SIZE_Y, 0, kStageHeight)};
 }
 
 // Row r of the window is the stage row under it blended toward the window
@@ -112,12 +114,12 @@ void blendWindowOver(const Surface& stage, WindowOrigin origin, WindowSize size,
 }
 
 // The picture under the auto-speed gauge, for the gauge to start from.
-void cutSpeedGaugeBackground(EngineState& state, const Surface& stagePicture) {
-    TextWindowState& window = state.textWindow;
+void cutSpeedGaugeBackground(TextContext& context, const Surface& stagePicture) {
+    TextWindowState& window = context.textWindow;
     Surface& background = window.speedGaugeBackground;
     if (background.empty()) return;
-    const GameDefinition& d = state.definition;
-    const WindowOrigin origin = TextWindowOrigin(state);
+    const GameDefinition& d = context.definition;
+    const WindowOrigin origin = TextWindowOrigin(context);
     const int w = background.width();
     const int h = background.height();
     switch (d.SPD_TW) {
@@ -136,91 +138,84 @@ void cutSpeedGaugeBackground(EngineState& state, const Surface& stagePicture) {
     }
 }
 
-void composeNormalLayout(EngineState& state) {
-    TextWindowState& window = state.textWindow;
-    const WindowOrigin origin = TextWindowOrigin(state);
-    const bool animating = BackgroundAnimationRunning(state);
+void composeNormalLayout(TextContext& context) {
+    TextWindowState& window = context.textWindow;
+    const WindowOrigin origin = TextWindowOrigin(context);
     const bool samePlace = origin.x == window.composedX && origin.y == window.composedY;
-    if (window.composedValid && samePlace && !animating) {
+    if (window.composedValid && samePlace) {
         window.composed = window.savedComposed;
         return;
     }
-    const Surface& stage = state.surfaces.Stage;
-    blendWindowOver(stage, origin, windowSize(state), window.frame, window.composed);
+    const Surface& stage = context.surfaces.Stage;
+    blendWindowOver(stage, origin, windowSize(context), window.frame, window.composed);
     window.stageWithWindow = stage;
     PutPicture(window.composed, origin.x, origin.y, window.stageWithWindow);
-    cutSpeedGaugeBackground(state, stage);
-    RedrawQuickButtons(state, 2);  // the buttons inside the window become part of its picture
+    cutSpeedGaugeBackground(context, stage);
     window.savedComposed = window.composed;
-    CutPlateBackground(state);
+    CutPlateBackground(context);
     window.composedValid = true;
     window.composedX = origin.x;
     window.composedY = origin.y;
-    if (animating) ComposeAnimationFrameWindows(state);
 }
 
 // The whole stage dimmed by the player's TXBG_A2: the page stands on it.
-void composeFullScreenLayout(EngineState& state) {
-    TextWindowState& window = state.textWindow;
+void composeFullScreenLayout(TextContext& context) {
+    TextWindowState& window = context.textWindow;
     window.composedValid = false;
-    const int dimming = std::clamp(state.settings.TXBG_A2, 0, 255);
-    DimSurface(state.surfaces.Stage, 255 - dimming, state.surfaces.TextBackdrop);
-    window.stageWithWindow = state.surfaces.TextBackdrop;
-    cutSpeedGaugeBackground(state, state.surfaces.TextBackdrop);
+    const int dimming = std::clamp(context.settings.TXBG_A2, 0, 255);
+    DimSurface(context.surfaces.Stage, 255 - dimming, context.surfaces.TextBackdrop);
+    window.stageWithWindow = context.surfaces.TextBackdrop;
+    cutSpeedGaugeBackground(context, context.surfaces.TextBackdrop);
 }
 
-void showFullScreenPage(EngineState& state) {
-    TextWindowState& window = state.textWindow;
-    Surface& backBuffer = state.surfaces.BackBuffer;
+void showFullScreenPage(TextContext& context) {
+    TextWindowState& window = context.textWindow;
+    Surface& backBuffer = context.surfaces.BackBuffer;
     if (window.shown) {
-        backBuffer = state.surfaces.TextBackdrop;
-        RedrawQuickButtonLayer(state);
-        RedrawPage(state);
-        present(state, backBuffer);
+        backBuffer = context.surfaces.TextBackdrop;
+        drawWindowOverlays(context);
+        RedrawPage(context);
+        present(context, backBuffer);
         return;
     }
     const Surface underText = backBuffer;
-    backBuffer = state.surfaces.TextBackdrop;
-    RedrawQuickButtonLayer(state);
-    if (!skipping(state)) fade(state, underText, backBuffer, kPageFadeStep, kPageFadePeriodMs);
+    backBuffer = context.surfaces.TextBackdrop;
+    drawWindowOverlays(context);
+    if (!skipping(context)) fade(context, underText, backBuffer, kPageFadeStep, kPageFadePeriodMs);
     window.shown = true;
-    present(state, backBuffer);
-    settleFadeInterrupt(state);
+    present(context, backBuffer);
+    settleFadeInterrupt(context);
 }
 
-void showNormalPage(EngineState& state) {
-    TextWindowState& window = state.textWindow;
+void showNormalPage(TextContext& context) {
+    TextWindowState& window = context.textWindow;
     if (!window.shown) {
         window.shown = true;
-        RebuildBackBuffer(state);
-        present(state, state.surfaces.BackBuffer);
+        RebuildBackBuffer(context);
+        present(context, context.surfaces.BackBuffer);
         return;
     }
-    if (window.composed.empty()) ComposeTextWindow(state);  // shown by tw_set before any composition
-    if (BackgroundAnimationRunning(state)) {
-        DrawAnimationFrameWindows(state);
-    } else {
-        const WindowOrigin origin = TextWindowOrigin(state);
-        PutPicture(window.composed, origin.x, origin.y, state.surfaces.BackBuffer);
-    }
-    ErasePlate(state);
-    present(state, state.surfaces.BackBuffer);
+    if (window.composed.empty()) ComposeTextWindow(context);  // shown by tw_set before any composition
+    const WindowOrigin origin = TextWindowOrigin(context);
+    PutPicture(window.composed, origin.x, origin.y, context.surfaces.BackBuffer);
+    ErasePlate(context);
+    present(context, context.surfaces.BackBuffer);
 }
 
 // Where the click-wait icon goes: a fixed place in the window, or the text
 // cursor's cell in the full-screen layout.
-WindowOrigin clickWaitIconPlace(const EngineState& state) {
-    const GameDefinition& d = state.definition;
-    if (!FullScreenTextLayout(state)) {
-        const WindowOrigin origin = TextWindowOrigin(state);
+WindowOrigin clickWaitIconPlace(const TextContext& context) {
+    const GameDefinition& d = context.definition;
+    if (!FullScreenTextLayout(context.vars)) {
+        const WindowOrigin origin = TextWindowOrigin(context);
         return {AddOffset(origin.x, d.CLICK_WAIT_OFS_X), AddOffset(origin.y, d.CLICK_WAIT_OFS_Y)};
     }
     const auto cell = [](int index, int pitch, int offset) {
         const std::int64_t place = std::int64_t(index) * pitch + offset;
         return int(std::clamp<std::int64_t>(place, -(1 << 24), 1 << 24));
     };
-    return {cell(state.page.column, d.TX2_PITCH_X, d.TX2_OFS_X),
-            cell(state.page.row, d.TX2_PITCH_Y, d.TX2_OFS_Y)};
+    return {cell(context.page.column, d.TX2_PITCH_X, d.TX2_OFS_X),
+            cell(context.page.row, d.TX2_PITCH_Y, d.TX2_OFS_Y)};
 }
 
 // Blends frame `frame` of the icon over `screen` at (x, y), clipped to both.
@@ -243,8 +238,8 @@ void blendClickWaitFrame(const Surface& icon, int frame, int frameWidth, int fra
 }
 
 // Whether the window picture holds `picture` at (x, y) already.
-bool windowShows(const EngineState& state, const Surface& picture, int x, int y) {
-    const Surface& window = state.stage.windowPicture;
+bool windowShows(const TextContext& context, const Surface& picture, int x, int y) {
+    const Surface& window = context.stage.windowPicture;
     if (x < 0 || y < 0 || x + picture.width() > window.width() || y + picture.height() > window.height())
         return false;
     const std::size_t bytes = std::size_t(picture.width()) * 3;
@@ -255,107 +250,106 @@ bool windowShows(const EngineState& state, const Surface& picture, int x, int y)
 
 }  // namespace
 
-WindowOrigin TextWindowOrigin(const EngineState& state) {
-    const GameDefinition& d = state.definition;
-    const int top = state.vars.S(kWindowPositionValue) != 0 ? d.TXW_OFS_Y2 : d.TXW_OFS_Y;
+WindowOrigin TextWindowOrigin(const TextContext& context) {
+    const GameDefinition& d = context.definition;
+    const int top = context.vars.S(kWindowPositionValue) != 0 ? d.TXW_OFS_Y2 : d.TXW_OFS_Y;
     return {AddOffset(d.TXW_OFS_X, 0), AddOffset(top, 0)};
 }
 
-bool TextWindowShown(const EngineState& state) {
-    return state.textWindow.shown;
+bool TextWindowShown(const TextContext& context) {
+    return context.textWindow.shown;
 }
 
-void ComposeTextWindow(EngineState& state) {
-    if (FullScreenTextLayout(state))
-        composeFullScreenLayout(state);
+void ComposeTextWindow(TextContext& context) {
+    if (FullScreenTextLayout(context.vars))
+        composeFullScreenLayout(context);
     else
-        composeNormalLayout(state);
+        composeNormalLayout(context);
 }
 
-void InvalidateComposedWindow(EngineState& state) {
-    state.textWindow.composedValid = false;
+void InvalidateComposedWindow(TextContext& context) {
+    context.textWindow.composedValid = false;
 }
 
-void DrawComposedWindow(EngineState& state) {
-    const WindowOrigin origin = TextWindowOrigin(state);
-    PutPicture(state.textWindow.composed, origin.x, origin.y, state.surfaces.BackBuffer);
-    if (BackgroundAnimationRunning(state)) DrawAnimationFrameWindows(state);
+void DrawComposedWindow(TextContext& context) {
+    const WindowOrigin origin = TextWindowOrigin(context);
+    PutPicture(context.textWindow.composed, origin.x, origin.y, context.surfaces.BackBuffer);
 }
 
-void OpenTextWindow(EngineState& state) {
-    TextWindowState& window = state.textWindow;
+void OpenTextWindow(TextContext& context) {
+    TextWindowState& window = context.textWindow;
     if (window.shown) return;
-    const Surface withoutWindow = state.surfaces.BackBuffer;
+    const Surface withoutWindow = context.surfaces.BackBuffer;
     window.shown = true;
-    RebuildBackBuffer(state);
-    if (!skipping(state))
-        fade(state, withoutWindow, state.surfaces.BackBuffer, kWindowFadeStep, kWindowFadePeriodMs);
-    present(state, state.surfaces.BackBuffer);
+    RebuildBackBuffer(context);
+    if (!skipping(context))
+        fade(context, withoutWindow, context.surfaces.BackBuffer, kWindowFadeStep, kWindowFadePeriodMs);
+    present(context, context.surfaces.BackBuffer);
     window.clickIconErased = true;
-    state.page.dirty = true;
-    settleFadeInterrupt(state);
+    context.page.dirty = true;
+    settleFadeInterrupt(context);
 }
 
-void CloseTextWindow(EngineState& state) {
-    TextPage& page = state.page;
+void CloseTextWindow(TextContext& context) {
+    TextPage& page = context.page;
     page.column = 0;
     page.row = 0;
     page.wideSpacing = false;
     page.colourIndex = 0;
-    TextWindowState& window = state.textWindow;
+    TextWindowState& window = context.textWindow;
     if (!window.shown) return;
-    if (!skipping(state))
-        fade(state, state.surfaces.BackBuffer, state.surfaces.Stage, kWindowFadeStep, kWindowFadePeriodMs);
-    present(state, state.surfaces.Stage);
-    state.surfaces.BackBuffer = state.surfaces.Stage;
+    if (!skipping(context))
+        fade(context, context.surfaces.BackBuffer, context.surfaces.Stage, kWindowFadeStep, kWindowFadePeriodMs);
+    present(context, context.surfaces.Stage);
+    context.surfaces.BackBuffer = context.surfaces.Stage;
     window.shown = false;
     window.clickIconErased = true;
     page.dirty = true;
-    settleFadeInterrupt(state);
+    settleFadeInterrupt(context);
 }
 
-void ShowPage(EngineState& state) {
-    state.textWindow.clickIconErased = true;  // the page is drawn over it
-    if (FullScreenTextLayout(state))
-        showFullScreenPage(state);
+void ShowPage(TextContext& context) {
+    context.textWindow.clickIconErased = true;  // the page is drawn over it
+    if (FullScreenTextLayout(context.vars))
+        showFullScreenPage(context);
     else
-        showNormalPage(state);
+        showNormalPage(context);
 }
 
-void ToggleTextWindowPosition(EngineState& state) {
-    std::int32_t& position = state.vars.S(kWindowPositionValue);
+void ToggleTextWindowPosition(TextContext& context) {
+    std::int32_t& position = context.vars.S(kWindowPositionValue);
     position = position != 0 ? 0 : 1;
-    InvalidateComposedWindow(state);
-    ShowStage(state, 1);
+    InvalidateComposedWindow(context);
+    ShowStage(context, 1);
 }
 
-void ApplyTextWindowSettings(EngineState& state) {
-    BuildTextWindowPicture(state);
-    InvalidateComposedWindow(state);
-    if (state.run.RunMode != kRunScript) return;
-    RebuildBackBuffer(state);
-    present(state, state.surfaces.BackBuffer);
+void ApplyTextWindowSettings(TextContext& context) {
+    BuildTextWindowPicture(context);
+    InvalidateComposedWindow(context);
+    if (context.run.RunMode != kRunScript) return;
+    RebuildBackBuffer(context);
+    present(context, context.surfaces.BackBuffer);
 }
 
-void EraseClickWaitIcon(EngineState& state) {
-    TextWindowState& window = state.textWindow;
+void EraseClickWaitIcon(TextContext& context) {
+    TextWindowState& window = context.textWindow;
     if (window.clickIconErased) return;
     // BackBuffer never held the icon.
-    ShowRectOnWindow(state, state.surfaces.BackBuffer, window.clickIconX, window.clickIconY,
-                     state.definition.CLICK_WAIT_SIZE_X, state.definition.CLICK_WAIT_SIZE_Y);
+    ShowRectOnWindow(context, context.surfaces.BackBuffer, window.clickIconX, window.clickIconY,
+                     context.definition.CLICK_WAIT_SIZE_X, context.definition.CLICK_WAIT_SIZE_Y);
     window.clickIconErased = true;
 }
 
-void AnimateClickWaitIcon(EngineState& state) {
-    if (skipping(state) || BackgroundAnimationRunning(state)) return;
-    TextWindowState& window = state.textWindow;
-    const GameDefinition& d = state.definition;
+void AnimateClickWaitIcon(TextContext& context) {
+    if (skipping(context)) return;
+    TextWindowState& window = context.textWindow;
+    const GameDefinition& d = context.definition;
     ++window.clickFrameCounter;
-    const WindowOrigin place = clickWaitIconPlace(state);
+    const WindowOrigin place = clickWaitIconPlace(context);
     const bool drawable = d.CLICK_WAIT_PAT > 0 && d.CLICK_WAIT_SIZE_X > 0 && d.CLICK_WAIT_SIZE_Y > 0 &&
                           std::int64_t(place.y) + d.CLICK_WAIT_SIZE_Y <= kStageHeight - 1;  // not past row 599
     const bool moved = place.x != window.clickIconX || place.y != window.clickIconY;
-    if (!drawable || moved) EraseClickWaitIcon(state);
+    if (!drawable || moved) EraseClickWaitIcon(context);
     if (d.CLICK_WAIT_PAT <= 0 || d.CLICK_WAIT_SIZE_X <= 0 || d.CLICK_WAIT_SIZE_Y <= 0) return;
     window.clickIconX = place.x;
     window.clickIconY = place.y;
@@ -366,35 +360,31 @@ void AnimateClickWaitIcon(EngineState& state) {
     const int shift = std::clamp(d.CLICK_WAIT_TIMING, 0, 31);
     const int frame = int((window.clickFrameCounter >> shift) % std::uint32_t(d.CLICK_WAIT_PAT));
     Surface& work = window.clickIconWork;
-    CutRectangle(state.surfaces.BackBuffer, place.x, place.y, d.CLICK_WAIT_SIZE_X, d.CLICK_WAIT_SIZE_Y, work);
+    CutRectangle(context.surfaces.BackBuffer, place.x, place.y, d.CLICK_WAIT_SIZE_X, d.CLICK_WAIT_SIZE_Y, work);
     blendClickWaitFrame(window.clickIcon, frame, d.CLICK_WAIT_SIZE_X, d.CLICK_WAIT_SIZE_Y, 0, 0, work);
-    const bool alreadyShown = !window.clickIconErased && windowShows(state, work, place.x, place.y);
+    const bool alreadyShown = !window.clickIconErased && windowShows(context, work, place.x, place.y);
     window.clickIconErased = false;
     if (alreadyShown) return;  // the same frame as the last tick: nothing to present
-    CopyRectToWindow(state, work, 0, 0, work.width(), work.height(), place.x, place.y);
-    PresentWindowRect(state, place.x, place.y, work.width(), work.height());
+    CopyRectToWindow(context, work, 0, 0, work.width(), work.height(), place.x, place.y);
+    PresentWindowRect(context, place.x, place.y, work.width(), work.height());
 }
 
-void EndSamePageWait(EngineState& state) {
-    EraseClickWaitIcon(state);
+void EndSamePageWait(TextContext& context) {
+    EraseClickWaitIcon(context);
 }
 
 // The page text is drawn by the glyph renderer.
 // Into BackBuffer only: the callers present the finished picture themselves.
-void RedrawPage(EngineState& state) {
-    RedrawPageText(state, false);
+void RedrawPage(TextContext& context) {
+    RedrawPageText(context, false);
 }
 
-void ResetTextWindow(EngineState& state) {
-    TextWindowState& window = state.textWindow;
+void ResetTextWindow(TextContext& context) {
+    TextWindowState& window = context.textWindow;
     window.shown = false;
     window.composedValid = false;
     window.clickIconErased = true;
 }
 
-// Background animations keep no frame pictures yet; when they do, each frame
-// gets the window blended over its under-window picture here.
-void ComposeAnimationFrameWindows(EngineState&) {}
-void DrawAnimationFrameWindows(EngineState&) {}
 
 }  // namespace vellum

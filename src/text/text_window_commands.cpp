@@ -1,49 +1,49 @@
 #include "text/text_window_commands.h"
 
-#include "core/engine_state.h"
+#include "text/text_context.h"
 #include "text/name_plate.h"
 #include "text/text_flow.h"
 #include "text/text_window.h"
+#include "script/system_values.h"
 
 namespace vellum {
 namespace {
 
-constexpr int kSpeakerColourValue = 37;  // S037
 constexpr std::int32_t kWhite = 0xFFFFFF;
 
 }  // namespace
 
-void CommandWinOpen(EngineState& state, std::string_view) {
-    OpenTextWindow(state);
+void CommandWinOpen(TextContext& context, std::string_view) {
+    OpenTextWindow(context);
 }
 
 // The full-screen layout keeps its page: the command only closes the window
 // of the normal layout.
-void CommandWinClose(EngineState& state, std::string_view) {
-    if (FullScreenTextLayout(state)) return;
-    CloseTextWindow(state);
+void CommandWinClose(TextContext& context, std::string_view) {
+    if (FullScreenTextLayout(context.vars)) return;
+    CloseTextWindow(context);
 }
 
 // The first character of a page opens the window with a page clear.
-void OpenTextWindowIfHidden(EngineState& state) {
-    if (TextWindowShown(state)) return;
-    ClearPage(state);
-    state.vars.S(kSpeakerColourValue) = kWhite;
-    ShowPage(state);
+void OpenTextWindowIfHidden(TextContext& context) {
+    if (TextWindowShown(context)) return;
+    ClearPage(context);
+    context.vars.S(kSpeakerColourValue) = kWhite;
+    ShowPage(context);
 }
 
-void SetTextWindowShownFlag(EngineState& state, bool shown) {
-    state.textWindow.shown = shown;
+void SetTextWindowShownFlag(TextContext& context, bool shown) {
+    context.textWindow.shown = shown;
 }
 
-void MarkTextWindowStale(EngineState& state) {
-    InvalidateComposedWindow(state);
+void MarkTextWindowStale(TextContext& context) {
+    InvalidateComposedWindow(context);
 }
 
 // The name line has cleared the page already; the plate needs the window under it.
-void DrawNamePlate(EngineState& state, std::string_view name) {
-    if (!TextWindowShown(state) && !FullScreenTextLayout(state)) ShowPage(state);
-    SetSpeaker(state, name);
+void DrawNamePlate(TextContext& context, std::string_view name) {
+    if (!TextWindowShown(context) && !FullScreenTextLayout(context.vars)) ShowPage(context);
+    SetSpeaker(context, name);
 }
 
 }  // namespace vellum

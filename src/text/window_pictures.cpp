@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/engine_state.h"
-#include "core/log.h"
+#include "text/text_context.h"
+#include "base/log.h"
 #include "graphics/blend.h"
 #include "graphics/picture_loader.h"
 
@@ -51,32 +51,32 @@ void BuildWindowPicture(const Surface& frameFile, const Surface& bodyMask, const
                          bodyMask);
 }
 
-void BuildTextWindowPicture(EngineState& state) {
+void BuildTextWindowPicture(TextContext& context) {
     Surface frameFile;
     Surface bodyMask;
-    if (!LoadPicture(state, "sys_tw", frameFile)) logDebug("text window: no picture sys_tw");
-    if (!LoadPicture(state, "sys_tw1", bodyMask)) logDebug("text window: no picture sys_tw1");
-    const GameDefinition& d = state.definition;
-    const SettingsStore& s = state.settings;
+    if (!LoadPicture(context, "sys_tw", frameFile)) logDebug("text window: no picture sys_tw");
+    if (!LoadPicture(context, "sys_tw1", bodyMask)) logDebug("text window: no picture sys_tw1");
+    const GameDefinition& d = context.definition;
+    const SettingsStore& s = context.settings;
     const WindowTint gameDefault{d.TXW_COLOR_R, d.TXW_COLOR_G, d.TXW_COLOR_B, d.TXW_ALPHA};
     const WindowTint player{s.TXBG_R, s.TXBG_G, s.TXBG_B, s.TXBG_A};
-    BuildWindowPicture(frameFile, bodyMask, gameDefault, player, state.textWindow.frame);
+    BuildWindowPicture(frameFile, bodyMask, gameDefault, player, context.textWindow.frame);
 }
 
-void LoadTextWindowPictures(EngineState& state) {
-    TextWindowState& window = state.textWindow;
-    if (state.definition.NP_TYPE == 1 && !LoadPicture(state, "sys_np", window.plate))
+void LoadTextWindowPictures(TextContext& context) {
+    TextWindowState& window = context.textWindow;
+    if (context.definition.NP_TYPE == 1 && !LoadPicture(context, "sys_np", window.plate))
         logDebug("text window: no picture sys_np");
     window.speakerPlates.clear();
     for (int i = 1; i <= kSpeakerPlates; ++i) {
         char name[8];
         std::snprintf(name, sizeof name, "np%02d", i);
         Surface plate;
-        if (!LoadPicture(state, name, plate)) break;
+        if (!LoadPicture(context, name, plate)) break;
         window.speakerPlates.push_back(std::move(plate));
     }
-    BuildTextWindowPicture(state);
-    if (!LoadPicture(state, "sys_clickw", window.clickIcon)) logDebug("text window: no picture sys_clickw");
+    BuildTextWindowPicture(context);
+    if (!LoadPicture(context, "sys_clickw", window.clickIcon)) logDebug("text window: no picture sys_clickw");
 }
 
 // Rows and columns of a w x h picture placed at (x, y) that fall inside a

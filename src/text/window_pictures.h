@@ -3,7 +3,7 @@
 
 namespace vellum {
 
-struct EngineState;
+struct TextContext;
 
 // The body colour and opacity of the window: the game's defaults or the
 // player's settings.
@@ -23,7 +23,7 @@ void BuildWindowPicture(const Surface& frameFile, const Surface& bodyMask, const
 // Loads "sys_tw" and "sys_tw1" and builds the working window picture with the
 // player's settings. A missing "sys_tw" leaves the window without a picture
 // (the stage shows through).
-void BuildTextWindowPicture(EngineState& state);
+void BuildTextWindowPicture(TextContext& context);
 
 // Copies the w x h rectangle of `from` at (x, y) into `to` (given that size);
 // what lies outside `from` is black. No cut is larger than the stage.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/main_window.h"
+#include "text/text_lines.h"
 #include "support/test_platform.h"
 
 namespace vellum {

@@ -6,6 +6,7 @@
 #include "graphics/test_pictures.h"
 #include "resources/archive_set.h"
 #include "support/test_platform.h"
+#include "base/shift_jis.h"
 
 namespace vellum {
 namespace {
@@ -20,7 +21,7 @@ TEST(PictureLoader, NamesAreUpperCasedOutsideTwoByteCharacters) {
         {"\x83\x61x", "\x83\x61X"},
         {"a\x82\x70z", "A\x82\x70Z"},
     };
-    for (const auto& c : cases) EXPECT_EQ(UpperCasePictureName(c.in), c.out);
+    for (const auto& c : cases) EXPECT_EQ(upperCaseSjis(c.in), c.out);
 }
 
 TEST(PictureLoader, DecodePictureTakesEitherFormat) {

@@ -313,7 +313,7 @@ TEST_F(StageLayersTest, RepaintWipesPartsBeforeFix) {
     CommandPtset(*state, "0,0,20,20,100,200");
     ASSERT_EQ(windowGrey(100, 200), 66);
     state->surfaces.BackBuffer.row(300)[0] = 77;  // the repaint differs from the stage
-    CopyToWindow(*state, state->surfaces.BackBuffer);
+    ShowOnWindow(*state, state->surfaces.BackBuffer);
     EXPECT_EQ(windowGrey(100, 200), 10);
     CommandPtset(*state, "0,0,20,20,300,200");
     EXPECT_EQ(windowGrey(100, 200), 10) << "the first parts stay wiped";

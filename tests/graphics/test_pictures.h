@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "core/bytes.h"
+#include "base/bytes.h"
 #include "graphics/surface.h"
 
 namespace vellum::test {

@@ -8,7 +8,7 @@
 #include "graphics/recording_display.h"
 #include "graphics/stage_commands.h"
 #include "graphics/stage_fixture.h"
-#include "script/script_commands.h"
+#include "graphics/stage_commands.h"
 
 namespace vellum {
 namespace {
@@ -268,7 +268,7 @@ TEST_F(ClosedTransitionsTest, CloseDuringGraFinishesItAndAsksToQuit) {
     CommandGra(*state, "A01,6");
     EXPECT_LT(platform.clock.nowMs(), 300u) << "the strips stopped at the close request";
     EXPECT_EQ(test::bgrAt(recorder.last, 700, 500)[0], 50);
-    EXPECT_EQ(FinishGraCommand(*state), 1);
+    EXPECT_EQ(FinishGraCommand(*state), CommandResult::EndStep);
     EXPECT_TRUE(state->run.QuitRequested);
     ASSERT_FALSE(platform.messageBox->shown.empty());
     EXPECT_NE(platform.messageBox->shown.back().find("ゲームを終了しますか？"), std::string::npos);

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/bytes.h"
+#include "base/bytes.h"
+#include "base/shift_jis.h"
 
 namespace vellum {
 namespace {
@@ -91,7 +92,7 @@ TEST(ArchiveFormat, UpperCasesOnlySingleByteLetters) {
         {"ab\x83", "AB\x83"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(UpperCaseName(c.in), c.out) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(upperCaseSjis(c.in), c.out) << c.in;
 }
 
 TEST(ArchiveFormat, ComparesNamesWithoutCaseButNotTrailBytes) {

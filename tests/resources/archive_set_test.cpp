@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/bytes.h"
+#include "base/bytes.h"
 
 #include "platform/posix/posix_file_system.h"
 #include "resources/archive_format.h"

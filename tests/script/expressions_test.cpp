@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/log.h"
+#include "base/log.h"
 #include "support/test_platform.h"
 
 namespace vellum {

@@ -153,7 +153,7 @@ TEST_F(ScriptFlowTest, IfTargetCommandIsDispatchedAtOnce) {
     const std::string line = sjis("@if (V001>=3&F010=1)  @string 4 shown");
     state->script.line.fill(0);
     line.copy(state->script.line.data(), line.size());
-    EXPECT_EQ(RunIfTarget(*state), 2);
+    EXPECT_EQ(RunIfTarget(*state), CommandResult::Redispatch);
     EXPECT_EQ(std::string(state->script.line.data()), "@string 4 shown");
 }
 
@@ -162,7 +162,7 @@ TEST_F(ScriptFlowTest, IfTargetLabelJumps) {
     const std::string line = "@if (V001=0|V002=0) skip";
     state->script.line.fill(0);
     line.copy(state->script.line.data(), line.size());
-    EXPECT_EQ(RunIfTarget(*state), 1);
+    EXPECT_EQ(RunIfTarget(*state), CommandResult::EndStep);
     EXPECT_EQ(state->script.readPosition, std::int32_t(sizeof("first") + sizeof(":skip")));
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/bytes.h"
+#include "base/bytes.h"
 
 namespace vellum {
 namespace {

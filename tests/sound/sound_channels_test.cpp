@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/sound_commands.h"
 #include "sound/sound_commands.h"
 #include "sound/sound_output.h"
 #include "sound/sound_playback.h"
@@ -221,7 +222,7 @@ TEST_F(SoundChannelsTest, TheVoiceCommandKeepsTheNameWithUnchangedPlayerNames) {
 }
 
 TEST_F(SoundChannelsTest, TheVoiceCommandTakesTheXVariantWhenAPlayerNameChanged) {
-    state->vars.S(kPlayerNamesChangedValue) = 1;
+    state->vars.S(kNamesChangedValue) = 1;
     CommandCv(*state, "ABC");
     EXPECT_EQ(rateIn(kSlotVoice), kOggRates[1]);
     EXPECT_EQ(sound().lastVoice, "ABCX");

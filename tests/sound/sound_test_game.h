@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/bytes.h"
+#include "base/bytes.h"
 #include "core/engine_state.h"
 #include "resources/archive_format.h"
 #include "resources/archive_set.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/bytes.h"
+#include "base/bytes.h"
 
 namespace vellum {
 namespace {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/register_commands.h"
 #include "core/engine_state.h"
 #include "platform/freetype/freetype_font_rasterizer.h"
 #include "platform/headless/headless_audio_device.h"
@@ -40,7 +41,12 @@ struct TestPlatform {
         s.audio = &audio;
         return s;
     }
-    std::unique_ptr<EngineState> makeState() { return std::make_unique<EngineState>(services()); }
+    // An engine with every command registered, as the program entry builds it.
+    std::unique_ptr<EngineState> makeState() {
+        auto state = std::make_unique<EngineState>(services());
+        RegisterAllCommands(*state);
+        return state;
+    }
 
     VirtualClock clock;
     std::unique_ptr<ScriptedEventSource> events;

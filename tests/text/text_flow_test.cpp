@@ -24,7 +24,7 @@ class TextFlowTest : public test::ScriptFixture {
         }
     }
     static bool isLead(std::uint8_t b) { return b < 0x20 || b > 0x7E; }
-    int wrap() { return DefinitionWrapColumn(*state, false); }
+    int wrap() { return DefinitionWrapColumn(state->definition, false); }
 };
 
 TEST_F(TextFlowTest, LinesOpeningWithABracketStartFlush) {

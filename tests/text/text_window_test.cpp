@@ -5,7 +5,7 @@
 #include "core/state_dump.h"
 #include "graphics/presentation.h"
 #include "graphics/window_picture.h"
-#include "script/script_commands.h"
+#include "commands/text_commands.h"
 #include "text/name_plate.h"
 #include "text/text_flow.h"
 #include "text/text_window_commands.h"

@@ -1,7 +1,7 @@
 // Runs the built vellum-tool on archives made by the engine's writer.
 #include <gtest/gtest.h>
 
-#include "core/bytes.h"
+#include "base/bytes.h"
 
 #include "platform/posix/posix_file_system.h"
 #include "resources/archive_format.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/bytes.h"
+#include "base/bytes.h"
 #include "sound/wady.h"
 #include "sound/wave_file.h"
 #include "support/test_platform.h"

@@ -1,0 +1,62 @@
+#include "base/shift_jis.h"
+
+#include <limits>
+
+namespace vellum {
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    return startsWithIgnoreCase(a, b);
+}
+
+bool startsWithIgnoreCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (asciiUpper(text[i]) != asciiUpper(prefix[i])) return false;
+    return true;
+}
+
+std::string upperCaseSjis(std::string_view text) {
+    std::string out(text);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (isLeadByte(std::uint8_t(out[i]))) {
+            ++i;  // the second byte is never folded
+            continue;
+        }
+        out[i] = asciiUpper(out[i]);
+    }
+    return out;
+}
+
+std::int32_t decimalValue(std::string_view text, std::size_t* consumed) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const std::size_t digitsStart = i;
+    std::int64_t value = 0;
+    constexpr std::int64_t kLimit = std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        value = value * 10 + (text[i] - '0');
+        if (value > kLimit) value = kLimit;
+        ++i;
+    }
+    if (i == digitsStart) {
+        if (consumed) *consumed = 0;
+        return 0;
+    }
+    if (consumed) *consumed = i;
+    if (negative) return std::int32_t(-value);
+    return value > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
+                                                            : std::int32_t(value);
+}
+
+std::string_view untilTerminator(std::string_view text) {
+    const std::size_t end = text.find('\0');
+    return end == std::string_view::npos ? text : text.substr(0, end);
+}
+
+}  // namespace vellum

@@ -1,9 +1,0 @@
-#include "choices/click_map.h"
-
-#include "core/engine_state.h"
-
-namespace vellum {
-
-void ClickMapTick(EngineState&) {}
-
-}  // namespace vellum

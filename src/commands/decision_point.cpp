@@ -1,0 +1,15 @@
+#include "commands/decision_point.h"
+
+#include "core/engine_state.h"
+#include "core/input.h"
+#include "settings/script_settings_entry.h"
+
+namespace vellum {
+
+void StopAtDecisionPoint(EngineState& state, bool always) {
+    if (!always && !BreakOnSelectEnabled(state.settings)) return;
+    StopSkip(state);
+    state.run.AutoSpeed = 0;
+}
+
+}  // namespace vellum

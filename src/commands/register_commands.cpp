@@ -1,0 +1,14 @@
+#include "commands/register_commands.h"
+
+namespace vellum {
+
+void RegisterAllCommands(EngineState& state) {
+    RegisterScriptCommands(state);
+    RegisterStageCommands(state);
+    RegisterSoundCommands(state);
+    RegisterTextCommands(state);
+    RegisterWindowCommands(state);
+    RegisterUnsupportedCommands(state);
+}
+
+}  // namespace vellum

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace vellum {
+
+struct EngineState;
+
+// Gives every script command, inline tag and line kind its meaning in the
+// engine's command registry. The program entry calls it once; a test calls
+// the registration of the subsystem it tests, or this.
+void RegisterAllCommands(EngineState& state);
+
+void RegisterScriptCommands(EngineState& state);
+void RegisterStageCommands(EngineState& state);
+void RegisterSoundCommands(EngineState& state);
+void RegisterTextCommands(EngineState& state);
+void RegisterWindowCommands(EngineState& state);
+// The commands games use that are not built yet.
+void RegisterUnsupportedCommands(EngineState& state);
+
+}  // namespace vellum

@@ -1,0 +1,33 @@
+#include "core/engine_state.h"
+
+#include "core/input.h"
+#include "core/main_window.h"
+#include "core/output_paths.h"
+
+namespace vellum {
+
+EngineState::EngineState(const PlatformServices& services) : platform(services) {
+    compositor.textWindow = &textWindowPainter;
+}
+
+void CoreEngineHost::Pump() {
+    vellum::Pump(state_);
+}
+
+void CoreEngineHost::RequestClose() {
+    vellum::RequestClose(state_);
+}
+
+void CoreEngineHost::StopSkip() {
+    vellum::StopSkip(state_);
+}
+
+std::string CoreEngineHost::SaveDirectory() const {
+    return vellum::SaveDirectory(state_);
+}
+
+bool CoreEngineHost::WindowClosed() const {
+    return state_.window.closed;
+}
+
+}  // namespace vellum

@@ -1,0 +1,30 @@
+#include "core/run_modes.h"
+
+#include "core/engine_state.h"
+#include "core/frame_loop.h"
+#include "core/input.h"
+
+namespace vellum {
+namespace {
+
+void restoreOnClick(EngineState& state, bool) {
+    RestoreTextWindow(state);
+}
+
+// clang-format off
+const RunModeRoute kRoutes[] = {
+    {kRunScript, ScriptIdlePass, ScriptTimerTick, ClickInPlay, ReleaseInPlay, WheelInPlay, KeyDownInPlay},
+    {kRunWindowHidden, nullptr, nullptr, restoreOnClick, nullptr, nullptr, nullptr},
+};
+// clang-format on
+
+}  // namespace
+
+const RunModeRoute& RouteOf(int runMode) {
+    for (const RunModeRoute& route : kRoutes)
+        if (route.mode == runMode) return route;
+    static const RunModeRoute kNone{};
+    return kNone;
+}
+
+}  // namespace vellum

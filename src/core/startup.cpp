@@ -1,0 +1,203 @@
+#include "core/startup.h"
+
+#include "core/engine_state.h"
+#include "base/log.h"
+#include "core/main_window.h"
+#include "core/output_paths.h"
+#include "graphics/presentation.h"
+#include "graphics/screen_mode.h"
+#include "graphics/stage_layers.h"
+#include "graphics/window_picture.h"
+#include "platform/display.h"
+#include "platform/file_system.h"
+#include "platform/message_box.h"
+#include "resources/archive_counts.h"
+#include "resources/archive_set.h"
+#include "resources/game_definition.h"
+#include "script/interpreter.h"
+#include "script/load_script.h"
+#include "script/random_generator.h"
+#include "script/system_values.h"
+#include "settings/settings_store.h"
+#include "sound/sound_channels.h"
+#include "text/glyph_setup.h"
+#include "text/text_flow.h"
+#include "text/text_window.h"
+
+namespace vellum {
+namespace {
+
+constexpr int kExitGameDataMissing = 3;
+constexpr std::size_t kRecollectionRecordBytes = 500 * 4 + 640;
+
+// The game cannot run: tell the player and close without the close prompt.
+void failStartup(EngineState& state, const std::string& why) {
+    logError(why);
+    state.platform.messageBox->ask("ゲームデータを読み込めません。", "Error!", MessageButtons::Ok);
+    state.run.QuitRequested = true;
+    state.window.exitCode = kExitGameDataMissing;
+}
+
+void readGameDefinition(EngineState& state) {
+    std::span<const std::uint8_t> lines;
+    if (LoadScript(state, "_config", ScriptTarget::Auxiliary))
+        lines = std::span(state.script.aux.data(), std::size_t(state.script.auxLength));
+    else
+        logWarn("the game definition _config is missing; defaults are used");
+    ReadGameDefinition(lines, state.definition);
+}
+
+void applyInputAndScreenSettings(EngineState& state) {
+    const SettingsStore& settings = state.settings;
+    state.input.RC_MODE = settings.RC_MODE;
+    state.input.WHEEL_MODE = settings.WHEEL_MODE;
+    state.input.CS_SWAP = settings.CS_SWAP != 0;
+    state.input.CV_THROUGH = settings.CV_THROUGH != 0;
+    state.input.Delay = settings.Delay;
+    state.screen.GMode = settings.GMode;
+    state.screen.SMode = ScreenModeForRun(settings.SMode, state.platform.display->desktop().width);
+    state.screen.FullScreenMode = false;
+    if (settings.Left && settings.Top) {
+        WindowGeometry geometry = state.platform.display->geometry();
+        geometry.left = *settings.Left;
+        geometry.top = *settings.Top;
+        state.platform.display->setGeometry(geometry);
+    }
+    state.vars.S(kNamesChangedValue) = PlayerNamesDiffer(settings, state.definition) ? 1 : 0;
+}
+
+void showBlackScreen(EngineState& state) {
+    state.surfaces.BackBuffer.fill(0, 0, 0);
+    state.surfaces.Stage.fill(0, 0, 0);
+    ShowOnWindow(state, state.surfaces.BackBuffer);
+}
+
+// kaiso.dat is created on the first start: 500 records and 640 flag bytes.
+void ensureRecollectionRecords(EngineState& state) {
+    const std::string folder = SaveDirectory(state);
+    const std::string path = folder + "/kaiso.dat";
+    FileSystem& files = *state.platform.files;
+    if (files.fileSize(path)) return;
+    const std::vector<std::uint8_t> zeros(kRecollectionRecordBytes, 0);
+    if (!files.makeDirectories(folder) || !files.writeFileAtomic(path, zeros))
+        logWarn("cannot create " + path);
+}
+
+void resetVariables(EngineState& state) {
+    VariableBanks& vars = state.vars;
+    vars.F.clear();
+    vars.E.clear();
+    vars.cg.clear();
+    vars.recollection.clear();
+    vars.clearV();
+    vars.S(kClearCountValue) = state.settings.Clear;
+    for (int i = 0; i < kGlobalCount; ++i) vars.G(i) = state.settings.GV[std::size_t(i)];
+}
+
+void setInitialSystemValues(EngineState& state) {
+    VariableBanks& vars = state.vars;
+    vars.S(kSavePermissionValue) = 3;  // no saving or loading until the script allows it
+    vars.S(kCurrentTrackValue) = 0;
+    vars.S(8) = 8;
+    vars.S(20) = 250;
+    vars.S(21) = 550;
+    vars.S(kPreferredAutoSpeedValue) = 5;
+    vars.S(32) = 520;
+    vars.S(33) = 30;
+    vars.S(kSpeakerColourValue) = 0xFFFFFF;
+    SetTextColour(state, 1);
+    SetTextColour(state, 0);
+    ClearPage(state);
+    ResetStageLayers(state);
+    ResetTextWindow(state);
+    vars.S(kTextLayoutValue) = 0;
+    state.run.DialogState = 0;
+    state.run.BacklogOpen = false;
+    vars.S(kRecordingValue) = vars.S(kRecordingStepValue) = vars.S(kRecordingChoiceValue) = 0;
+    state.run.EffectPumping = false;
+    state.run.EffectInterrupt = kInterruptNone;
+}
+
+void setPlayerNames(EngineState& state) {
+    for (auto& text : state.vars.strings) text.fill(0);
+    const std::string* names[] = {&state.settings.PlayerName, &state.settings.PlayerName2,
+                                  &state.settings.PlayerName3};
+    for (std::size_t i = 0; i < 3; ++i) {
+        auto& target = state.vars.strings[i];
+        const std::size_t n = std::min(names[i]->size(), target.size() - 1);
+        std::copy_n(names[i]->begin(), n, target.begin());
+    }
+    state.vars.S(31) = 0;
+}
+
+// The data scripts of the screens; those of screens not built yet are not read.
+void readDataScripts(EngineState& state) {
+    ReadCompositeLists(state);
+}
+
+// Archives, game definition, settings, surfaces and system pictures. False
+// when the game data cannot be read.
+bool loadGameData(EngineState& state) {
+    const std::string& gameDir = state.launch.gameDirectory;
+    FileSystem& files = *state.platform.files;
+    if (!files.fileSize(gameDir + "/vx_data.vlm") || !OpenScriptArchives(state.archives, files, gameDir)) {
+        failStartup(state, "cannot read " + gameDir + "/vx_data.vlm");
+        return false;
+    }
+    readGameDefinition(state);
+    ReadAllSettings(state.settings, state.platform.settingsBackend, state.definition);
+    applyInputAndScreenSettings(state);
+    showBlackScreen(state);
+    OpenMediaArchives(state.archives, files, gameDir, ArchiveCountsOf(state.definition), state.settings.CDDir);
+    if (!state.archives.gra[0].present()) {
+        failStartup(state, "cannot read the first picture archive vx_gra.vlm in " + gameDir);
+        return false;
+    }
+    LoadTextWindowPictures(state);
+    PrepareFontAndGlyphs(state);
+    return true;
+}
+
+}  // namespace
+
+void RunStartup(EngineState& state) {
+    SeedScriptRandom(state);
+    for (int i = 0; i < 200; ++i) state.vars.S(i) = 0;
+    if (!loadGameData(state)) return;
+    ResetTextFlow(state);
+    resetVariables(state);
+    ensureRecollectionRecords(state);
+    state.backlog = BacklogState{};
+    setInitialSystemValues(state);
+    setPlayerNames(state);
+    state.run.StartPending = true;
+    readDataScripts(state);
+}
+
+void StartGame(EngineState& state) {
+    if (state.run.QuitRequested) {
+        RequestClose(state);
+        return;
+    }
+    showBlackScreen(state);
+    EnterFullScreenIfSet(state);
+    state.script.depth = 0;
+    setName(state.script.currentName, "main");
+    if (!LoadScript(state, "main", ScriptTarget::Main)) logWarn("the script \"main\" is missing");
+    InitialiseSoundOutput(state);
+}
+
+void ReapplyTextAndScreenSettings(EngineState& state) {
+    if (state.settings.textStyleChanged) {
+        state.settings.textStyleChanged = false;
+        LoadTextWindowPictures(state);
+        PrepareFontAndGlyphs(state);
+        if (state.run.RunMode == kRunScript && state.run.InteractionKind == kInteractionNone) ShowStage(state, 4);
+    }
+    RereadSettings(state.settings, state.platform.settingsBackend, {"Delay", "GMode", "SMode"});
+    state.input.Delay = state.settings.Delay;
+    state.screen.GMode = state.settings.GMode;
+    ApplyScreenModeSetting(state, state.settings.SMode);
+}
+
+}  // namespace vellum

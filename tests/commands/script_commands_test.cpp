@@ -1,0 +1,198 @@
+#include "commands/script_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "script/script_fixture.h"
+
+namespace vellum {
+namespace {
+
+class ScriptCommandsTest : public test::ScriptFixture {
+  protected:
+    // Runs one command line in one step.
+    void runLine(const std::string& line) {
+        start({line});
+        step();
+    }
+    std::string stringVariable(int n) { return utf8(nameView(state->vars.strings[std::size_t(n)])); }
+};
+
+TEST_F(ScriptCommandsTest, StringSetsAVariableThatTextTypes) {
+    runLine("@string 2 花子");
+    EXPECT_EQ(stringVariable(2), "花子");
+    run().CharDelay = 0;
+    start({"＄２"});
+    step();
+    EXPECT_EQ(row(1), "花子");
+}
+
+TEST_F(ScriptCommandsTest, StringRefusesBadNumbersAndLongTexts) {
+    setString(1, "old");
+    runLine("@string 1 " + std::string(64, 'x'));
+    EXPECT_EQ(stringVariable(1), "old");
+    runLine("@string 1 " + std::string(63, 'x'));
+    EXPECT_EQ(stringVariable(1), std::string(63, 'x'));
+    runLine("@string 12 abc");
+    runLine("@string -1 abc");
+    for (int n = 0; n < 10; ++n) EXPECT_NE(stringVariable(n), "2 abc");
+}
+
+TEST_F(ScriptCommandsTest, TitleKeepsAtMost63BytesWithoutSplittingACharacter) {
+    runLine("@title " + std::string(62, 'a') + "あ");
+    EXPECT_EQ(stringVariable(9), std::string(62, 'a'));
+    runLine("@title 第一章");
+    EXPECT_EQ(stringVariable(9), "第一章");
+}
+
+struct SleepCase {
+    int milliseconds;
+    int skip;
+    int autoSpeed;
+    int holdTicks;
+};
+
+class SleepTest : public test::ScriptFixture, public ::testing::WithParamInterface<SleepCase> {};
+
+TEST_P(SleepTest, HoldsTheScriptInIdlePasses) {
+    const SleepCase& c = GetParam();
+    run().SkipMode = c.skip;
+    run().AutoSpeed = c.autoSpeed;
+    start({"@sleep " + std::to_string(c.milliseconds)});
+    step();
+    EXPECT_EQ(run().HoldTicks, c.holdTicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SleepTest,
+                         ::testing::Values(SleepCase{15, 0, 0, -1}, SleepCase{90, 0, 0, 3},
+                                           SleepCase{100, 0, 0, 3}, SleepCase{90, 1, 0, 0},
+                                           SleepCase{90, 0, 4, 0}));
+
+TEST_F(ScriptCommandsTest, MarkSetsTheBitThenReportsTextAlreadyRead) {
+    run().SkipMode = 1;
+    state->vars.S(60) = 2;
+    runLine("@mark 12");
+    EXPECT_TRUE(state->vars.readMarks.get(12));
+    EXPECT_FALSE(state->script.TextAlreadyRead);
+    EXPECT_EQ(run().SkipMode, 0);  // unread text stops skipping
+    EXPECT_EQ(state->vars.S(60), 0);
+    runLine("@mark 12");
+    EXPECT_TRUE(state->script.TextAlreadyRead);
+    runLine("@mark 80001");
+    EXPECT_FALSE(state->vars.readMarks.get(80000));
+}
+
+TEST_F(ScriptCommandsTest, GameinitClearsStoryVariablesAndKeepsTheRest) {
+    auto& vars = state->vars;
+    vars.F.set(5, true);
+    vars.T.set(9999, true);
+    vars.E.set(7, true);
+    vars.V(3) = 4;
+    vars.S(3) = 5;
+    vars.G(6) = 60;
+    vars.G(7) = 70;
+    vars.G(8) = 80;
+    runLine("@gameinit");
+    EXPECT_FALSE(vars.F.get(5));
+    EXPECT_FALSE(vars.T.get(9999));
+    EXPECT_TRUE(vars.E.get(7));
+    EXPECT_EQ(vars.V(3), 0);
+    EXPECT_EQ(vars.S(3), 5);
+    EXPECT_EQ(vars.V(200), 60);
+    EXPECT_EQ(vars.V(201), 70);
+    EXPECT_EQ(vars.V(202), 80);
+}
+
+TEST_F(ScriptCommandsTest, RecStartsRecordingFromTheLoadedScript) {
+    setName(state->script.loadedName, "scene3");
+    state->vars.F.set(1, true);
+    state->vars.V(1) = 9;
+    state->vars.S(162) = 4;
+    runLine("@rec");
+    EXPECT_EQ(nameView(state->script.recordingStartName), "scene3");
+    EXPECT_FALSE(state->vars.F.get(1));
+    EXPECT_EQ(state->vars.V(1), 0);
+    EXPECT_EQ(state->vars.S(161), 1);
+    EXPECT_EQ(state->vars.S(162), 0);
+
+    state->vars.S(161) = 2;
+    state->vars.S(162) = 4;
+    state->vars.S(163) = 5;
+    runLine("@rec");
+    EXPECT_EQ(state->vars.S(162), 4);
+    EXPECT_EQ(state->vars.S(163), 0);
+}
+
+TEST_F(ScriptCommandsTest, CompletionRateCountsThe228StoryFlags) {
+    EXPECT_EQ(CompletionRatePercent(state->vars), 0);
+    for (int n = 1; n <= 38; ++n) state->vars.E.set(n, true);
+    state->vars.E.set(39, true);   // not a story flag
+    state->vars.E.set(100, true);  // nor this
+    EXPECT_EQ(CompletionRatePercent(state->vars), 38 * 100 / 228);
+}
+
+TEST_F(ScriptCommandsTest, GameclrCountsAClearedGame) {
+    runLine("@gameclr");
+    EXPECT_TRUE(state->vars.E.get(999));
+    EXPECT_GE(state->vars.S(100), 1);
+}
+
+TEST_F(ScriptCommandsTest, ModeTogglesTheTextLayoutAndClearsThePage) {
+    run().CharDelay = 0;
+    start({"あ", "@mode 1", "い"});
+    step(2);
+    EXPECT_EQ(state->vars.S(160), 1);
+    EXPECT_EQ(state->vars.S(37), 0xFFFFFF);
+    EXPECT_EQ(row(1), "");
+    step();
+    EXPECT_EQ(row(0), "い");  // the full-screen layout has no name row
+    runLine("@mode 1");
+    EXPECT_EQ(state->vars.S(160), 1);
+    runLine("@mode 7");  // any other value switches back
+    EXPECT_EQ(state->vars.S(160), 0);
+}
+
+TEST_F(ScriptCommandsTest, BreakStopsSkipAndAuto) {
+    run().SkipMode = 1;
+    run().AutoSpeed = 3;
+    state->vars.S(61) = 2;
+    runLine("@break");
+    EXPECT_EQ(run().SkipMode, 0);
+    EXPECT_EQ(run().AutoSpeed, 0);
+    EXPECT_EQ(state->vars.S(61), 0);
+}
+
+TEST_F(ScriptCommandsTest, TwSetClearsThePageData) {
+    run().CharDelay = 0;
+    start({"あ", "@tw_set 1"});
+    step(2);
+    EXPECT_EQ(row(1), "");
+    EXPECT_EQ(state->page.row, 0);
+}
+
+TEST_F(ScriptCommandsTest, WebHandsTheTargetOverAsOneArgument) {
+    runLine("@web https://example.org/a b;c");
+    runLine("@web --help");
+    ASSERT_EQ(platform.shell.opened.size(), 1u);
+    EXPECT_EQ(platform.shell.opened[0], "https://example.org/a b;c");
+}
+
+TEST_F(ScriptCommandsTest, WaitVEndWaitsOnlyWithASoundDevice) {
+    runLine("@wait_v_end");  // the test platform has a headless sound card
+    EXPECT_TRUE(run().WaitForVoice);
+
+    PlatformServices services = platform.services();
+    services.audio = nullptr;
+    state = std::make_unique<EngineState>(services);
+    runLine("@wait_v_end");
+    EXPECT_FALSE(run().WaitForVoice);
+}
+
+TEST_F(ScriptCommandsTest, SpecialIsSkippedWhileSkippingWithEffectCut) {
+    run().SkipMode = 1;
+    start({"@special 6", "@backto"});
+    step();
+    EXPECT_EQ(state->script.readPosition, std::int32_t(sizeof("@special 6")));  // result 1 ended the step
+}
+
+}  // namespace
+}  // namespace vellum

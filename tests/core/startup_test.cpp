@@ -1,0 +1,91 @@
+#include "core/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "graphics/screen_mode.h"
+#include "script/script_buffer.h"
+#include "support/game_builder.h"
+#include "support/test_platform.h"
+
+namespace vellum {
+namespace {
+
+constexpr const char* kKeyPath = "Software\\VellumTests";
+constexpr const char* kSection = "VELLUMTEST";
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::writeTestGame(game.path(), {{"main", "最初の行\\\n"}});
+        state->launch.gameDirectory = game.path();
+        state->launch.saveDirectory = save.path() + "/slots";
+    }
+
+    test::TempDir game;
+    test::TempDir save;
+    test::TestPlatform platform;
+    std::unique_ptr<EngineState> state = platform.makeState();
+};
+
+TEST_F(StartupTest, FreshInstallationStartsWithTheInitialValues) {
+    RunStartup(*state);
+    ASSERT_TRUE(state->run.StartPending);
+    EXPECT_FALSE(state->run.QuitRequested);
+    const VariableBanks& v = state->vars;
+    EXPECT_EQ(v.S(0), 3);
+    EXPECT_EQ(v.S(8), 8);
+    EXPECT_EQ(v.S(20), 250);
+    EXPECT_EQ(v.S(21), 550);
+    EXPECT_EQ(v.S(27), 5);
+    EXPECT_EQ(v.S(32), 520);
+    EXPECT_EQ(v.S(33), 30);
+    EXPECT_EQ(v.S(37), 0xFFFFFF);
+    EXPECT_EQ(v.S(6), 0);
+    EXPECT_EQ(state->definition.SPD_MAX, 10);
+    // Start-up reads the store but never writes it.
+    EXPECT_EQ(platform.settings.writeBatches, 0);
+}
+
+TEST_F(StartupTest, CreatesTheRecollectionRecordsOnTheFirstStart) {
+    RunStartup(*state);
+    const std::string kaiso = test::readText(save.path() + "/slots/kaiso.dat");
+    ASSERT_EQ(kaiso.size(), 2640u);
+    EXPECT_EQ(kaiso.find_first_not_of('\0'), std::string::npos);
+}
+
+TEST_F(StartupTest, RenamedPlayerSetsTheNameFlagAndTheStringVariable) {
+    platform.settings.writeString(kKeyPath, kSection, "PlayerName", "\x83\x41\x83\x4c");  // アキ
+    platform.settings.writeInteger(kKeyPath, kSection, "Clear", 2);
+    RunStartup(*state);
+    EXPECT_EQ(state->vars.S(6), 1);
+    EXPECT_EQ(std::string(state->vars.strings[0].data()), "\x83\x41\x83\x4c");
+    EXPECT_EQ(state->vars.S(100), 2);
+}
+
+TEST_F(StartupTest, NarrowDesktopStartsBorderlessWithoutStoringIt) {
+    platform.display.desktopSize = {600, 480};
+    RunStartup(*state);
+    EXPECT_EQ(state->screen.SMode, kScreenBorderless);
+    EXPECT_EQ(state->settings.SMode, 0);
+}
+
+TEST_F(StartupTest, FirstIdlePassLoadsMain) {
+    RunStartup(*state);
+    StartGame(*state);
+    EXPECT_EQ(std::string(nameView(state->script.currentName)), "main");
+    EXPECT_TRUE(state->run.ScriptRunning);
+    EXPECT_GT(state->script.length, 0);
+}
+
+TEST_F(StartupTest, MissingGameDataAsksNothingElseAndQuits) {
+    std::remove((game.path() + "/vx_gra.vlm").c_str());
+    RunStartup(*state);
+    EXPECT_TRUE(state->run.QuitRequested);
+    EXPECT_FALSE(state->run.StartPending);
+    EXPECT_EQ(state->window.exitCode, 3);
+    ASSERT_EQ(platform.messageBox->shown.size(), 1u);
+    EXPECT_EQ(platform.messageBox->shown[0], "ゲームデータを読み込めません。");
+}
+
+}  // namespace
+}  // namespace vellum
