@@ -11,7 +11,7 @@ namespace vellum::bench {
 
 // Times one call, in seconds.
 template <typename F>
-double timed(F&& f) {
+double Timed(F&& f) {
     const auto start = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -21,12 +21,12 @@ double timed(F&& f) {
 // holds on a busy machine. The reported time is the work's; the counters are
 // the baseline's time ("NAME_us") and the ratio ("vs_NAME").
 template <typename Work, typename Baseline>
-void runAgainst(benchmark::State& state, const char* baselineName, Work&& work, Baseline&& baseline) {
+void RunAgainst(benchmark::State& state, const char* baselineName, Work&& work, Baseline&& baseline) {
     double workSeconds = 0, baselineSeconds = 0;
     for (auto _ : state) {
-        baselineSeconds += timed(baseline);
+        baselineSeconds += Timed(baseline);
         benchmark::ClobberMemory();
-        const double t = timed(work);
+        const double t = Timed(work);
         benchmark::ClobberMemory();
         workSeconds += t;
         state.SetIterationTime(t);

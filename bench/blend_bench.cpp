@@ -15,9 +15,9 @@ namespace vellum {
 namespace {
 
 struct Pictures {
-    Surface p = test::noisePicture(kStageWidth, kStageHeight, 1);
-    Surface q = test::noisePicture(kStageWidth, kStageHeight, 2);
-    Surface mask = test::noisePicture(kStageWidth, kStageHeight, 3);
+    Surface p = test::NoisePicture(kStageWidth, kStageHeight, 1);
+    Surface q = test::NoisePicture(kStageWidth, kStageHeight, 2);
+    Surface mask = test::NoisePicture(kStageWidth, kStageHeight, 3);
     Surface out{kStageWidth, kStageHeight};
     Surface copy{kStageWidth, kStageHeight};
 };
@@ -28,27 +28,27 @@ Pictures& pictures() {
 }
 
 template <typename Blend>
-void runAgainstMemcpy(benchmark::State& state, Blend&& blend) {
+void RunAgainstMemcpy(benchmark::State& state, Blend&& blend) {
     Pictures& pics = pictures();
-    bench::runAgainst(
+    bench::RunAgainst(
         state, "memcpy", [&] { blend(pics); },
-        [&] { std::memcpy(pics.copy.data(), pics.p.data(), pics.p.byteSize()); });
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(pics.p.byteSize()));
+        [&] { std::memcpy(pics.copy.data(), pics.p.data(), pics.p.ByteSize()); });
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(pics.p.ByteSize()));
 }
 
 void BM_BlendWeighted_Surface(benchmark::State& state) {
-    runAgainstMemcpy(state, [](Pictures& p) { BlendWeighted(p.p, p.q, 100, p.out); });
+    RunAgainstMemcpy(state, [](Pictures& p) { BlendWeighted(p.p, p.q, 100, p.out); });
 }
 BENCHMARK(BM_BlendWeighted_Surface)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_BlendMasked_Surface(benchmark::State& state) {
-    runAgainstMemcpy(state, [](Pictures& p) { BlendMasked(p.p, p.q, p.mask, p.out); });
+    RunAgainstMemcpy(state, [](Pictures& p) { BlendMasked(p.p, p.q, p.mask, p.out); });
 }
 BENCHMARK(BM_BlendMasked_Surface)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The row form (with its clear-group rule) over every row of the stage.
 void BM_BlendMasked_Rows(benchmark::State& state) {
-    runAgainstMemcpy(state, [](Pictures& p) {
+    RunAgainstMemcpy(state, [](Pictures& p) {
         for (int y = 0; y < kStageHeight; ++y)
             BlendMasked(p.p.row(y), p.q.row(y), 300, p.mask.row(y), p.out.row(y));
     });
@@ -61,31 +61,31 @@ void BM_Kernels(benchmark::State& state, const BlendKernels* kernels, bool maske
         state.SkipWithError("instruction set not available");
         return;
     }
-    runAgainstMemcpy(state, [&](Pictures& p) {
+    RunAgainstMemcpy(state, [&](Pictures& p) {
         for (int y = 0; y < kStageHeight; ++y) {
             if (masked)
                 kernels->masked(p.p.row(y), p.q.row(y), p.mask.row(y), 300, false, p.out.row(y));
             else
-                kernels->weighted(p.p.row(y), p.q.row(y), 300, 100, p.out.row(y));
+                kernels->Weighted(p.p.row(y), p.q.row(y), 300, 100, p.out.row(y));
         }
     });
 }
-BENCHMARK_CAPTURE(BM_Kernels, weighted_scalar, &scalarBlendKernels(), false)
+BENCHMARK_CAPTURE(BM_Kernels, weighted_scalar, &ScalarBlendKernels(), false)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Kernels, weighted_sse2, sse2BlendKernels(), false)
+BENCHMARK_CAPTURE(BM_Kernels, weighted_sse2, Sse2BlendKernels(), false)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Kernels, weighted_avx2, avx2BlendKernels(), false)
+BENCHMARK_CAPTURE(BM_Kernels, weighted_avx2, Avx2BlendKernels(), false)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Kernels, masked_scalar, &scalarBlendKernels(), true)
+BENCHMARK_CAPTURE(BM_Kernels, masked_scalar, &ScalarBlendKernels(), true)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Kernels, masked_sse2, sse2BlendKernels(), true)
+BENCHMARK_CAPTURE(BM_Kernels, masked_sse2, Sse2BlendKernels(), true)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Kernels, masked_avx2, avx2BlendKernels(), true)
+BENCHMARK_CAPTURE(BM_Kernels, masked_avx2, Avx2BlendKernels(), true)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -35,33 +35,33 @@ struct GlyphBench {
         services.textCodec = &codec;
         services.fonts = &fonts;
         state = std::make_unique<EngineState>(services);
-        state->settings.FontName = codec.fromUtf8("ＭＳ ゴシック").value_or("");
+        state->settings.FontName = codec.FromUtf8("ＭＳ ゴシック").value_or("");
         state->settings.FONTSIZE = 16;
         state->vars.S(37) = 0xFFFFFF;
         PrepareFontAndGlyphs(*state);
-        state->surfaces.BackBuffer = test::noisePicture(kStageWidth, kStageHeight, 7);
-        kana = codec.fromUtf8("あ").value_or("");
-        kanji = codec.fromUtf8("鬱").value_or("");
+        state->surfaces.BackBuffer = test::NoisePicture(kStageWidth, kStageHeight, 7);
+        kana = codec.FromUtf8("あ").value_or("");
+        kanji = codec.FromUtf8("鬱").value_or("");
     }
     // The baseline of one character: copying its 32 x 36 rectangle.
-    void copyCell() {
+    void CopyCell() {
         const Surface& from = state->surfaces.BackBuffer;
         for (int y = 0; y < kGlyphCellHeight; ++y)
             std::memcpy(cellCopy.row(y), from.row(100 + y) + 300, kGlyphCellWidth * 3);
     }
 };
 
-GlyphBench& bench() {
+GlyphBench& Bench() {
     static GlyphBench b;
     return b;
 }
 
 // Both passes of a character found in the cache, against copying its rectangle.
 void BM_CachedGlyph_Passes(benchmark::State& state) {
-    GlyphBench& b = bench();
-    bench::runAgainst(
+    GlyphBench& b = Bench();
+    bench::RunAgainst(
         state, "cell_copy", [&] { DrawGlyph(*b.state, b.kana, 300, 100, b.state->surfaces.BackBuffer); },
-        [&] { b.copyCell(); });
+        [&] { b.CopyCell(); });
 }
 BENCHMARK(BM_CachedGlyph_Passes)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -69,25 +69,25 @@ BENCHMARK(BM_CachedGlyph_Passes)->UseManualTime()->Unit(benchmark::kMicrosecond)
 // the window picture, which the (headless) display takes whole; against a
 // frame memcpy.
 void BM_CachedGlyph_ToWindow(benchmark::State& state) {
-    GlyphBench& b = bench();
+    GlyphBench& b = Bench();
     Surface frame(kStageWidth, kStageHeight);
-    bench::runAgainst(
+    bench::RunAgainst(
         state, "frame_memcpy",
         [&] {
             DrawGlyph(*b.state, b.kana, 300, 100, b.state->surfaces.BackBuffer);
             ShowRectOnWindow(*b.state, b.state->surfaces.BackBuffer, 300, 100, kGlyphCellWidth,
                              kGlyphCellHeight);
         },
-        [&] { std::memcpy(frame.data(), b.state->surfaces.BackBuffer.data(), frame.byteSize()); });
+        [&] { std::memcpy(frame.data(), b.state->surfaces.BackBuffer.data(), frame.ByteSize()); });
 }
 BENCHMARK(BM_CachedGlyph_ToWindow)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A kanji not in the cache: FreeType renders it into the cell; against the
 // same kanji served from the cache.
 void BM_UncachedKanji_Render(benchmark::State& state) {
-    GlyphBench& b = bench();
+    GlyphBench& b = Bench();
     GlyphCache& cache = b.state->glyphs.cache;
-    bench::runAgainst(
+    bench::RunAgainst(
         state, "cached",
         [&] {
             cache.clear();  // forgets every entry; the kanji must be rendered again

@@ -20,9 +20,9 @@ struct Sample {
     std::size_t rawSize = 0;
 };
 
-Sample makeSample(const Surface& picture) {
+Sample MakeSample(const Surface& picture) {
     Sample s;
-    s.member = EncodePackedPicture(picture.view());
+    s.member = EncodePackedPicture(picture.View());
     std::vector<std::uint8_t> raw;
     for (int y = 0; y < picture.height(); ++y)
         raw.insert(raw.end(), picture.row(y), picture.row(y) + picture.width() * 3);
@@ -34,10 +34,10 @@ Sample makeSample(const Surface& picture) {
     return s;
 }
 
-void runAgainstInflate(benchmark::State& state, const Sample& sample) {
+void RunAgainstInflate(benchmark::State& state, const Sample& sample) {
     Surface target(kStageWidth, kStageHeight);
     std::vector<std::uint8_t> inflated(sample.rawSize);
-    bench::runAgainst(
+    bench::RunAgainst(
         state, "inflate",
         [&] {
             bool ok = DecodePackedPicture(sample.member, target);
@@ -53,14 +53,14 @@ void runAgainstInflate(benchmark::State& state, const Sample& sample) {
 }
 
 void BM_DecodePackedPicture_Photo(benchmark::State& state) {
-    static const Sample sample = makeSample(test::photoPicture(kStageWidth, kStageHeight));
-    runAgainstInflate(state, sample);
+    static const Sample sample = MakeSample(test::PhotoPicture(kStageWidth, kStageHeight));
+    RunAgainstInflate(state, sample);
 }
 BENCHMARK(BM_DecodePackedPicture_Photo)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_DecodePackedPicture_Flat(benchmark::State& state) {
-    static const Sample sample = makeSample(test::flatPicture(kStageWidth, kStageHeight));
-    runAgainstInflate(state, sample);
+    static const Sample sample = MakeSample(test::FlatPicture(kStageWidth, kStageHeight));
+    RunAgainstInflate(state, sample);
 }
 BENCHMARK(BM_DecodePackedPicture_Flat)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

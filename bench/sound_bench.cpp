@@ -28,17 +28,17 @@ std::vector<std::int16_t> music() {
     return out;
 }
 
-const std::vector<std::uint8_t>& deltaFile() {
+const std::vector<std::uint8_t>& DeltaFile() {
     static const auto file = EncodeWadyDelta(music(), 2, kRate);
     return file;
 }
 
-const std::vector<std::uint8_t>& blockFile() {
+const std::vector<std::uint8_t>& BlockFile() {
     static const auto file = EncodeWadyBlock(music(), 2, kRate);
     return file;
 }
 
-void setPcmBytes(benchmark::State& state) {
+void SetPcmBytes(benchmark::State& state) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kFrames * 4));
 }
 
@@ -50,12 +50,12 @@ void BM_MemcpyPcm(benchmark::State& state) {
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
     }
-    setPcmBytes(state);
+    SetPcmBytes(state);
 }
 BENCHMARK(BM_MemcpyPcm);
 
 void BM_DecodeDelta(benchmark::State& state) {
-    const auto& file = deltaFile();
+    const auto& file = DeltaFile();
     std::vector<std::int16_t> out(kFrames * 2);
     const auto data = std::span(file).subspan(kWadyHeaderSize);
     for (auto _ : state) {
@@ -63,12 +63,12 @@ void BM_DecodeDelta(benchmark::State& state) {
         benchmark::DoNotOptimize(DecodeWadyDelta(data, kFrames, 2, 1, predictors, out, false));
         benchmark::ClobberMemory();
     }
-    setPcmBytes(state);
+    SetPcmBytes(state);
 }
 BENCHMARK(BM_DecodeDelta);
 
 void BM_DecodeDeltaStreamSegments(benchmark::State& state) {
-    const auto& file = deltaFile();
+    const auto& file = DeltaFile();
     std::vector<std::int16_t> segment(2 * kRate);  // one second, as music refills it
     auto stream = *OpenWadyStream(file);
     std::int32_t playOnce = 0;
@@ -76,14 +76,14 @@ void BM_DecodeDeltaStreamSegments(benchmark::State& state) {
         for (std::size_t s = 0; s < kFrames / kRate; ++s) DecodeWadyStream(stream, segment, playOnce);
         benchmark::ClobberMemory();
     }
-    setPcmBytes(state);
+    SetPcmBytes(state);
 }
 BENCHMARK(BM_DecodeDeltaStreamSegments);
 
 void BM_DecodeBlockFile(benchmark::State& state) {
-    const auto& file = blockFile();
+    const auto& file = BlockFile();
     for (auto _ : state) benchmark::DoNotOptimize(DecodeWadyBlockFile(file));
-    setPcmBytes(state);
+    SetPcmBytes(state);
 }
 BENCHMARK(BM_DecodeBlockFile);
 
@@ -100,7 +100,7 @@ void BM_MixOneSecondAllSlots(benchmark::State& state) {
     }
     std::vector<std::int16_t> out(std::size_t(kRate) * 2);
     for (auto _ : state) {
-        for (int chunk = 0; chunk < kRate / 441; ++chunk) mixer.render(out.data() + chunk * 882, 441);
+        for (int chunk = 0; chunk < kRate / 441; ++chunk) mixer.Render(out.data() + chunk * 882, 441);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * kRate * 4);

@@ -13,11 +13,11 @@ namespace vellum {
 namespace {
 
 struct CrossfadeRig {
-    CrossfadeRig() : state(services()) {
-        state.surfaces.PreviousFrame = test::photoPicture(kStageWidth, kStageHeight);
-        state.surfaces.BackBuffer = test::flatPicture(kStageWidth, kStageHeight);
+    CrossfadeRig() : state(Services()) {
+        state.surfaces.PreviousFrame = test::PhotoPicture(kStageWidth, kStageHeight);
+        state.surfaces.BackBuffer = test::FlatPicture(kStageWidth, kStageHeight);
     }
-    PlatformServices services() {
+    PlatformServices Services() {
         PlatformServices s;
         s.clock = &clock;
         s.display = &display;
@@ -40,20 +40,20 @@ void BM_CrossfadeStep(benchmark::State& bm) {
         benchmark::DoNotOptimize(s.WorkSurface.data());
         a = (a + 8) & 255;
     }
-    bm.SetBytesProcessed(std::int64_t(bm.iterations()) * std::int64_t(s.WorkSurface.byteSize()));
+    bm.SetBytesProcessed(std::int64_t(bm.iterations()) * std::int64_t(s.WorkSurface.ByteSize()));
 }
 BENCHMARK(BM_CrossfadeStep)->Unit(benchmark::kMicrosecond);
 
 // Baseline: copying the same 800 x 600 picture once with memcpy.
 void BM_SurfaceMemcpyBaseline(benchmark::State& bm) {
-    const Surface from = test::photoPicture(kStageWidth, kStageHeight);
+    const Surface from = test::PhotoPicture(kStageWidth, kStageHeight);
     Surface to(kStageWidth, kStageHeight);
     for (auto _ : bm) {
-        std::memcpy(to.data(), from.data(), from.byteSize());
+        std::memcpy(to.data(), from.data(), from.ByteSize());
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
     }
-    bm.SetBytesProcessed(std::int64_t(bm.iterations()) * std::int64_t(from.byteSize()));
+    bm.SetBytesProcessed(std::int64_t(bm.iterations()) * std::int64_t(from.ByteSize()));
 }
 BENCHMARK(BM_SurfaceMemcpyBaseline)->Unit(benchmark::kMicrosecond);
 

@@ -5,18 +5,18 @@
 #include <cstdint>
 #include <span>
 
-#include "resources/archive_format.h"
 #include "base/shift_jis.h"
+#include "resources/archive_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::span<const std::uint8_t> file(data, size);
+    std::span<const std::uint8_t> File(data, size);
     for (auto layout : {vellum::ArchiveLayout::Script, vellum::ArchiveLayout::Sized}) {
         auto dir = vellum::ParseArchiveDirectory(file, layout, file.size());
         if (!dir) continue;
         if (dir->directoryEnd > size) __builtin_trap();
         for (const auto& member : dir->members) {
             if (std::uint64_t(member.offset) + member.size > size) __builtin_trap();
-            if (!vellum::SameMemberName(member.name, vellum::upperCaseSjis(member.name))) __builtin_trap();
+            if (!vellum::SameMemberName(member.name, vellum::UpperCaseSjis(member.name))) __builtin_trap();
         }
         (void)vellum::ReadsCleanly(*dir);
         // The same bytes as the directory part of a larger file: more members fit.

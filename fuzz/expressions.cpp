@@ -10,10 +10,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Only what expressions touch, fresh for every input.
     static vellum::VariableBanks vars;
-    vars.clearAll();
+    vars.ClearAll();
     vellum::RunState run;
     vellum::RandomGenerator random;
-    random.seed(1);
+    random.Seed(1);
     vellum::ExpressionContext context{vars, run, random};
     // A few values that make P operands and targets land both inside and
     // outside the array.

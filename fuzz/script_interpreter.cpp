@@ -25,7 +25,7 @@ struct FuzzPlatform {
     vellum::RecordingShell shell;
     vellum::IconvTextCodec codec;
 
-    vellum::PlatformServices services() {
+    vellum::PlatformServices Services() {
         vellum::PlatformServices s;
         s.clock = &clock;
         s.events = &events;
@@ -42,7 +42,7 @@ struct FuzzPlatform {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static FuzzPlatform platform;
     platform.messageBox.shown.clear();  // one input's boxes, not every input's since the start
-    auto state = std::make_unique<vellum::EngineState>(platform.services());
+    auto state = std::make_unique<vellum::EngineState>(platform.Services());
     vellum::RegisterAllCommands(*state);
     vellum::ScriptBuffer& script = state->script;
     const std::size_t length = std::min(size, script.main.size());

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "base/shift_jis.h"
 #include "platform/posix/iconv_text_codec.h"
 #include "platform/posix/posix_file_system.h"
 #include "resources/archive_format.h"
 #include "tool_commands.h"
-#include "base/shift_jis.h"
 
 namespace vellum::tool {
 namespace {
 
-int usage(const std::string& reason) {
+int Usage(const std::string& reason) {
     std::fprintf(stderr,
                  "vellum-tool: %s (usage: archive list ARCHIVE | archive unpack ARCHIVE DIR | "
                  "archive pack [--layout script|sized] [--name-width W] ARCHIVE FILE...)\n",
@@ -23,12 +23,12 @@ int usage(const std::string& reason) {
     return 2;
 }
 
-std::string baseName(const std::string& path) {
+std::string BaseName(const std::string& path) {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string layoutName(ArchiveLayout layout) {
+std::string LayoutName(ArchiveLayout layout) {
     return layout == ArchiveLayout::Script ? "script" : "sized";
 }
 
@@ -40,7 +40,7 @@ struct ArchiveArgs {
     std::string error;
 };
 
-std::optional<std::string> optionValue(const std::vector<std::string>& args, std::size_t& i,
+std::optional<std::string> OptionValue(const std::vector<std::string>& args, std::size_t& i,
                                        const std::string& option) {
     const std::string& arg = args[i];
     if (arg == option) {
@@ -50,7 +50,7 @@ std::optional<std::string> optionValue(const std::vector<std::string>& args, std
     return arg.substr(option.size() + 1);  // "--option=value"
 }
 
-ArchiveArgs parseArgs(const std::vector<std::string>& args) {
+ArchiveArgs ParseArgs(const std::vector<std::string>& args) {
     ArchiveArgs out;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size() && out.error.empty(); ++i) {
@@ -60,7 +60,7 @@ ArchiveArgs parseArgs(const std::vector<std::string>& args) {
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--layout" || arg.starts_with("--layout=")) {
-            auto value = optionValue(args, i, "--layout");
+            auto value = OptionValue(args, i, "--layout");
             if (value == "script") {
                 out.layout = ArchiveLayout::Script;
             } else if (value == "sized") {
@@ -69,7 +69,7 @@ ArchiveArgs parseArgs(const std::vector<std::string>& args) {
                 out.error = "--layout takes script or sized";
             }
         } else if (arg == "--name-width" || arg.starts_with("--name-width=")) {
-            auto value = optionValue(args, i, "--name-width");
+            auto value = OptionValue(args, i, "--name-width");
             std::uint32_t width = 0;
             const char* end = value ? value->data() + value->size() : nullptr;
             auto parsed = value ? std::from_chars(value->data(), end, width) : std::from_chars_result{};
@@ -87,20 +87,20 @@ ArchiveArgs parseArgs(const std::vector<std::string>& args) {
 }
 
 // The directory of ARCHIVE, in the layout asked for or the one that fits.
-std::optional<ArchiveDirectory> openDirectory(FileSystem& files, const std::string& path,
+std::optional<ArchiveDirectory> OpenDirectory(FileSystem& files, const std::string& path,
                                               std::optional<ArchiveLayout> layout, std::string& error) {
-    if (!files.fileSize(path)) {
+    if (!files.FileSize(path)) {
         error = path + ": cannot read the file";
         return std::nullopt;
     }
     if (layout) {
         auto dir = ReadArchiveDirectory(files, path, *layout);
-        if (!dir) error = path + ": the " + layoutName(*layout) + " directory does not fit in the file";
+        if (!dir) error = path + ": the " + LayoutName(*layout) + " directory does not fit in the file";
         return dir;
     }
     auto asScript = ReadArchiveDirectory(files, path, ArchiveLayout::Script);
     auto asSized = ReadArchiveDirectory(files, path, ArchiveLayout::Sized);
-    const bool preferScript = baseName(path).starts_with("vx_data");
+    const bool preferScript = BaseName(path).starts_with("vx_data");
     auto picked = PickArchiveLayout(asScript, asSized, preferScript);
     if (!picked) {
         error = path + ": not an archive (its directory fits neither the script nor the sized layout)";
@@ -109,36 +109,36 @@ std::optional<ArchiveDirectory> openDirectory(FileSystem& files, const std::stri
     return *picked == ArchiveLayout::Script ? asScript : asSized;
 }
 
-std::string damagedReport(const std::string& path, const ArchiveDirectory& dir, TextCodec& codec) {
+std::string DamagedReport(const std::string& path, const ArchiveDirectory& dir, TextCodec& codec) {
     const ArchiveMember& first = dir.damaged.front();
     return path + ": " + std::to_string(dir.damaged.size()) +
-           " member(s) lie outside the file (first: " + codec.toUtf8(first.name) + " at offset " +
+           " member(s) lie outside the file (first: " + codec.ToUtf8(first.name) + " at offset " +
            std::to_string(std::int32_t(first.offset)) + ", size " + std::to_string(std::int32_t(first.size)) +
            ")";
 }
 
-int listArchive(const ArchiveArgs& args) {
-    if (args.positional.size() != 1) return usage("archive list takes one ARCHIVE");
-    if (args.nameWidth) return usage("--name-width belongs to archive pack");
+int ListArchive(const ArchiveArgs& args) {
+    if (args.positional.size() != 1) return Usage("archive list takes one ARCHIVE");
+    if (args.nameWidth) return Usage("--name-width belongs to archive pack");
     PosixFileSystem files;
     IconvTextCodec codec;
     const std::string& path = args.positional[0];
     std::string error;
-    auto dir = openDirectory(files, path, args.layout, error);
-    if (!dir) return fail(error);
-    std::string header = "# " + layoutName(dir->layout) + " layout";
+    auto dir = OpenDirectory(files, path, args.layout, error);
+    if (!dir) return Fail(error);
+    std::string header = "# " + LayoutName(dir->layout) + " layout";
     if (dir->layout == ArchiveLayout::Sized) header += ", name width " + std::to_string(dir->nameWidth);
     std::printf("%s, %zu members\n", header.c_str(), dir->members.size() + dir->damaged.size());
     for (const auto& member : dir->members) {
-        std::printf("%s\t%u\t%u\n", codec.toUtf8(member.name).c_str(), member.size, member.offset);
+        std::printf("%s\t%u\t%u\n", codec.ToUtf8(member.name).c_str(), member.size, member.offset);
     }
-    if (!dir->damaged.empty()) return fail(damagedReport(path, *dir, codec));
+    if (!dir->damaged.empty()) return Fail(DamagedReport(path, *dir, codec));
     return 0;
 }
 
 // A member name is outside input: it becomes a plain file name inside DIR,
 // never a path (no separators, no leading dots, no control bytes).
-std::string safeFileName(std::string name) {
+std::string SafeFileName(std::string name) {
     for (char& c : name) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F || c == '/' || c == '\\') c = '_';
@@ -157,63 +157,63 @@ std::string safeFileName(std::string name) {
     return name;
 }
 
-int unpackArchive(const ArchiveArgs& args) {
-    if (args.positional.size() != 2) return usage("archive unpack takes ARCHIVE and DIR");
-    if (args.nameWidth) return usage("--name-width belongs to archive pack");
+int UnpackArchive(const ArchiveArgs& args) {
+    if (args.positional.size() != 2) return Usage("archive unpack takes ARCHIVE and DIR");
+    if (args.nameWidth) return Usage("--name-width belongs to archive pack");
     PosixFileSystem files;
     IconvTextCodec codec;
     const std::string& path = args.positional[0];
     const std::string& outDir = args.positional[1];
     std::string error;
-    auto dir = openDirectory(files, path, args.layout, error);
-    if (!dir) return fail(error);
-    if (!files.makeDirectories(outDir)) return fail(outDir + ": cannot create the folder");
+    auto dir = OpenDirectory(files, path, args.layout, error);
+    if (!dir) return Fail(error);
+    if (!files.MakeDirectories(outDir)) return Fail(outDir + ": cannot create the folder");
 
     std::set<std::string> written;
     for (const auto& member : dir->members) {
-        std::string fileName = safeFileName(codec.toUtf8(member.name));
+        std::string fileName = SafeFileName(codec.ToUtf8(member.name));
         // Two members may share a file name (a repeated name, or names that
         // differ only in bytes made safe): the later one gets a suffix.
         for (int n = 2; written.count(fileName); ++n) {
-            std::string candidate = safeFileName(codec.toUtf8(member.name)) + "~" + std::to_string(n);
+            std::string candidate = SafeFileName(codec.ToUtf8(member.name)) + "~" + std::to_string(n);
             if (!written.count(candidate)) {
                 std::fprintf(stderr, "vellum-tool: %s: member %s written as %s (the name was taken)\n",
-                             path.c_str(), codec.toUtf8(member.name).c_str(), candidate.c_str());
+                             path.c_str(), codec.ToUtf8(member.name).c_str(), candidate.c_str());
                 fileName = candidate;
             }
         }
         written.insert(fileName);
-        auto bytes = files.readRange(path, member.offset, member.size);
-        if (!bytes) return fail(path + ": cannot read member " + codec.toUtf8(member.name));
+        auto bytes = files.ReadRange(path, member.offset, member.size);
+        if (!bytes) return Fail(path + ": cannot read member " + codec.ToUtf8(member.name));
         const std::string target = outDir + "/" + fileName;
-        if (!files.writeFileAtomic(target, *bytes)) return fail(target + ": cannot write the file");
+        if (!files.WriteFileAtomic(target, *bytes)) return Fail(target + ": cannot write the file");
     }
-    if (!dir->damaged.empty()) return fail(damagedReport(path, *dir, codec) + "; the others were unpacked");
+    if (!dir->damaged.empty()) return Fail(DamagedReport(path, *dir, codec) + "; the others were unpacked");
     return 0;
 }
 
 // The member name of a file: its base name without extension, in code page 932, upper-cased.
-std::optional<std::string> memberNameOf(const std::string& path, TextCodec& codec, std::string& error) {
-    std::string stem = baseName(path);
+std::optional<std::string> MemberNameOf(const std::string& path, TextCodec& codec, std::string& error) {
+    std::string stem = BaseName(path);
     auto dot = stem.find_last_of('.');
     if (dot != std::string::npos && dot > 0) stem.resize(dot);
     if (stem.empty()) {
         error = path + ": the file name gives an empty member name";
         return std::nullopt;
     }
-    auto encoded = codec.fromUtf8(stem);
+    auto encoded = codec.FromUtf8(stem);
     if (!encoded) {
         error = path + ": the file name has no code page 932 form";
         return std::nullopt;
     }
-    return upperCaseSjis(*encoded);
+    return UpperCaseSjis(*encoded);
 }
 
-int packArchive(const ArchiveArgs& args) {
-    if (args.positional.size() < 2) return usage("archive pack takes ARCHIVE and at least one FILE");
+int PackArchive(const ArchiveArgs& args) {
+    if (args.positional.size() < 2) return Usage("archive pack takes ARCHIVE and at least one FILE");
     const ArchiveLayout layout = args.layout.value_or(ArchiveLayout::Sized);
     if (layout == ArchiveLayout::Script && args.nameWidth) {
-        return usage("--name-width belongs to the sized layout (script names are 56 bytes)");
+        return Usage("--name-width belongs to the sized layout (script names are 56 bytes)");
     }
     PosixFileSystem files;
     IconvTextCodec codec;
@@ -223,42 +223,42 @@ int packArchive(const ArchiveArgs& args) {
     std::string error;
     for (std::size_t i = 1; i < args.positional.size(); ++i) {
         const std::string& source = args.positional[i];
-        auto name = memberNameOf(source, codec, error);
-        if (!name) return fail(error);
+        auto name = MemberNameOf(source, codec, error);
+        if (!name) return Fail(error);
         for (std::size_t k = 0; k < entries.size(); ++k) {
             if (SameMemberName(entries[k].name, *name)) {
-                return fail(source + ": member name " + codec.toUtf8(*name) + " is already taken by " +
+                return Fail(source + ": member name " + codec.ToUtf8(*name) + " is already taken by " +
                             sources[k]);
             }
         }
         const std::size_t width =
             layout == ArchiveLayout::Script ? kScriptNameWidth : args.nameWidth.value_or(0);
         if (width != 0 && name->size() >= width) {
-            return fail(source + ": member name " + codec.toUtf8(*name) + " is " +
+            return Fail(source + ": member name " + codec.ToUtf8(*name) + " is " +
                         std::to_string(name->size()) + " bytes; a name width of " + std::to_string(width) +
                         " holds at most " + std::to_string(width - 1));
         }
-        auto data = files.readFile(source);
-        if (!data) return fail(source + ": cannot read the file");
+        auto data = files.ReadFile(source);
+        if (!data) return Fail(source + ": cannot read the file");
         entries.push_back({std::move(*name), std::move(*data)});
         sources.push_back(source);
     }
     auto bytes = WriteArchive(layout, entries, args.nameWidth.value_or(0), error);
-    if (!bytes) return fail(archivePath + ": " + error);
-    if (!files.writeFileAtomic(archivePath, *bytes)) return fail(archivePath + ": cannot write the file");
+    if (!bytes) return Fail(archivePath + ": " + error);
+    if (!files.WriteFileAtomic(archivePath, *bytes)) return Fail(archivePath + ": cannot write the file");
     return 0;
 }
 
 }  // namespace
 
-int runArchiveCommand(const std::vector<std::string>& args) {
-    if (args.empty()) return usage("archive needs list, unpack or pack");
-    ArchiveArgs parsed = parseArgs(std::vector<std::string>(args.begin() + 1, args.end()));
-    if (!parsed.error.empty()) return usage(parsed.error);
-    if (args[0] == "list") return listArchive(parsed);
-    if (args[0] == "unpack") return unpackArchive(parsed);
-    if (args[0] == "pack") return packArchive(parsed);
-    return usage("unknown archive command '" + args[0] + "'");
+int RunArchiveCommand(const std::vector<std::string>& args) {
+    if (args.empty()) return Usage("archive needs list, unpack or pack");
+    ArchiveArgs parsed = ParseArgs(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!parsed.error.empty()) return Usage(parsed.error);
+    if (args[0] == "list") return ListArchive(parsed);
+    if (args[0] == "unpack") return UnpackArchive(parsed);
+    if (args[0] == "pack") return PackArchive(parsed);
+    return Usage("unknown archive command '" + args[0] + "'");
 }
 
 }  // namespace vellum::tool

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/bytes.h"
+#include "base/shift_jis.h"
 #include "graphics/jpeg_picture.h"
 #include "graphics/packed_picture_encoder.h"
 #include "platform/posix/iconv_text_codec.h"
@@ -25,7 +26,6 @@
 #include "sound/wady_encoder.h"
 #include "sound/wave_file.h"
 #include "tool_commands.h"
-#include "base/shift_jis.h"
 
 namespace vellum::tool {
 namespace {
@@ -37,7 +37,7 @@ struct BuildFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void failAt(const fs::path& file, const std::string& reason, std::size_t line = 0) {
+[[noreturn]] void FailAt(const fs::path& file, const std::string& reason, std::size_t line = 0) {
     std::string where = file.string();
     if (line > 0) where += ":" + std::to_string(line);
     throw BuildFailure(where + ": " + reason);
@@ -45,7 +45,7 @@ struct BuildFailure : std::runtime_error {
 
 constexpr int kJpegQuality = 90;
 
-std::string lowerCase(std::string text) {
+std::string LowerCase(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     return text;
@@ -53,13 +53,13 @@ std::string lowerCase(std::string text) {
 
 // The regular files of `dir` (not its subfolders) whose extension is one of
 // `extensions` (lower case, with the dot), sorted by name so builds repeat.
-std::vector<fs::path> sourceFiles(const fs::path& dir, std::initializer_list<const char*> extensions) {
+std::vector<fs::path> SourceFiles(const fs::path& dir, std::initializer_list<const char*> extensions) {
     std::vector<fs::path> files;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return files;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
         if (!entry.is_regular_file()) continue;
-        const std::string ext = lowerCase(entry.path().extension().string());
+        const std::string ext = LowerCase(entry.path().extension().string());
         for (const char* wanted : extensions)
             if (ext == wanted) files.push_back(entry.path());
     }
@@ -69,23 +69,23 @@ std::vector<fs::path> sourceFiles(const fs::path& dir, std::initializer_list<con
 
 // Member names come from file names: ASCII only, so that they are the same
 // bytes in Shift-JIS and never need converting.
-std::string memberNameOf(const fs::path& file, std::size_t maxLength) {
+std::string MemberNameOf(const fs::path& file, std::size_t maxLength) {
     const std::string stem = file.stem().string();
-    if (stem.empty()) failAt(file, "the file name gives an empty member name");
+    if (stem.empty()) FailAt(file, "the file name gives an empty member name");
     for (char c : stem) {
         const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                         c == '_' || c == '-';
-        if (!ok) failAt(file, "a member name may hold only ASCII letters, digits, '_' and '-'");
+        if (!ok) FailAt(file, "a member name may hold only ASCII letters, digits, '_' and '-'");
     }
     if (stem.size() > maxLength)
-        failAt(file, "the member name is longer than " + std::to_string(maxLength) + " characters");
-    return upperCaseSjis(stem);
+        FailAt(file, "the member name is longer than " + std::to_string(maxLength) + " characters");
+    return UpperCaseSjis(stem);
 }
 
-std::vector<std::uint8_t> readSource(const fs::path& file) {
+std::vector<std::uint8_t> ReadSource(const fs::path& file) {
     PosixFileSystem files;
-    auto bytes = files.readFile(file.string());
-    if (!bytes) failAt(file, "cannot read the file");
+    auto bytes = files.ReadFile(file.string());
+    if (!bytes) FailAt(file, "cannot read the file");
     return std::move(*bytes);
 }
 
@@ -95,11 +95,11 @@ class ArchiveContents {
     void add(const fs::path& source, std::string name, std::vector<std::uint8_t> data) {
         auto [it, inserted] = sources_.emplace(name, source);
         if (!inserted)
-            failAt(source, "member " + name + " is given twice (also by " + it->second.string() + ")");
+            FailAt(source, "member " + name + " is given twice (also by " + it->second.string() + ")");
         entries_.push_back(ArchiveEntry{std::move(name), std::move(data)});
     }
     bool empty() const { return entries_.empty(); }
-    bool holds(const std::string& name) const { return sources_.count(name) != 0; }
+    bool Holds(const std::string& name) const { return sources_.count(name) != 0; }
     const std::vector<ArchiveEntry>& entries() const { return entries_; }
 
   private:
@@ -112,7 +112,7 @@ class ArchiveContents {
 // Story scripts (not the data scripts, whose names start with '_' and whose
 // '*' lines are comments) must use known command keywords: the engine skips
 // an unknown one silently, which hides typing mistakes.
-void checkCommands(const fs::path& file, std::string_view text) {
+void CheckCommands(const fs::path& file, std::string_view text) {
     std::size_t lineNumber = 0;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -124,84 +124,84 @@ void checkCommands(const fs::path& file, std::string_view text) {
         if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
         if (!line.empty() && (line[0] == '@' || line[0] == '*') && !MatchCommand(line)) {
             const std::string keyword(line.substr(1, line.find(' ') - 1));  // to the end when no blank
-            failAt(file, "unknown command '" + keyword + "'", lineNumber);
+            FailAt(file, "unknown command '" + keyword + "'", lineNumber);
         }
         start = end + 1;
     }
 }
 
-ArchiveContents buildScripts(const fs::path& dir) {
+ArchiveContents BuildScripts(const fs::path& dir) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec))
-        failAt(dir, "no scripts folder (the game needs at least _config and main)");
+        FailAt(dir, "no scripts folder (the game needs at least _config and main)");
     IconvTextCodec codec;
     ArchiveContents scripts;
-    for (const fs::path& file : sourceFiles(dir, {".txt"})) {
-        const std::string name = memberNameOf(file, kScriptNameWidth - 1);
-        const std::vector<std::uint8_t> bytes = readSource(file);
+    for (const fs::path& file : SourceFiles(dir, {".txt"})) {
+        const std::string name = MemberNameOf(file, kScriptNameWidth - 1);
+        const std::vector<std::uint8_t> bytes = ReadSource(file);
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        if (name[0] != '_') checkCommands(file, text);
+        if (name[0] != '_') CheckCommands(file, text);
         ScriptTextError error;
         auto stored = EncodeScriptText(text, codec, error);
-        if (!stored) failAt(file, error.reason, error.line);
+        if (!stored) FailAt(file, error.reason, error.line);
         scripts.add(file, name, std::move(*stored));
     }
-    if (!scripts.holds("_CONFIG"))
-        failAt(dir / "_config.txt", "missing: every game needs its game definition");
-    if (!scripts.holds("MAIN")) failAt(dir / "main.txt", "missing: the game starts with the script \"main\"");
+    if (!scripts.Holds("_CONFIG"))
+        FailAt(dir / "_config.txt", "missing: every game needs its game definition");
+    if (!scripts.Holds("MAIN")) FailAt(dir / "main.txt", "missing: the game starts with the script \"main\"");
     return scripts;
 }
 
 // --- Pictures ----------------------------------------------------------------
 
-Surface readPicture(const fs::path& file) {
+Surface ReadPicture(const fs::path& file) {
     Surface picture;
     std::string error;
-    if (!readPngPicture(file.string(), picture, error)) failAt(file, "not a readable PNG picture: " + error);
+    if (!ReadPngPicture(file.string(), picture, error)) FailAt(file, "not a readable PNG picture: " + error);
     return picture;
 }
 
 // A name in both picture archives would always load the JPEG one: refused.
-void buildPictures(const fs::path& dir, ArchiveContents& packed, ArchiveContents& jpeg) {
-    for (const fs::path& file : sourceFiles(dir / "jpeg", {".png"}))
-        jpeg.add(file, memberNameOf(file, 255), EncodeJpegPicture(readPicture(file), kJpegQuality));
-    for (const fs::path& file : sourceFiles(dir, {".png"})) {
-        const std::string name = memberNameOf(file, 255);
-        if (jpeg.holds(name)) failAt(file, "picture " + name + " is also in pictures/jpeg");
-        packed.add(file, name, EncodePackedPicture(readPicture(file).view()));
+void BuildPictures(const fs::path& dir, ArchiveContents& packed, ArchiveContents& jpeg) {
+    for (const fs::path& file : SourceFiles(dir / "jpeg", {".png"}))
+        jpeg.add(file, MemberNameOf(file, 255), EncodeJpegPicture(ReadPicture(file), kJpegQuality));
+    for (const fs::path& file : SourceFiles(dir, {".png"})) {
+        const std::string name = MemberNameOf(file, 255);
+        if (jpeg.Holds(name)) FailAt(file, "picture " + name + " is also in pictures/jpeg");
+        packed.add(file, name, EncodePackedPicture(ReadPicture(file).View()));
     }
 }
 
 // --- Sounds ------------------------------------------------------------------
 
-WaveData readWave(const fs::path& file) {
+WaveData ReadWave(const fs::path& file) {
     std::string error;
-    auto wave = ReadWaveFile(readSource(file), error);
-    if (!wave) failAt(file, "not a readable wave file: " + error);
-    if (wave->samples.empty()) failAt(file, "the wave holds no samples");
+    auto wave = ReadWaveFile(ReadSource(file), error);
+    if (!wave) FailAt(file, "not a readable wave file: " + error);
+    if (wave->samples.empty()) FailAt(file, "the wave holds no samples");
     return std::move(*wave);
 }
 
-void buildEffects(const fs::path& dir, ArchiveContents& oneShot, ArchiveContents& looping) {
-    for (const fs::path& file : sourceFiles(dir, {".wav"})) {
-        const WaveData wave = readWave(file);
-        oneShot.add(file, memberNameOf(file, 255),
+void BuildEffects(const fs::path& dir, ArchiveContents& oneShot, ArchiveContents& looping) {
+    for (const fs::path& file : SourceFiles(dir, {".wav"})) {
+        const WaveData wave = ReadWave(file);
+        oneShot.add(file, MemberNameOf(file, 255),
                     EncodeWadyBlock(wave.samples, wave.channels, wave.samplesPerSecond));
     }
-    for (const fs::path& file : sourceFiles(dir / "loop", {".wav"})) {
-        const WaveData wave = readWave(file);
-        looping.add(file, memberNameOf(file, 255),
+    for (const fs::path& file : SourceFiles(dir / "loop", {".wav"})) {
+        const WaveData wave = ReadWave(file);
+        looping.add(file, MemberNameOf(file, 255),
                     EncodeWadyBlock(wave.samples, wave.channels, wave.samplesPerSecond));
     }
 }
 
 // The frame a track loops back to: the first number line of NAME.loop
 // ('#' starts a comment line), or 0 when there is no such file.
-std::size_t loopFrame(const fs::path& wavFile, std::size_t frames) {
+std::size_t LoopFrame(const fs::path& wavFile, std::size_t frames) {
     const fs::path file = fs::path(wavFile).replace_extension(".loop");
     std::error_code ec;
     if (!fs::exists(file, ec)) return 0;
-    const std::vector<std::uint8_t> bytes = readSource(file);
+    const std::vector<std::uint8_t> bytes = ReadSource(file);
     const std::string text(bytes.begin(), bytes.end());
     std::size_t lineNumber = 0, start = 0;
     while (start <= text.size()) {
@@ -221,19 +221,19 @@ std::size_t loopFrame(const fs::path& wavFile, std::size_t frames) {
             used = 0;
         }
         if (used != line.size() || line[0] == '-' || value >= frames)
-            failAt(file, "the loop point must be a frame number 0 ... " + std::to_string(frames - 1),
+            FailAt(file, "the loop point must be a frame number 0 ... " + std::to_string(frames - 1),
                    lineNumber);
         return std::size_t(value);
     }
-    failAt(file, "holds no loop point");
+    FailAt(file, "holds no loop point");
 }
 
 // Points a delta-coded member's loop at `frame`: its byte offset and the
 // predictors the decoder has reached just before it.
-void setLoopPoint(std::vector<std::uint8_t>& member, std::size_t frame, const fs::path& source) {
+void SetLoopPoint(std::vector<std::uint8_t>& member, std::size_t frame, const fs::path& source) {
     auto header = ReadWadyHeader(member);
     auto decoded = DecodeWadyDeltaFile(member);
-    if (!header || !decoded) failAt(source, "the encoded track does not decode (internal error)");
+    if (!header || !decoded) FailAt(source, "the encoded track does not decode (internal error)");
     header->loopStart = std::uint32_t(frame * header->channels);
     header->loopPredictors = {0, 0};
     if (frame > 0) {
@@ -248,34 +248,34 @@ void setLoopPoint(std::vector<std::uint8_t>& member, std::size_t frame, const fs
 }
 
 // The engine plays music track n as the member "M" followed by two digits.
-bool isTrackName(const std::string& name) {
+bool IsTrackName(const std::string& name) {
     return name.size() == 3 && name[0] == 'M' && std::isdigit(static_cast<unsigned char>(name[1])) &&
            std::isdigit(static_cast<unsigned char>(name[2])) && name != "M00";
 }
 
-void buildMusic(const fs::path& dir, ArchiveContents& music) {
-    for (const fs::path& file : sourceFiles(dir, {".wav"})) {
-        const std::string name = memberNameOf(file, 255);
-        if (!isTrackName(name)) failAt(file, "music tracks are named M01 ... M99 (the script plays track n)");
-        const WaveData wave = readWave(file);
+void BuildMusic(const fs::path& dir, ArchiveContents& music) {
+    for (const fs::path& file : SourceFiles(dir, {".wav"})) {
+        const std::string name = MemberNameOf(file, 255);
+        if (!IsTrackName(name)) FailAt(file, "music tracks are named M01 ... M99 (the script plays track n)");
+        const WaveData wave = ReadWave(file);
         const std::size_t frames = wave.samples.size() / std::size_t(wave.channels);
         std::vector<std::uint8_t> member =
             EncodeWadyDelta(wave.samples, wave.channels, wave.samplesPerSecond);
-        setLoopPoint(member, loopFrame(file, frames), file);
+        SetLoopPoint(member, LoopFrame(file, frames), file);
         music.add(file, name, std::move(member));
     }
 }
 
-void buildVoices(const fs::path& dir, ArchiveContents& voices) {
-    for (const fs::path& file : sourceFiles(dir, {".ogg", ".wav"})) {
-        const std::string name = memberNameOf(file, 255);
+void BuildVoices(const fs::path& dir, ArchiveContents& voices) {
+    for (const fs::path& file : SourceFiles(dir, {".ogg", ".wav"})) {
+        const std::string name = MemberNameOf(file, 255);
         std::vector<std::uint8_t> member;
-        if (lowerCase(file.extension().string()) == ".wav") {
-            const WaveData wave = readWave(file);
+        if (LowerCase(file.extension().string()) == ".wav") {
+            const WaveData wave = ReadWave(file);
             member = EncodeOggVorbis(wave.samples, wave.channels, wave.samplesPerSecond);
         } else {
-            member = readSource(file);
-            if (!DecodeOggVoice(member)) failAt(file, "not an Ogg Vorbis voice of one or two channels");
+            member = ReadSource(file);
+            if (!DecodeOggVoice(member)) FailAt(file, "not an Ogg Vorbis voice of one or two channels");
         }
         voices.add(file, name, std::move(member));
     }
@@ -290,44 +290,44 @@ struct OutputArchive {
     ArchiveContents contents;
 };
 
-void writeArchives(const fs::path& outDir, std::vector<OutputArchive>& archives) {
+void WriteArchives(const fs::path& outDir, std::vector<OutputArchive>& archives) {
     PosixFileSystem files;
-    if (!files.makeDirectories(outDir.string())) failAt(outDir, "cannot create the output folder");
+    if (!files.MakeDirectories(outDir.string())) FailAt(outDir, "cannot create the output folder");
     for (OutputArchive& archive : archives) {
         const fs::path path = outDir / archive.fileName;
         if (archive.contents.empty() && !archive.alwaysWritten) {
             // An archive left from an earlier build would still be read.
-            files.removeFile(path.string());
+            files.RemoveFile(path.string());
             continue;
         }
         std::string error;
         auto bytes = WriteArchive(archive.layout, archive.contents.entries(), 0, error);
-        if (!bytes) failAt(path, error);
-        if (!files.writeFileAtomic(path.string(), *bytes)) failAt(path, "cannot write the file");
+        if (!bytes) FailAt(path, error);
+        if (!files.WriteFileAtomic(path.string(), *bytes)) FailAt(path, "cannot write the file");
     }
 }
 
 void buildGame(const fs::path& src, const fs::path& out) {
     std::error_code ec;
-    if (!fs::is_directory(src, ec)) failAt(src, "no such game source folder");
+    if (!fs::is_directory(src, ec)) FailAt(src, "no such game source folder");
     std::vector<OutputArchive> archives;
-    archives.push_back({"vx_data.vlm", ArchiveLayout::Script, true, buildScripts(src / "scripts")});
+    archives.push_back({"vx_data.vlm", ArchiveLayout::Script, true, BuildScripts(src / "scripts")});
     archives.push_back({"vx_gra.vlm", ArchiveLayout::Sized, true, {}});
     archives.push_back({"vx_gjp.vlm", ArchiveLayout::Sized, false, {}});
-    buildPictures(src / "pictures", archives[1].contents, archives[2].contents);
+    BuildPictures(src / "pictures", archives[1].contents, archives[2].contents);
     archives.push_back({"vx_se0.vlm", ArchiveLayout::Sized, false, {}});
     archives.push_back({"vx_se2.vlm", ArchiveLayout::Sized, false, {}});
-    buildEffects(src / "effects", archives[3].contents, archives[4].contents);
+    BuildEffects(src / "effects", archives[3].contents, archives[4].contents);
     archives.push_back({"vx_bgm.vlm", ArchiveLayout::Sized, false, {}});
-    buildMusic(src / "music", archives[5].contents);
+    BuildMusic(src / "music", archives[5].contents);
     archives.push_back({"vx_ogg1.vlm", ArchiveLayout::Sized, false, {}});
-    buildVoices(src / "voices", archives[6].contents);
-    writeArchives(out, archives);
+    BuildVoices(src / "voices", archives[6].contents);
+    WriteArchives(out, archives);
 }
 
 }  // namespace
 
-int runBuildGame(const std::vector<std::string>& args) {
+int RunBuildGame(const std::vector<std::string>& args) {
     if (args.size() != 2) {
         std::fprintf(stderr, "usage: vellum-tool build-game SRC_DIR OUT_DIR\n");
         return 2;

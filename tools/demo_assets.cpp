@@ -39,7 +39,7 @@ struct Colour {
     int r = 0, g = 0, b = 0;
 };
 
-Colour mix(Colour a, Colour b, double t) {
+Colour Mix(Colour a, Colour b, double t) {
     auto lerp = [t](int x, int y) { return int(std::lround(x + (y - x) * t)); };
     return {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b)};
 }
@@ -53,7 +53,7 @@ class AssetLine {
     std::string kind;
     std::string name;
 
-    [[noreturn]] void fail(const std::string& reason) const {
+    [[noreturn]] void Fail(const std::string& reason) const {
         throw AssetFailure("line " + std::to_string(line_) + " (" + name + "): " + reason);
     }
     std::string text(const std::string& key, const std::string& fallback = "") const {
@@ -70,14 +70,14 @@ class AssetLine {
         } catch (const std::exception&) {
             used = 0;
         }
-        if (used != value.size()) fail(key + " must be a whole number");
+        if (used != value.size()) Fail(key + " must be a whole number");
         return result;
     }
     Colour colour(const std::string& key, Colour fallback) const {
         const std::string value = text(key);
         if (value.empty()) return fallback;
         if (value.size() != 6 || value.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-            fail(key + " must be a colour RRGGBB");
+            Fail(key + " must be a colour RRGGBB");
         const unsigned long v = std::stoul(value, nullptr, 16);
         return {int(v >> 16) & 255, int(v >> 8) & 255, int(v) & 255};
     }
@@ -87,7 +87,7 @@ class AssetLine {
     std::size_t line_;
 };
 
-std::vector<AssetLine> parseAssetFile(const std::string& text) {
+std::vector<AssetLine> ParseAssetFile(const std::string& text) {
     std::vector<AssetLine> lines;
     std::istringstream in(text);
     std::string raw;
@@ -125,12 +125,12 @@ void put(Surface& s, int x, int y, Colour c) {
     p[2] = std::uint8_t(c.r);
 }
 
-void fillRect(Surface& s, int x0, int y0, int x1, int y1, Colour c) {
+void FillRect(Surface& s, int x0, int y0, int x1, int y1, Colour c) {
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) put(s, x, y, c);
 }
 
-void fillEllipse(Surface& s, double cx, double cy, double rx, double ry, Colour c) {
+void FillEllipse(Surface& s, double cx, double cy, double rx, double ry, Colour c) {
     for (int y = int(cy - ry); y <= int(cy + ry); ++y)
         for (int x = int(cx - rx); x <= int(cx + rx); ++x) {
             const double dx = (x - cx) / rx, dy = (y - cy) / ry;
@@ -138,58 +138,58 @@ void fillEllipse(Surface& s, double cx, double cy, double rx, double ry, Colour 
         }
 }
 
-void verticalGradient(Surface& s, int y0, int y1, Colour top, Colour bottom) {
+void VerticalGradient(Surface& s, int y0, int y1, Colour top, Colour bottom) {
     for (int y = y0; y < y1; ++y)
-        fillRect(s, 0, y, s.width(), y + 1, mix(top, bottom, double(y - y0) / (y1 - y0)));
+        FillRect(s, 0, y, s.width(), y + 1, Mix(top, bottom, double(y - y0) / (y1 - y0)));
 }
 
 // A row of soft hills whose top follows two sine waves.
-void hills(Surface& s, int base, double height, double phase, Colour c) {
+void Hills(Surface& s, int base, double height, double phase, Colour c) {
     for (int x = 0; x < s.width(); ++x) {
         const double top =
             base - height * (0.6 + 0.4 * std::sin(x / 97.0 + phase)) * std::cos(x / 211.0 - phase);
-        fillRect(s, x, int(top), x + 1, s.height(), c);
+        FillRect(s, x, int(top), x + 1, s.height(), c);
     }
 }
 
-Surface drawBackground(const AssetLine& a) {
+Surface DrawBackground(const AssetLine& a) {
     Surface s(kStageWidth, kStageHeight);
     const Colour top = a.colour("top", {80, 140, 210}), bottom = a.colour("bottom", {240, 210, 170});
     const Colour accent = a.colour("accent", {255, 240, 176}), ground = a.colour("ground", {70, 120, 80});
     const std::string scene = a.text("scene", "sky");
-    verticalGradient(s, 0, kStageHeight, top, bottom);
+    VerticalGradient(s, 0, kStageHeight, top, bottom);
     if (scene == "sky") {
-        fillEllipse(s, 620, 140, 90, 90, mix(accent, top, 0.6));
-        fillEllipse(s, 620, 140, 60, 60, accent);
-        hills(s, 470, 70, 0.5, mix(ground, top, 0.4));
-        hills(s, 520, 50, 2.0, ground);
+        FillEllipse(s, 620, 140, 90, 90, Mix(accent, top, 0.6));
+        FillEllipse(s, 620, 140, 60, 60, accent);
+        Hills(s, 470, 70, 0.5, Mix(ground, top, 0.4));
+        Hills(s, 520, 50, 2.0, ground);
     } else if (scene == "room") {
-        fillRect(s, 0, 440, kStageWidth, kStageHeight, ground);
-        fillRect(s, 0, 436, kStageWidth, 444, mix(ground, {0, 0, 0}, 0.4));
-        fillRect(s, 470, 90, 710, 330, mix(accent, {255, 255, 255}, 0.2));
+        FillRect(s, 0, 440, kStageWidth, kStageHeight, ground);
+        FillRect(s, 0, 436, kStageWidth, 444, Mix(ground, {0, 0, 0}, 0.4));
+        FillRect(s, 470, 90, 710, 330, Mix(accent, {255, 255, 255}, 0.2));
         for (int y = 100; y < 320; ++y)
-            fillRect(s, 480, y, 700, y + 1, mix(accent, {255, 255, 255}, (y - 100) / 400.0));
-        fillRect(s, 586, 90, 594, 330, mix(ground, {255, 255, 255}, 0.5));
-        fillRect(s, 470, 206, 710, 214, mix(ground, {255, 255, 255}, 0.5));
-        fillRect(s, 90, 380, 330, 400, mix(ground, {0, 0, 0}, 0.3));
-        fillRect(s, 110, 400, 126, 500, mix(ground, {0, 0, 0}, 0.3));
-        fillRect(s, 294, 400, 310, 500, mix(ground, {0, 0, 0}, 0.3));
+            FillRect(s, 480, y, 700, y + 1, Mix(accent, {255, 255, 255}, (y - 100) / 400.0));
+        FillRect(s, 586, 90, 594, 330, Mix(ground, {255, 255, 255}, 0.5));
+        FillRect(s, 470, 206, 710, 214, Mix(ground, {255, 255, 255}, 0.5));
+        FillRect(s, 90, 380, 330, 400, Mix(ground, {0, 0, 0}, 0.3));
+        FillRect(s, 110, 400, 126, 500, Mix(ground, {0, 0, 0}, 0.3));
+        FillRect(s, 294, 400, 310, 500, Mix(ground, {0, 0, 0}, 0.3));
     } else if (scene == "night") {
         std::mt19937 random(unsigned(a.number("seed", 7)));
         for (int i = 0; i < 160; ++i) {
             const int x = int(random() % kStageWidth), y = int(random() % 400);
-            fillEllipse(s, x, y, 1.2, 1.2, mix(accent, top, (random() % 60) / 100.0));
+            FillEllipse(s, x, y, 1.2, 1.2, Mix(accent, top, (random() % 60) / 100.0));
         }
-        hills(s, 500, 60, 1.2, ground);
+        Hills(s, 500, 60, 1.2, ground);
     } else if (scene == "title") {
         for (int i = 0; i < 12; ++i)
-            fillEllipse(s, 60 + i * 64, 300 + 180 * std::sin(i * 0.9), 24 + 6 * (i % 4), 24 + 6 * (i % 4),
-                        mix(accent, top, 0.3 + 0.05 * (i % 5)));
-        fillRect(s, 0, 250, kStageWidth, 350, mix(top, {0, 0, 0}, 0.35));
-        fillRect(s, 0, 250, kStageWidth, 254, accent);
-        fillRect(s, 0, 346, kStageWidth, 350, accent);
+            FillEllipse(s, 60 + i * 64, 300 + 180 * std::sin(i * 0.9), 24 + 6 * (i % 4), 24 + 6 * (i % 4),
+                        Mix(accent, top, 0.3 + 0.05 * (i % 5)));
+        FillRect(s, 0, 250, kStageWidth, 350, Mix(top, {0, 0, 0}, 0.35));
+        FillRect(s, 0, 250, kStageWidth, 254, accent);
+        FillRect(s, 0, 346, kStageWidth, 350, accent);
     } else {
-        a.fail("scene must be sky, room, night or title");
+        a.Fail("scene must be sky, room, night or title");
     }
     return s;
 }
@@ -198,7 +198,7 @@ Surface drawBackground(const AssetLine& a) {
 struct MaskedPicture {
     Surface colour;
     Surface mask;
-    Surface sideBySide() const {
+    Surface SideBySide() const {
         Surface out(colour.width() * 2, colour.height());
         for (int y = 0; y < colour.height(); ++y) {
             std::copy_n(colour.row(y), colour.width() * 3, out.row(y));
@@ -223,93 +223,93 @@ void paint(MaskedPicture& p, Colour c, Draw draw) {
     draw(p.mask, Colour{255, 255, 255});
 }
 
-Surface drawCharacter(const AssetLine& a) {
+Surface DrawCharacter(const AssetLine& a) {
     const int w = 300, h = 560;
     MaskedPicture p{Surface(w, h), Surface(w, h)};
     const Colour skin = a.colour("skin", {255, 224, 200}), hair = a.colour("hair", {90, 50, 40});
     const Colour body = a.colour("body", {200, 90, 120});
     const double cx = w / 2.0, top = a.number("top", 40);
-    paint(p, hair, [&](Surface& s, Colour c) { fillEllipse(s, cx, top + 110, 78, 96, c); });
+    paint(p, hair, [&](Surface& s, Colour c) { FillEllipse(s, cx, top + 110, 78, 96, c); });
     paint(p, body, [&](Surface& s, Colour c) {
         for (int y = int(top) + 200; y < h; ++y) {
             const double half = 55 + (y - top - 200) * 0.28;
-            fillRect(s, int(cx - half), y, int(cx + half), y + 1, c);
+            FillRect(s, int(cx - half), y, int(cx + half), y + 1, c);
         }
     });
     paint(p, skin, [&](Surface& s, Colour c) {
-        fillRect(s, int(cx - 16), int(top) + 160, int(cx + 16), int(top) + 205, c);
+        FillRect(s, int(cx - 16), int(top) + 160, int(cx + 16), int(top) + 205, c);
     });
-    paint(p, skin, [&](Surface& s, Colour c) { fillEllipse(s, cx, top + 110, 60, 70, c); });
-    paint(p, hair, [&](Surface& s, Colour c) { fillEllipse(s, cx, top + 62, 66, 34, c); });
+    paint(p, skin, [&](Surface& s, Colour c) { FillEllipse(s, cx, top + 110, 60, 70, c); });
+    paint(p, hair, [&](Surface& s, Colour c) { FillEllipse(s, cx, top + 62, 66, 34, c); });
     const Colour eyes = a.colour("eyes", {60, 40, 40});
-    fillEllipse(p.colour, cx - 24, top + 115, 7, 10, eyes);
-    fillEllipse(p.colour, cx + 24, top + 115, 7, 10, eyes);
-    fillRect(p.colour, int(cx - 10), int(top) + 150, int(cx + 10), int(top) + 153,
-             mix(skin, {160, 40, 40}, 0.6));
-    fillRect(p.colour, int(cx - 40), int(top) + 200, int(cx + 40), int(top) + 212,
-             mix(body, {255, 255, 255}, 0.5));
-    return p.sideBySide();
+    FillEllipse(p.colour, cx - 24, top + 115, 7, 10, eyes);
+    FillEllipse(p.colour, cx + 24, top + 115, 7, 10, eyes);
+    FillRect(p.colour, int(cx - 10), int(top) + 150, int(cx + 10), int(top) + 153,
+             Mix(skin, {160, 40, 40}, 0.6));
+    FillRect(p.colour, int(cx - 40), int(top) + 200, int(cx + 40), int(top) + 212,
+             Mix(body, {255, 255, 255}, 0.5));
+    return p.SideBySide();
 }
 
-Surface drawPiece(const AssetLine& a) {
+Surface DrawPiece(const AssetLine& a) {
     const int w = a.number("width", 120), h = a.number("height", 120);
-    if (w < 8 || h < 8 || w > 800 || h > 600) a.fail("width and height must be 8 ... 800 and 8 ... 600");
+    if (w < 8 || h < 8 || w > 800 || h > 600) a.Fail("width and height must be 8 ... 800 and 8 ... 600");
     MaskedPicture p{Surface(w, h), Surface(w, h)};
     const Colour c = a.colour("colour", {255, 244, 192});
-    paint(p, mix(c, {255, 255, 255}, 0.3),
-          [&](Surface& s, Colour k) { fillEllipse(s, w / 2.0, h / 2.0, w / 2.0 - 1, h / 2.0 - 1, k); });
-    fillEllipse(p.colour, w * 0.62, h * 0.45, w * 0.14, h * 0.12, mix(c, {0, 0, 0}, 0.15));
-    fillEllipse(p.colour, w * 0.35, h * 0.6, w * 0.09, h * 0.08, mix(c, {0, 0, 0}, 0.12));
-    return p.sideBySide();
+    paint(p, Mix(c, {255, 255, 255}, 0.3),
+          [&](Surface& s, Colour k) { FillEllipse(s, w / 2.0, h / 2.0, w / 2.0 - 1, h / 2.0 - 1, k); });
+    FillEllipse(p.colour, w * 0.62, h * 0.45, w * 0.14, h * 0.12, Mix(c, {0, 0, 0}, 0.15));
+    FillEllipse(p.colour, w * 0.35, h * 0.6, w * 0.09, h * 0.08, Mix(c, {0, 0, 0}, 0.12));
+    return p.SideBySide();
 }
 
 // The text window: frame and body stacked over their opacity, and the mask of
 // the body area that takes the player's colour.
-void savePicture(const Surface& picture, const fs::path& path) {
-    if (!writePng(path.string(), picture.view()))
+void SavePicture(const Surface& picture, const fs::path& path) {
+    if (!WritePng(path.string(), picture.View()))
         throw AssetFailure(path.string() + ": cannot write the file");
 }
 
-void drawTextWindow(const AssetLine& a, const fs::path& dir) {
+void DrawTextWindow(const AssetLine& a, const fs::path& dir) {
     const int w = a.number("width", 784), h = a.number("height", 152), border = 4;
-    if (w < 32 || h < 32 || w > 800 || h > 600) a.fail("width and height must be 32 ... 800 and 32 ... 600");
+    if (w < 32 || h < 32 || w > 800 || h > 600) a.Fail("width and height must be 32 ... 800 and 32 ... 600");
     const Colour body = a.colour("colour", {32, 48, 80}), frame = a.colour("frame", {192, 208, 240});
     const int alpha = std::clamp(a.number("alpha", 176), 0, 255);
     MaskedPicture p{Surface(w, h), Surface(w, h)};
     p.colour.fill(std::uint8_t(frame.b), std::uint8_t(frame.g), std::uint8_t(frame.r));
     p.mask.fill(240, 240, 240);
     for (int y = border; y < h - border; ++y)
-        fillRect(p.colour, border, y, w - border, y + 1, mix(body, mix(body, {0, 0, 0}, 0.5), double(y) / h));
-    fillRect(p.mask, border, border, w - border, h - border, {alpha, alpha, alpha});
-    fillRect(p.colour, border + 6, border + 4, w - border - 6, border + 5, mix(frame, body, 0.5));
-    Surface bodyMask(w, h);
-    fillRect(bodyMask, border, border, w - border, h - border, {255, 255, 255});
-    savePicture(p.stacked(), dir / (a.name + ".png"));
-    savePicture(bodyMask, dir / (a.name + "1.png"));
+        FillRect(p.colour, border, y, w - border, y + 1, Mix(body, Mix(body, {0, 0, 0}, 0.5), double(y) / h));
+    FillRect(p.mask, border, border, w - border, h - border, {alpha, alpha, alpha});
+    FillRect(p.colour, border + 6, border + 4, w - border - 6, border + 5, Mix(frame, body, 0.5));
+    Surface BodyMask(w, h);
+    FillRect(BodyMask, border, border, w - border, h - border, {255, 255, 255});
+    SavePicture(p.stacked(), dir / (a.name + ".png"));
+    SavePicture(BodyMask, dir / (a.name + "1.png"));
 }
 
-Surface drawPlate(const AssetLine& a) {
+Surface DrawPlate(const AssetLine& a) {
     const int w = a.number("width", 200), h = a.number("height", 40);
-    if (w < 16 || h < 16 || w > 800 || h > 600) a.fail("width and height must be 16 ... 800 and 16 ... 600");
+    if (w < 16 || h < 16 || w > 800 || h > 600) a.Fail("width and height must be 16 ... 800 and 16 ... 600");
     const Colour c = a.colour("colour", {48, 64, 112});
     MaskedPicture p{Surface(w, h), Surface(w, h)};
     const double r = h / 2.0;
     auto capsule = [&](Surface& s, Colour k, double inset) {
-        fillRect(s, int(r), int(inset), int(w - r), int(h - inset), k);
-        fillEllipse(s, r, r, r - inset, r - inset, k);
-        fillEllipse(s, w - r - 1, r, r - inset, r - inset, k);
+        FillRect(s, int(r), int(inset), int(w - r), int(h - inset), k);
+        FillEllipse(s, r, r, r - inset, r - inset, k);
+        FillEllipse(s, w - r - 1, r, r - inset, r - inset, k);
     };
-    capsule(p.colour, mix(c, {255, 255, 255}, 0.6), 0);
+    capsule(p.colour, Mix(c, {255, 255, 255}, 0.6), 0);
     capsule(p.colour, c, 2);
     capsule(p.mask, {200, 200, 200}, 0);
     return p.stacked();
 }
 
 // Frames side by side over their opacity: a triangle that bobs up and down.
-Surface drawClickWait(const AssetLine& a) {
+Surface DrawClickWait(const AssetLine& a) {
     const int size = a.number("size", 24), frames = a.number("frames", 8);
     if (size < 8 || size > 64 || frames < 1 || frames > 32)
-        a.fail("size must be 8 ... 64 and frames 1 ... 32");
+        a.Fail("size must be 8 ... 64 and frames 1 ... 32");
     const Colour c = a.colour("colour", {255, 255, 255});
     Surface out(size * frames, size * 2);
     for (int f = 0; f < frames; ++f) {
@@ -317,8 +317,8 @@ Surface drawClickWait(const AssetLine& a) {
         for (int y = 0; y < size / 2; ++y) {
             const int half = (size / 2 - y) * 3 / 4;
             const int ty = int(size / 4 + bob) + y;
-            fillRect(out, f * size + size / 2 - half, ty, f * size + size / 2 + half, ty + 1, c);
-            fillRect(out, f * size + size / 2 - half, ty + size, f * size + size / 2 + half, ty + size + 1,
+            FillRect(out, f * size + size / 2 - half, ty, f * size + size / 2 + half, ty + 1, c);
+            FillRect(out, f * size + size / 2 - half, ty + size, f * size + size / 2 + half, ty + size + 1,
                      {255, 255, 255});
         }
     }
@@ -327,10 +327,10 @@ Surface drawClickWait(const AssetLine& a) {
 
 // --- Sound -------------------------------------------------------------------
 
-double noteFrequency(const std::string& note, const AssetLine& a) {
+double NoteFrequency(const std::string& note, const AssetLine& a) {
     static const std::map<char, int> kSemitone = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5},
                                                   {'G', 7}, {'A', 9}, {'B', 11}};
-    if (note.size() < 2 || !kSemitone.count(note[0])) a.fail("'" + note + "' is not a note like C4 or F#5");
+    if (note.size() < 2 || !kSemitone.count(note[0])) a.Fail("'" + note + "' is not a note like C4 or F#5");
     int semitone = kSemitone.at(note[0]);
     std::size_t at = 1;
     if (note[at] == '#')
@@ -338,7 +338,7 @@ double noteFrequency(const std::string& note, const AssetLine& a) {
     else if (note[at] == 'b')
         --semitone, ++at;
     if (at + 1 != note.size() || note[at] < '0' || note[at] > '8')
-        a.fail("'" + note + "' has no octave 0 ... 8");
+        a.Fail("'" + note + "' has no octave 0 ... 8");
     const int midi = (note[at] - '0' + 1) * 12 + semitone;
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
@@ -348,7 +348,7 @@ struct Note {
     double beats = 1;
 };
 
-std::vector<Note> parseNotes(const AssetLine& a, const std::string& key) {
+std::vector<Note> ParseNotes(const AssetLine& a, const std::string& key) {
     std::vector<Note> notes;
     std::istringstream in(a.text(key));
     std::string item;
@@ -359,17 +359,17 @@ std::vector<Note> parseNotes(const AssetLine& a, const std::string& key) {
             try {
                 n.beats = std::stod(item.substr(colon + 1));
             } catch (const std::exception&) {
-                a.fail("'" + item + "' has no beat count after ':'");
+                a.Fail("'" + item + "' has no beat count after ':'");
             }
             item.resize(colon);
         }
-        if (item != "-") n.frequency = noteFrequency(item, a);
+        if (item != "-") n.frequency = NoteFrequency(item, a);
         notes.push_back(n);
     }
     return notes;
 }
 
-std::vector<std::uint8_t> pcmBytes(const std::vector<double>& samples) {
+std::vector<std::uint8_t> PcmBytes(const std::vector<double>& samples) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(samples.size() * 2);
     for (double v : samples) {
@@ -380,15 +380,15 @@ std::vector<std::uint8_t> pcmBytes(const std::vector<double>& samples) {
     return bytes;
 }
 
-void writeWave(const fs::path& path, int channels, const std::vector<double>& samples) {
+void WriteWave(const fs::path& path, int channels, const std::vector<double>& samples) {
     PosixFileSystem files;
-    if (!files.writeFileAtomic(path.string(),
-                               WriteWaveFile(PcmFormat{channels, kRate, 16}, pcmBytes(samples))))
+    if (!files.WriteFileAtomic(path.string(),
+                               WriteWaveFile(PcmFormat{channels, kRate, 16}, PcmBytes(samples))))
         throw AssetFailure(path.string() + ": cannot write the file");
 }
 
 // Adds a soft-edged tone (a few harmonics) to a mono or stereo buffer.
-void addTone(std::vector<double>& out, int channels, std::size_t start, std::size_t length, double frequency,
+void AddTone(std::vector<double>& out, int channels, std::size_t start, std::size_t length, double frequency,
              double level, double pan, double brightness) {
     for (std::size_t i = 0; i < length; ++i) {
         const double t = double(i) / kRate;
@@ -410,27 +410,27 @@ void addTone(std::vector<double>& out, int channels, std::size_t start, std::siz
 
 // A looping tune: melody, bass and a soft tick each beat; the loop point
 // (in frames) goes to NAME.loop for build-game.
-void synthesiseTune(const AssetLine& a, const fs::path& dir) {
+void SynthesiseTune(const AssetLine& a, const fs::path& dir) {
     const int tempo = a.number("tempo", 100);
-    if (tempo < 30 || tempo > 300) a.fail("tempo must be 30 ... 300");
+    if (tempo < 30 || tempo > 300) a.Fail("tempo must be 30 ... 300");
     const std::size_t beat = std::size_t(kRate * 60 / tempo);
-    const std::vector<Note> melody = parseNotes(a, "notes"), bass = parseNotes(a, "bass");
+    const std::vector<Note> melody = ParseNotes(a, "notes"), bass = ParseNotes(a, "bass");
     double beats = 0;
     for (const Note& n : melody) beats += n.beats;
-    if (melody.empty() || beats < 1) a.fail("notes must give at least one beat");
+    if (melody.empty() || beats < 1) a.Fail("notes must give at least one beat");
     const std::size_t frames = std::size_t(beats * double(beat));
     std::vector<double> out(frames * 2, 0.0);
     std::size_t at = 0;
     for (const Note& n : melody) {
         const std::size_t length = std::size_t(n.beats * double(beat));
-        if (n.frequency > 0) addTone(out, 2, at, length, n.frequency, 0.32, 0.6, 0.45);
+        if (n.frequency > 0) AddTone(out, 2, at, length, n.frequency, 0.32, 0.6, 0.45);
         at += length;
     }
     at = 0;
     while (!bass.empty() && at < frames)
         for (const Note& n : bass) {
             const std::size_t length = std::size_t(n.beats * double(beat));
-            if (n.frequency > 0) addTone(out, 2, at, length, n.frequency, 0.28, 0.35, 0.3);
+            if (n.frequency > 0) AddTone(out, 2, at, length, n.frequency, 0.28, 0.35, 0.3);
             at += length;
         }
     std::mt19937 random(5);
@@ -440,31 +440,31 @@ void synthesiseTune(const AssetLine& a, const fs::path& dir) {
             out[(b * beat + i) * 2] += v;
             out[(b * beat + i) * 2 + 1] += v;
         }
-    writeWave(dir / (a.name + ".wav"), 2, out);
+    WriteWave(dir / (a.name + ".wav"), 2, out);
     const std::size_t loopFrame = std::size_t(a.number("loop", 0)) * beat;
-    if (loopFrame >= frames) a.fail("loop must be a beat inside the tune");
+    if (loopFrame >= frames) a.Fail("loop must be a beat inside the tune");
     PosixFileSystem files;
     const std::string loop = "# frame the track loops back to\n" + std::to_string(loopFrame) + "\n";
-    if (!files.writeFileAtomic((dir / (a.name + ".loop")).string(),
+    if (!files.WriteFileAtomic((dir / (a.name + ".loop")).string(),
                                std::span(reinterpret_cast<const std::uint8_t*>(loop.data()), loop.size())))
         throw AssetFailure((dir / (a.name + ".loop")).string() + ": cannot write the file");
 }
 
-void synthesiseChime(const AssetLine& a, const fs::path& dir) {
-    const std::vector<Note> notes = parseNotes(a, "notes");
-    if (notes.empty()) a.fail("a chime needs notes");
+void SynthesiseChime(const AssetLine& a, const fs::path& dir) {
+    const std::vector<Note> notes = ParseNotes(a, "notes");
+    if (notes.empty()) a.Fail("a chime needs notes");
     const std::size_t step = kRate / 8, ring = kRate;
     std::vector<double> out(step * notes.size() + ring, 0.0);
     for (std::size_t i = 0; i < notes.size(); ++i)
-        if (notes[i].frequency > 0) addTone(out, 1, i * step, ring, notes[i].frequency, 0.45, 0, 0.2);
-    writeWave(dir / (a.name + ".wav"), 1, out);
+        if (notes[i].frequency > 0) AddTone(out, 1, i * step, ring, notes[i].frequency, 0.45, 0, 0.2);
+    WriteWave(dir / (a.name + ".wav"), 1, out);
 }
 
 // A noise burst; `low` > 0 smooths it into a duller thud.
-void synthesiseNoise(const AssetLine& a, const fs::path& dir) {
+void SynthesiseNoise(const AssetLine& a, const fs::path& dir) {
     const int ms = a.number("length", 400), low = a.number("low", 0);
     if (ms < 10 || ms > 10000 || low < 0 || low > 64)
-        a.fail("length must be 10 ... 10000 ms and low 0 ... 64");
+        a.Fail("length must be 10 ... 10000 ms and low 0 ... 64");
     const std::size_t length = std::size_t(kRate) * std::size_t(ms) / 1000;
     std::mt19937 random(unsigned(a.number("seed", 3)));
     std::vector<double> out(length);
@@ -475,15 +475,15 @@ void synthesiseNoise(const AssetLine& a, const fs::path& dir) {
         out[i] =
             smooth * (low > 0 ? 2.0 : 0.6) * std::exp(-5.0 * i / double(length)) * std::min(1.0, i / 40.0);
     }
-    writeWave(dir / (a.name + ".wav"), 1, out);
+    WriteWave(dir / (a.name + ".wav"), 1, out);
 }
 
 // A voice-like pattern: syllables of a buzzy tone with a rising and falling
 // pitch and a vowel-like colour.
-void synthesiseVoice(const AssetLine& a, const fs::path& dir) {
+void SynthesiseVoice(const AssetLine& a, const fs::path& dir) {
     const int pitch = a.number("pitch", 240), syllables = a.number("syllables", 5);
     if (pitch < 60 || pitch > 800 || syllables < 1 || syllables > 40)
-        a.fail("pitch 60 ... 800, syllables 1 ... 40");
+        a.Fail("pitch 60 ... 800, syllables 1 ... 40");
     std::mt19937 random(unsigned(a.number("seed", 1)));
     const std::size_t syllable = kRate / 6, gap = kRate / 30;
     std::vector<double> out((syllable + gap) * std::size_t(syllables) + kRate / 5, 0.0);
@@ -501,58 +501,58 @@ void synthesiseVoice(const AssetLine& a, const fs::path& dir) {
             out[std::size_t(s) * (syllable + gap) + i] = 0.5 * v * envelope;
         }
     }
-    writeWave(dir / (a.name + ".wav"), 1, out);
+    WriteWave(dir / (a.name + ".wav"), 1, out);
 }
 
 // --- The command -------------------------------------------------------------
 
-void generate(const AssetLine& a, const fs::path& out) {
+void Generate(const AssetLine& a, const fs::path& out) {
     const fs::path pictures = out / "pictures";
     if (a.kind == "background")
-        savePicture(drawBackground(a),
+        SavePicture(DrawBackground(a),
                     (a.number("jpeg", 0) ? pictures / "jpeg" : pictures) / (a.name + ".png"));
     else if (a.kind == "character")
-        savePicture(drawCharacter(a), pictures / (a.name + ".png"));
+        SavePicture(DrawCharacter(a), pictures / (a.name + ".png"));
     else if (a.kind == "piece")
-        savePicture(drawPiece(a), pictures / (a.name + ".png"));
+        SavePicture(DrawPiece(a), pictures / (a.name + ".png"));
     else if (a.kind == "textwindow")
-        drawTextWindow(a, pictures);
+        DrawTextWindow(a, pictures);
     else if (a.kind == "plate")
-        savePicture(drawPlate(a), pictures / (a.name + ".png"));
+        SavePicture(DrawPlate(a), pictures / (a.name + ".png"));
     else if (a.kind == "clickwait")
-        savePicture(drawClickWait(a), pictures / (a.name + ".png"));
+        SavePicture(DrawClickWait(a), pictures / (a.name + ".png"));
     else if (a.kind == "tune")
-        synthesiseTune(a, out / "music");
+        SynthesiseTune(a, out / "music");
     else if (a.kind == "chime")
-        synthesiseChime(a, out / (a.number("loop", 0) ? "effects/loop" : "effects"));
+        SynthesiseChime(a, out / (a.number("loop", 0) ? "effects/loop" : "effects"));
     else if (a.kind == "noise")
-        synthesiseNoise(a, out / (a.number("loop", 0) ? "effects/loop" : "effects"));
+        SynthesiseNoise(a, out / (a.number("loop", 0) ? "effects/loop" : "effects"));
     else if (a.kind == "voice")
-        synthesiseVoice(a, out / "voices");
+        SynthesiseVoice(a, out / "voices");
     else
-        a.fail("unknown kind '" + a.kind + "'");
+        a.Fail("unknown kind '" + a.kind + "'");
 }
 
 }  // namespace
 
-int runDemoAssets(const std::vector<std::string>& args) {
+int RunDemoAssets(const std::vector<std::string>& args) {
     if (args.size() != 2) {
         std::fprintf(stderr, "usage: vellum-tool demo-assets PARAMS OUT_SRC_DIR\n");
         return 2;
     }
     PosixFileSystem files;
-    const auto params = files.readFile(args[0]);
+    const auto params = files.ReadFile(args[0]);
     if (!params) {
         std::fprintf(stderr, "vellum-tool: %s: cannot read the file\n", args[0].c_str());
         return 1;
     }
     const fs::path out = args[1];
     try {
-        const auto assets = parseAssetFile(std::string(params->begin(), params->end()));
+        const auto assets = ParseAssetFile(std::string(params->begin(), params->end()));
         for (const char* sub : {"pictures/jpeg", "effects/loop", "music", "voices"})
-            if (!files.makeDirectories((out / sub).string()))
+            if (!files.MakeDirectories((out / sub).string()))
                 throw AssetFailure((out / sub).string() + ": cannot create the folder");
-        for (const AssetLine& asset : assets) generate(asset, out);
+        for (const AssetLine& asset : assets) Generate(asset, out);
     } catch (const AssetFailure& failure) {
         std::fprintf(stderr, "vellum-tool: %s: %s\n", args[0].c_str(), failure.what());
         return 1;

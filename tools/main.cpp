@@ -32,12 +32,12 @@ int main(int argc, char** argv) {
     }
     const std::string& command = args[0];
     std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (command == "archive") return vellum::tool::runArchiveCommand(rest);
-    if (command == "script") return vellum::tool::runScriptCommand(rest);
-    if (command == "picture") return vellum::tool::runPictureCommand(rest);
-    if (command == "sound") return vellum::tool::runSoundCommand(rest);
-    if (command == "build-game") return vellum::tool::runBuildGame(rest);
-    if (command == "demo-assets") return vellum::tool::runDemoAssets(rest);
+    if (command == "archive") return vellum::tool::RunArchiveCommand(rest);
+    if (command == "script") return vellum::tool::RunScriptCommand(rest);
+    if (command == "picture") return vellum::tool::RunPictureCommand(rest);
+    if (command == "sound") return vellum::tool::RunSoundCommand(rest);
+    if (command == "build-game") return vellum::tool::RunBuildGame(rest);
+    if (command == "demo-assets") return vellum::tool::RunDemoAssets(rest);
     std::fprintf(stderr, "vellum-tool: unknown command '%s'\n%s", command.c_str(), kUsage);
     return 2;
 }

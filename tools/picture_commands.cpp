@@ -8,46 +8,46 @@
 #include "graphics/surface.h"
 #include "platform/png_writer.h"
 #include "platform/posix/posix_file_system.h"
+#include "png_reader.h"
 #include "resources/archive_counts.h"
 #include "resources/archive_set.h"
 #include "resources/game_definition.h"
 #include "resources/script_member.h"
-#include "png_reader.h"
 #include "tool_commands.h"
 
 namespace vellum::tool {
 namespace {
 
-int usage(const char* line) {
+int Usage(const char* line) {
     std::fprintf(stderr, "usage: vellum-tool picture %s\n", line);
     return 2;
 }
 
-int decodeCommand(const std::string& memberPath, const std::string& pngPath) {
+int DecodeCommand(const std::string& memberPath, const std::string& pngPath) {
     PosixFileSystem files;
-    const auto bytes = files.readFile(memberPath);
-    if (!bytes) return fail(memberPath + ": cannot read the file");
+    const auto bytes = files.ReadFile(memberPath);
+    if (!bytes) return Fail(memberPath + ": cannot read the file");
     const bool jpeg = LooksLikeJpeg(*bytes);
     Surface picture;
     if (!DecodePicture(*bytes, jpeg, picture))
-        return fail(memberPath + (jpeg ? ": damaged JPEG picture" : ": not a valid packed picture"));
-    if (!writePng(pngPath, picture.view())) return fail(pngPath + ": cannot write the PNG file");
+        return Fail(memberPath + (jpeg ? ": damaged JPEG picture" : ": not a valid packed picture"));
+    if (!WritePng(pngPath, picture.View())) return Fail(pngPath + ": cannot write the PNG file");
     return 0;
 }
 
-int encodeCommand(const std::string& pngPath, const std::string& memberPath) {
+int EncodeCommand(const std::string& pngPath, const std::string& memberPath) {
     Surface picture;
     std::string error;
-    if (!readPngPicture(pngPath, picture, error)) return fail(pngPath + ": " + error);
-    const std::vector<std::uint8_t> member = EncodePackedPicture(picture.view());
+    if (!ReadPngPicture(pngPath, picture, error)) return Fail(pngPath + ": " + error);
+    const std::vector<std::uint8_t> member = EncodePackedPicture(picture.View());
     PosixFileSystem files;
-    if (!files.writeFileAtomic(memberPath, member)) return fail(memberPath + ": cannot write the file");
+    if (!files.WriteFileAtomic(memberPath, member)) return Fail(memberPath + ": cannot write the file");
     return 0;
 }
 
 // The archive counts come from the game's own definition, so the search sees
 // exactly the archives the engine opens.
-bool openGameArchives(PosixFileSystem& files, const std::string& gameDir, ArchiveSet& archives) {
+bool OpenGameArchives(PosixFileSystem& files, const std::string& gameDir, ArchiveSet& archives) {
     if (!OpenScriptArchives(archives, files, gameDir)) return false;
     GameDefinition definition;
     std::vector<std::uint8_t> config;
@@ -55,36 +55,39 @@ bool openGameArchives(PosixFileSystem& files, const std::string& gameDir, Archiv
         if (auto text = ReadScriptText(files, *location)) config = std::move(*text);
     }
     ReadGameDefinition(config, definition);
-    OpenMediaArchives(archives, files, gameDir, ArchiveCountsOf(definition), std::string(kNoAlternateDataDir));
+    OpenMediaArchives(archives, files, gameDir, ArchiveCountsOf(definition),
+                      std::string(kNoAlternateDataDir));
     return true;
 }
 
-int exportCommand(const std::string& gameDir, const std::string& name, const std::string& pngPath) {
+int ExportCommand(const std::string& gameDir, const std::string& name, const std::string& pngPath) {
     PosixFileSystem files;
     ArchiveSet archives;
-    if (!openGameArchives(files, gameDir, archives)) return fail(gameDir + ": no readable vx_data.vlm (not a game folder?)");
-    if (!FindPictureMember(archives, name)) return fail(gameDir + ": no picture named " + name);
+    if (!OpenGameArchives(files, gameDir, archives))
+        return Fail(gameDir + ": no readable vx_data.vlm (not a game folder?)");
+    if (!FindPictureMember(archives, name)) return Fail(gameDir + ": no picture named " + name);
     Surface picture;
-    if (!LoadPicture(files, archives, name, picture)) return fail(gameDir + ": picture " + name + " is damaged");
-    if (!writePng(pngPath, picture.view())) return fail(pngPath + ": cannot write the PNG file");
+    if (!LoadPicture(files, archives, name, picture))
+        return Fail(gameDir + ": picture " + name + " is damaged");
+    if (!WritePng(pngPath, picture.View())) return Fail(pngPath + ": cannot write the PNG file");
     return 0;
 }
 
 }  // namespace
 
-int runPictureCommand(const std::vector<std::string>& args) {
+int RunPictureCommand(const std::vector<std::string>& args) {
     const std::string sub = args.empty() ? "" : args[0];
     if (sub == "decode") {
-        if (args.size() != 3) return usage("decode MEMBER OUT.png");
-        return decodeCommand(args[1], args[2]);
+        if (args.size() != 3) return Usage("decode MEMBER OUT.png");
+        return DecodeCommand(args[1], args[2]);
     }
     if (sub == "encode") {
-        if (args.size() != 3) return usage("encode IN.png MEMBER");
-        return encodeCommand(args[1], args[2]);
+        if (args.size() != 3) return Usage("encode IN.png MEMBER");
+        return EncodeCommand(args[1], args[2]);
     }
     if (sub == "export") {
-        if (args.size() != 4) return usage("export GAME_DIR NAME OUT.png");
-        return exportCommand(args[1], args[2], args[3]);
+        if (args.size() != 4) return Usage("export GAME_DIR NAME OUT.png");
+        return ExportCommand(args[1], args[2], args[3]);
     }
     std::fprintf(stderr, "vellum-tool: unknown picture command '%s' (decode, encode, export)\n", sub.c_str());
     return 2;

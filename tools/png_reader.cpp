@@ -6,7 +6,7 @@
 
 namespace vellum::tool {
 
-bool readPngPicture(const std::string& path, Surface& out, std::string& error) {
+bool ReadPngPicture(const std::string& path, Surface& out, std::string& error) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -22,7 +22,7 @@ bool readPngPicture(const std::string& path, Surface& out, std::string& error) {
     }
     image.format = PNG_FORMAT_BGR;
     out.resize(int(image.width), int(image.height));
-    if (!png_image_finish_read(&image, nullptr, out.data(), out.stride(), nullptr)) {
+    if (!png_image_finish_read(&image, nullptr, out.data(), out.Stride(), nullptr)) {
         error = image.message;
         return false;
     }

@@ -11,7 +11,7 @@
 namespace vellum::tool {
 namespace {
 
-int usage(const std::string& reason) {
+int Usage(const std::string& reason) {
     std::fprintf(stderr,
                  "vellum-tool: %s (usage: script decode MEMBER OUT.txt | script encode IN.txt MEMBER)\n",
                  reason.c_str());
@@ -22,43 +22,43 @@ std::string where(const std::string& path, const ScriptTextError& error) {
     return error.line == 0 ? path : path + ":" + std::to_string(error.line);
 }
 
-std::span<const std::uint8_t> bytesOf(const std::string& text) {
+std::span<const std::uint8_t> BytesOf(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-int decodeScript(const std::string& memberPath, const std::string& outPath) {
+int DecodeScript(const std::string& memberPath, const std::string& outPath) {
     PosixFileSystem files;
     IconvTextCodec codec;
-    auto stored = files.readFile(memberPath);
-    if (!stored) return fail(memberPath + ": cannot read the file");
+    auto stored = files.ReadFile(memberPath);
+    if (!stored) return Fail(memberPath + ": cannot read the file");
     ScriptTextError error;
     auto text = DecodeScriptText(*stored, codec, error);
-    if (!text) return fail(where(memberPath, error) + ": " + error.reason);
-    if (!files.writeFileAtomic(outPath, bytesOf(*text))) return fail(outPath + ": cannot write the file");
+    if (!text) return Fail(where(memberPath, error) + ": " + error.reason);
+    if (!files.WriteFileAtomic(outPath, BytesOf(*text))) return Fail(outPath + ": cannot write the file");
     return 0;
 }
 
-int encodeScript(const std::string& textPath, const std::string& memberPath) {
+int EncodeScript(const std::string& textPath, const std::string& memberPath) {
     PosixFileSystem files;
     IconvTextCodec codec;
-    auto text = files.readFile(textPath);
-    if (!text) return fail(textPath + ": cannot read the file");
+    auto text = files.ReadFile(textPath);
+    if (!text) return Fail(textPath + ": cannot read the file");
     ScriptTextError error;
     auto stored = EncodeScriptText(
         std::string_view(reinterpret_cast<const char*>(text->data()), text->size()), codec, error);
-    if (!stored) return fail(where(textPath, error) + ": " + error.reason);
-    if (!files.writeFileAtomic(memberPath, *stored)) return fail(memberPath + ": cannot write the file");
+    if (!stored) return Fail(where(textPath, error) + ": " + error.reason);
+    if (!files.WriteFileAtomic(memberPath, *stored)) return Fail(memberPath + ": cannot write the file");
     return 0;
 }
 
 }  // namespace
 
-int runScriptCommand(const std::vector<std::string>& args) {
-    if (args.empty()) return usage("script needs decode or encode");
-    if (args[0] != "decode" && args[0] != "encode") return usage("unknown script command '" + args[0] + "'");
-    if (args.size() != 3) return usage("script " + args[0] + " takes two files");
-    if (args[0] == "decode") return decodeScript(args[1], args[2]);
-    return encodeScript(args[1], args[2]);
+int RunScriptCommand(const std::vector<std::string>& args) {
+    if (args.empty()) return Usage("script needs decode or encode");
+    if (args[0] != "decode" && args[0] != "encode") return Usage("unknown script command '" + args[0] + "'");
+    if (args.size() != 3) return Usage("script " + args[0] + " takes two files");
+    if (args[0] == "decode") return DecodeScript(args[1], args[2]);
+    return EncodeScript(args[1], args[2]);
 }
 
 }  // namespace vellum::tool

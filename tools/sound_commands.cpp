@@ -14,7 +14,7 @@ namespace {
 enum class Coding { Delta, Block };
 
 // The two positional arguments and the optional --coding; false on a bad line.
-bool parseArguments(const std::vector<std::string>& args, std::string& in, std::string& out, Coding& coding,
+bool ParseArguments(const std::vector<std::string>& args, std::string& in, std::string& out, Coding& coding,
                     std::string& error) {
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -45,40 +45,40 @@ bool parseArguments(const std::vector<std::string>& args, std::string& in, std::
     return true;
 }
 
-int decode(const std::string& memberPath, const std::string& wavPath, Coding coding) {
+int Decode(const std::string& memberPath, const std::string& wavPath, Coding coding) {
     PosixFileSystem files;
-    const auto member = files.readFile(memberPath);
-    if (!member) return fail(memberPath + ": cannot read the file");
+    const auto member = files.ReadFile(memberPath);
+    if (!member) return Fail(memberPath + ": cannot read the file");
     const auto header = ReadWadyHeader(*member);
-    if (!header) return fail(memberPath + ": not a WADY sound (no \"WADY\" header)");
+    if (!header) return Fail(memberPath + ": not a WADY sound (no \"WADY\" header)");
     const auto sound = coding == Coding::Delta ? DecodeWadyDeltaFile(*member) : DecodeWadyBlockFile(*member);
     if (!sound)
-        return fail(memberPath + ": damaged WADY sound for the " +
+        return Fail(memberPath + ": damaged WADY sound for the " +
                     (coding == Coding::Delta ? "delta" : "block") +
                     " coding (sizes, format or codes do not fit)");
-    if (!files.writeFileAtomic(wavPath, WriteWaveFile(sound->format, sound->pcm)))
-        return fail(wavPath + ": cannot write the file");
+    if (!files.WriteFileAtomic(wavPath, WriteWaveFile(sound->format, sound->pcm)))
+        return Fail(wavPath + ": cannot write the file");
     return 0;
 }
 
-int encode(const std::string& wavPath, const std::string& memberPath, Coding coding) {
+int Encode(const std::string& wavPath, const std::string& memberPath, Coding coding) {
     PosixFileSystem files;
-    const auto bytes = files.readFile(wavPath);
-    if (!bytes) return fail(wavPath + ": cannot read the file");
+    const auto bytes = files.ReadFile(wavPath);
+    if (!bytes) return Fail(wavPath + ": cannot read the file");
     std::string error;
     const auto wave = ReadWaveFile(*bytes, error);
-    if (!wave) return fail(wavPath + ": " + error);
-    if (wave->samples.empty()) return fail(wavPath + ": the wave holds no samples");
+    if (!wave) return Fail(wavPath + ": " + error);
+    if (wave->samples.empty()) return Fail(wavPath + ": the wave holds no samples");
     const auto member = coding == Coding::Delta
                             ? EncodeWadyDelta(wave->samples, wave->channels, wave->samplesPerSecond)
                             : EncodeWadyBlock(wave->samples, wave->channels, wave->samplesPerSecond);
-    if (!files.writeFileAtomic(memberPath, member)) return fail(memberPath + ": cannot write the file");
+    if (!files.WriteFileAtomic(memberPath, member)) return Fail(memberPath + ": cannot write the file");
     return 0;
 }
 
 }  // namespace
 
-int runSoundCommand(const std::vector<std::string>& args) {
+int RunSoundCommand(const std::vector<std::string>& args) {
     const char* usage =
         "usage: vellum-tool sound decode MEMBER OUT.wav [--coding delta|block]\n"
         "       vellum-tool sound encode IN.wav MEMBER [--coding delta|block]\n"
@@ -89,11 +89,11 @@ int runSoundCommand(const std::vector<std::string>& args) {
     }
     std::string in, out, error;
     Coding coding = Coding::Delta;
-    if (!parseArguments(std::vector<std::string>(args.begin() + 1, args.end()), in, out, coding, error)) {
+    if (!ParseArguments(std::vector<std::string>(args.begin() + 1, args.end()), in, out, coding, error)) {
         std::fprintf(stderr, "vellum-tool: sound %s: %s\n%s", args[0].c_str(), error.c_str(), usage);
         return 2;
     }
-    return args[0] == "decode" ? decode(in, out, coding) : encode(in, out, coding);
+    return args[0] == "decode" ? Decode(in, out, coding) : Encode(in, out, coding);
 }
 
 }  // namespace vellum::tool

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "commands/register_commands.h"
 #include "core/command_line.h"
 #include "core/engine_state.h"
-#include "base/log.h"
 #include "core/main_window.h"
 #include "core/state_dump.h"
 #include "platform/display.h"
@@ -38,12 +38,12 @@ constexpr int kExitOk = 0;
 constexpr int kExitOtherInstance = 1;
 constexpr int kExitBadArguments = 2;
 
-void stderrSink(LogLevel level, std::string_view message) {
+void StderrSink(LogLevel level, std::string_view message) {
     static const char* const kNames[] = {"error", "warn", "info", "debug"};
     std::fprintf(stderr, "vellum: %s: %.*s\n", kNames[int(level)], int(message.size()), message.data());
 }
 
-std::string executableDirectory() {
+std::string ExecutableDirectory() {
     char buffer[PATH_MAX];
     ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (n <= 0) return ".";
@@ -52,10 +52,10 @@ std::string executableDirectory() {
 }
 
 // The bundled demo game: built beside the executable by `make demo`.
-std::string defaultGameDirectory(FileSystem& files) {
-    const std::string exeDir = executableDirectory();
+std::string DefaultGameDirectory(FileSystem& files) {
+    const std::string exeDir = ExecutableDirectory();
     for (const std::string& candidate : {exeDir + "/games/demo", exeDir + "/../share/vellum/demo"})
-        if (files.isDirectory(candidate)) return candidate;
+        if (files.IsDirectory(candidate)) return candidate;
     return exeDir + "/games/demo";
 }
 
@@ -72,7 +72,7 @@ struct PlatformAdapters {
     std::unique_ptr<SettingsBackend> settings;
     std::unique_ptr<AudioDevice> audio;
 
-    PlatformServices services() {
+    PlatformServices Services() {
         PlatformServices s;
         s.clock = clock.get();
         s.events = events.get();
@@ -90,16 +90,16 @@ struct PlatformAdapters {
 
 // The input script named by --input, if any; false (after saying why) when
 // it cannot be read or has a bad line.
-bool readInputScript(const LaunchOptions& options, FileSystem& files, InputScript& script) {
+bool ReadInputScript(const LaunchOptions& options, FileSystem& files, InputScript& script) {
     if (options.inputScript.empty()) return true;
-    auto bytes = files.readFile(options.inputScript);
+    auto bytes = files.ReadFile(options.inputScript);
     if (!bytes) {
         std::fprintf(stderr, "vellum: cannot read input script %s\n", options.inputScript.c_str());
         return false;
     }
     std::string error;
-    auto parsed =
-        parseInputScript(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error);
+    auto parsed = ParseInputScript(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error);
     if (!parsed) {
         std::fprintf(stderr, "vellum: %s: %s\n", options.inputScript.c_str(), error.c_str());
         return false;
@@ -108,9 +108,9 @@ bool readInputScript(const LaunchOptions& options, FileSystem& files, InputScrip
     return true;
 }
 
-bool setUpHeadless(const LaunchOptions& options, PlatformAdapters& adapters) {
+bool SetUpHeadless(const LaunchOptions& options, PlatformAdapters& adapters) {
     InputScript script;
-    if (!readInputScript(options, adapters.files, script)) return false;
+    if (!ReadInputScript(options, adapters.files, script)) return false;
     auto clock = std::make_unique<VirtualClock>();
     adapters.events = std::make_unique<ScriptedEventSource>(*clock, std::move(script.events));
     adapters.messageBox = std::make_unique<ScriptedMessageBox>(*clock, std::move(script.answers));
@@ -123,9 +123,9 @@ bool setUpHeadless(const LaunchOptions& options, PlatformAdapters& adapters) {
 
 // With a window, a script's events arrive on the wall clock beside the
 // player's own, and its answers (when it has any) take the message boxes.
-bool setUpSdl(const LaunchOptions& options, PlatformAdapters& adapters) {
+bool SetUpSdl(const LaunchOptions& options, PlatformAdapters& adapters) {
     InputScript script;
-    if (!readInputScript(options, adapters.files, script)) return false;
+    if (!ReadInputScript(options, adapters.files, script)) return false;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "vellum: cannot open the display: %s\n", SDL_GetError());
         return false;
@@ -142,12 +142,14 @@ bool setUpSdl(const LaunchOptions& options, PlatformAdapters& adapters) {
         adapters.events = std::move(live);
     } else {
         adapters.events = std::make_unique<MergedEventSource>(
-            std::make_unique<ScriptedEventSource>(*adapters.clock, std::move(script.events)), std::move(live));
+            std::make_unique<ScriptedEventSource>(*adapters.clock, std::move(script.events)),
+            std::move(live));
     }
     if (script.answers.empty())
         adapters.messageBox = std::make_unique<SdlMessageBox>(*display);
     else
-        adapters.messageBox = std::make_unique<ScriptedMessageBox>(*adapters.clock, std::move(script.answers));
+        adapters.messageBox =
+            std::make_unique<ScriptedMessageBox>(*adapters.clock, std::move(script.answers));
     adapters.display = std::move(display);
     adapters.shell = std::make_unique<XdgOpenShell>();
     // The device brings up SDL's audio subsystem itself when the game starts
@@ -158,24 +160,24 @@ bool setUpSdl(const LaunchOptions& options, PlatformAdapters& adapters) {
 
 // The settings files live in --config-dir, else under $XDG_CONFIG_HOME. Without
 // a home folder the settings last for this run only.
-std::unique_ptr<SettingsBackend> makeSettingsBackend(const LaunchOptions& options, TextCodec& codec) {
+std::unique_ptr<SettingsBackend> MakeSettingsBackend(const LaunchOptions& options, TextCodec& codec) {
     std::optional<std::string> folder =
         options.configDirectory.empty() ? DefaultConfigDirectory() : std::optional(options.configDirectory);
     if (folder) return std::make_unique<IniSettingsBackend>(*folder, codec);
-    logWarn("no home folder: settings are kept for this run only");
+    LogWarn("no home folder: settings are kept for this run only");
     return std::make_unique<MemorySettingsBackend>();
 }
 
-void writeExitOutputs(EngineState& state, const LaunchOptions& options) {
-    if (!options.screenshotPath.empty() && !state.platform.display->saveScreenshot(options.screenshotPath))
-        logError("cannot write screenshot " + options.screenshotPath);
+void WriteExitOutputs(EngineState& state, const LaunchOptions& options) {
+    if (!options.screenshotPath.empty() && !state.platform.display->SaveScreenshot(options.screenshotPath))
+        LogError("cannot write screenshot " + options.screenshotPath);
     if (!options.dumpStatePath.empty() && !WriteStateDump(state, options.dumpStatePath))
-        logError("cannot write state dump " + options.dumpStatePath);
+        LogError("cannot write state dump " + options.dumpStatePath);
 }
 
-void reportFirstFrame(PlatformAdapters& adapters, std::uint64_t startTicks) {
-    if (auto* sdl = dynamic_cast<SdlDisplay*>(adapters.display.get()); sdl && sdl->firstPresentTicks() != 0)
-        logInfo("first frame presented " + std::to_string(sdl->firstPresentTicks() - startTicks) +
+void ReportFirstFrame(PlatformAdapters& adapters, std::uint64_t startTicks) {
+    if (auto* sdl = dynamic_cast<SdlDisplay*>(adapters.display.get()); sdl && sdl->FirstPresentTicks() != 0)
+        LogInfo("first frame presented " + std::to_string(sdl->FirstPresentTicks() - startTicks) +
                 " ms after start");
 }
 
@@ -183,23 +185,24 @@ int run(const LaunchOptions& options) {
     PlatformAdapters adapters;
     FileInstanceLock lock;
     // Headless runs skip the lock so tests can run side by side.
-    if (!options.headless && !lock.tryAcquire("VELLUMENGINE")) return kExitOtherInstance;
+    if (!options.headless && !lock.TryAcquire("VELLUMENGINE")) return kExitOtherInstance;
     const std::uint64_t startTicks = options.headless ? 0 : SDL_GetTicks64();
-    if (!(options.headless ? setUpHeadless(options, adapters) : setUpSdl(options, adapters)))
+    if (!(options.headless ? SetUpHeadless(options, adapters) : SetUpSdl(options, adapters)))
         return kExitBadArguments;
-    adapters.settings = makeSettingsBackend(options, adapters.textCodec);
+    adapters.settings = MakeSettingsBackend(options, adapters.textCodec);
 
-    auto state = std::make_unique<EngineState>(adapters.services());
+    auto state = std::make_unique<EngineState>(adapters.Services());
     RegisterAllCommands(*state);
     state->launch = options;
-    if (state->launch.gameDirectory.empty()) state->launch.gameDirectory = defaultGameDirectory(adapters.files);
+    if (state->launch.gameDirectory.empty())
+        state->launch.gameDirectory = DefaultGameDirectory(adapters.files);
 
     FormCreate(*state);
     std::optional<std::uint64_t> stopAt;
     if (options.runForMs) stopAt = *options.runForMs;
     RunMessageLoop(*state, stopAt);
-    writeExitOutputs(*state, options);
-    if (!options.headless) reportFirstFrame(adapters, startTicks);
+    WriteExitOutputs(*state, options);
+    if (!options.headless) ReportFirstFrame(adapters, startTicks);
     const int exitCode = state->window.exitCode;
     state.reset();
     adapters = PlatformAdapters{};
@@ -214,7 +217,7 @@ int main(int argc, char** argv) {
     using namespace vellum;
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    auto options = parseCommandLine(args, error);
+    auto options = ParseCommandLine(args, error);
     if (!options) {
         std::fprintf(stderr, "vellum: %s\n%s", error.c_str(), kUsageText);
         return kExitBadArguments;
@@ -227,6 +230,6 @@ int main(int argc, char** argv) {
         std::printf("vellum %s\n", VELLUM_VERSION);
         return kExitOk;
     }
-    setLogSink(stderrSink, options->logLevel);
+    SetLogSink(StderrSink, options->logLevel);
     return run(*options);
 }

@@ -7,7 +7,7 @@ namespace vellum {
 // registers its implementation at start-up; lower code calls through it and
 // never names the core.
 class EngineHost {
-public:
+  public:
     virtual ~EngineHost() = default;
     // Delivers due input events and timer ticks and presents the window
     // picture. Long effects call it between their steps, so clicks and the

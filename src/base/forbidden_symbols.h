@@ -12,13 +12,13 @@
 #include <bit>
 #include <bitset>
 #include <cassert>
+#include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cinttypes>
 #include <climits>
-#include <cstdarg>
-#include <cctype>
-#include <chrono>
 #include <cmath>
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

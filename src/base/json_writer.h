@@ -7,28 +7,28 @@ namespace vellum {
 
 // A small streaming JSON writer for the state dump. Strings must be UTF-8.
 class JsonWriter {
-public:
-    void beginObject() { open('{'); }
-    void endObject() { close('}'); }
-    void beginArray() { open('['); }
-    void endArray() { close(']'); }
+  public:
+    void BeginObject() { open('{'); }
+    void EndObject() { close('}'); }
+    void BeginArray() { open('['); }
+    void EndArray() { close(']'); }
     void key(std::string_view name) {
-        separate();
-        appendString(name);
+        Separate();
+        AppendString(name);
         out_ += ": ";
         afterKey_ = true;
     }
     void value(std::int64_t v) {
-        separate();
+        Separate();
         out_ += std::to_string(v);
     }
     void value(bool v) {
-        separate();
+        Separate();
         out_ += v ? "true" : "false";
     }
     void value(std::string_view v) {
-        separate();
-        appendString(v);
+        Separate();
+        AppendString(v);
     }
     void value(const char* v) { value(std::string_view(v)); }
     template <typename T>
@@ -38,9 +38,9 @@ public:
     }
     const std::string& str() const { return out_; }
 
-private:
+  private:
     void open(char c) {
-        separate();
+        Separate();
         out_ += c;
         first_ = true;
     }
@@ -48,7 +48,7 @@ private:
         out_ += c;
         first_ = false;
     }
-    void separate() {
+    void Separate() {
         if (afterKey_) {
             afterKey_ = false;
             return;
@@ -56,15 +56,25 @@ private:
         if (!first_ && !out_.empty()) out_ += ", ";
         first_ = false;
     }
-    void appendString(std::string_view s) {
+    void AppendString(std::string_view s) {
         out_ += '"';
         for (unsigned char c : s) {
             switch (c) {
-                case '"': out_ += "\\\""; break;
-                case '\\': out_ += "\\\\"; break;
-                case '\n': out_ += "\\n"; break;
-                case '\r': out_ += "\\r"; break;
-                case '\t': out_ += "\\t"; break;
+                case '"':
+                    out_ += "\\\"";
+                    break;
+                case '\\':
+                    out_ += "\\\\";
+                    break;
+                case '\n':
+                    out_ += "\\n";
+                    break;
+                case '\r':
+                    out_ += "\\r";
+                    break;
+                case '\t':
+                    out_ += "\\t";
+                    break;
                 default:
                     if (c < 0x20) {
                         static const char kHex[] = "0123456789abcdef";

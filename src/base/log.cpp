@@ -6,15 +6,17 @@ LogSink gSink = nullptr;
 LogLevel gMaxLevel = LogLevel::Warn;
 }  // namespace
 
-void setLogSink(LogSink sink, LogLevel maxLevel) {
+void SetLogSink(LogSink sink, LogLevel maxLevel) {
     gSink = sink;
     gMaxLevel = maxLevel;
 }
 
-bool logEnabled(LogLevel level) { return gSink != nullptr && level <= gMaxLevel; }
+bool LogEnabled(LogLevel level) {
+    return gSink != nullptr && level <= gMaxLevel;
+}
 
-void logMessage(LogLevel level, std::string_view message) {
-    if (logEnabled(level)) gSink(level, message);
+void LogMessage(LogLevel level, std::string_view message) {
+    if (LogEnabled(level)) gSink(level, message);
 }
 
 }  // namespace vellum

@@ -4,31 +4,31 @@
 
 namespace vellum {
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
-    return startsWithIgnoreCase(a, b);
+    return StartsWithIgnoreCase(a, b);
 }
 
-bool startsWithIgnoreCase(std::string_view text, std::string_view prefix) {
+bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (asciiUpper(text[i]) != asciiUpper(prefix[i])) return false;
+        if (AsciiUpper(text[i]) != AsciiUpper(prefix[i])) return false;
     return true;
 }
 
-std::string upperCaseSjis(std::string_view text) {
+std::string UpperCaseSjis(std::string_view text) {
     std::string out(text);
     for (std::size_t i = 0; i < out.size(); ++i) {
-        if (isLeadByte(std::uint8_t(out[i]))) {
+        if (IsLeadByte(std::uint8_t(out[i]))) {
             ++i;  // the second byte is never folded
             continue;
         }
-        out[i] = asciiUpper(out[i]);
+        out[i] = AsciiUpper(out[i]);
     }
     return out;
 }
 
-std::int32_t decimalValue(std::string_view text, std::size_t* consumed) {
+std::int32_t DecimalValue(std::string_view text, std::size_t* consumed) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     bool negative = false;
@@ -54,7 +54,7 @@ std::int32_t decimalValue(std::string_view text, std::size_t* consumed) {
                                                             : std::int32_t(value);
 }
 
-std::string_view untilTerminator(std::string_view text) {
+std::string_view UntilTerminator(std::string_view text) {
     const std::size_t end = text.find('\0');
     return end == std::string_view::npos ? text : text.substr(0, end);
 }

@@ -9,28 +9,28 @@ namespace vellum {
 
 // A byte that, taken as signed, lies below 0x20 or above 0x7E starts a
 // two-byte character.
-constexpr bool isLeadByte(std::uint8_t b) {
+constexpr bool IsLeadByte(std::uint8_t b) {
     return b < 0x20 || b > 0x7E;
 }
 
-constexpr char asciiUpper(char c) {
+constexpr char AsciiUpper(char c) {
     return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
 }
 
 // Equal when only ASCII letter case differs.
-bool equalsIgnoreCase(std::string_view a, std::string_view b);
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 // `text` begins with `prefix`, ignoring ASCII letter case.
-bool startsWithIgnoreCase(std::string_view text, std::string_view prefix);
+bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix);
 
 // Upper-cases ASCII letters; the second byte of a two-byte character is kept.
-std::string upperCaseSjis(std::string_view text);
+std::string UpperCaseSjis(std::string_view text);
 
 // The standard decimal conversion: leading blanks, an optional sign, digits;
 // 0 when there are none. Saturates instead of overflowing. `consumed`, when
 // given, receives how many bytes the number took (0 when there was none).
-std::int32_t decimalValue(std::string_view text, std::size_t* consumed = nullptr);
+std::int32_t DecimalValue(std::string_view text, std::size_t* consumed = nullptr);
 
 // The text up to its first 0 byte.
-std::string_view untilTerminator(std::string_view text);
+std::string_view UntilTerminator(std::string_view text);
 
 }  // namespace vellum

@@ -28,34 +28,30 @@ constexpr int kMaxReadMark = 80000;
 
 // The longest prefix of `text` that fits in `bytes`, never splitting a
 // two-byte character.
-std::string_view fitCharacters(std::string_view text, std::size_t bytes) {
+std::string_view FitCharacters(std::string_view text, std::size_t bytes) {
     std::size_t end = 0;
     while (end < text.size()) {
-        const std::size_t width = isLeadByte(std::uint8_t(text[end])) ? 2 : 1;
+        const std::size_t width = IsLeadByte(std::uint8_t(text[end])) ? 2 : 1;
         if (end + width > bytes) break;
         end += width;
     }
     return text.substr(0, std::min(end, text.size()));
 }
 
-void setStringVariable(VariableBanks& vars, int n, std::string_view text) {
-    setName(vars.strings[std::size_t(n)], text);
+void SetStringVariable(VariableBanks& vars, int n, std::string_view text) {
+    SetName(vars.strings[std::size_t(n)], text);
 }
 
-int number(std::string_view args) {
-    return decimalValue(args);
-}
-
-CommandResult commandWaitVEnd(EngineState& state) {
+CommandResult CommandWaitVEnd(EngineState& state) {
     if (state.platform.audio != nullptr) state.run.WaitForVoice = true;
     return CommandResult::EndStep;
 }
 
-CommandResult commandGameinit(EngineState& state) {
+CommandResult CommandGameinit(EngineState& state) {
     VariableBanks& vars = state.vars;
     vars.F.clear();
     vars.T.clear();
-    vars.clearV();
+    vars.ClearV();
     vars.V(200) = vars.G(6);
     vars.V(201) = vars.G(7);
     vars.V(202) = vars.G(8);
@@ -63,7 +59,7 @@ CommandResult commandGameinit(EngineState& state) {
     return CommandResult::Continue;
 }
 
-CommandResult commandSpecial(EngineState& state, std::string_view args) {
+CommandResult CommandSpecial(EngineState& state, std::string_view args) {
     if (state.run.SkipMode != 0 && EffectCutEnabled(state.settings)) return CommandResult::EndStep;
     const char kind = args.empty() ? 0 : args[0];
     switch (kind) {
@@ -71,10 +67,10 @@ CommandResult commandSpecial(EngineState& state, std::string_view args) {
         case '1':
         case '3':
         case '4':
-            logDebug(std::string("special ") + kind + ": screen effects are not supported yet");
+            LogDebug(std::string("special ") + kind + ": screen effects are not supported yet");
             break;
         case '6':
-            logDebug("special 6: the completion rate " + std::to_string(CompletionRatePercent(state.vars)) +
+            LogDebug("special 6: the completion rate " + std::to_string(CompletionRatePercent(state.vars)) +
                      "% is not drawn yet");
             break;
         default:
@@ -83,13 +79,13 @@ CommandResult commandSpecial(EngineState& state, std::string_view args) {
     return CommandResult::EndStep;
 }
 
-CommandResult commandGameclr(EngineState& state) {
+CommandResult CommandGameclr(EngineState& state) {
     state.vars.S(kClearCountValue) = IncrementClearCounter(state.platform.settingsBackend);
     state.vars.E.set(kClearedFlag, true);
     return CommandResult::Continue;
 }
 
-CommandResult commandMark(EngineState& state, int n) {
+CommandResult CommandMark(EngineState& state, int n) {
     if (n < 0 || n > kMaxReadMark) return CommandResult::Continue;
     if (state.vars.readMarks.get(n)) {
         state.script.TextAlreadyRead = true;
@@ -104,7 +100,7 @@ CommandResult commandMark(EngineState& state, int n) {
     return CommandResult::Continue;
 }
 
-CommandResult commandSleep(EngineState& state, int milliseconds) {
+CommandResult CommandSleep(EngineState& state, int milliseconds) {
     if (state.run.SkipMode != 0 || state.run.AutoSpeed != 0) return CommandResult::Continue;
     const int passes = milliseconds / 30;
     state.run.HoldTicks = passes == 0 ? -1 : passes;
@@ -112,47 +108,48 @@ CommandResult commandSleep(EngineState& state, int milliseconds) {
 }
 
 // `line` is the whole command line: the digit is at offset 8, the text at 10.
-CommandResult commandString(EngineState& state, std::string_view line) {
+CommandResult CommandString(EngineState& state, std::string_view line) {
     const std::string_view digit = line.substr(std::min<std::size_t>(8, line.size()));
-    const int n = decimalValue(digit);
+    const int n = DecimalValue(digit);
     const std::string_view text = line.substr(std::min<std::size_t>(10, line.size()));
     if (n < 0 || n >= kStringVariableCount) {
-        logDebug("string: variable " + std::to_string(n) + " does not exist; refused");
+        LogDebug("string: variable " + std::to_string(n) + " does not exist; refused");
         return CommandResult::Continue;
     }
     if (text.size() >= std::size_t(kStringVariableBytes)) {
-        logDebug("string: text of 64 bytes or more refused for variable " + std::to_string(n));
+        LogDebug("string: text of 64 bytes or more refused for variable " + std::to_string(n));
         return CommandResult::Continue;
     }
-    setStringVariable(state.vars, n, text);
+    SetStringVariable(state.vars, n, text);
     return CommandResult::Continue;
 }
 
-CommandResult commandBreak(EngineState& state) {
+CommandResult CommandBreak(EngineState& state) {
     StopSkip(state);
     StopAtDecisionPoint(state, true);
     return CommandResult::EndStep;
 }
 
-CommandResult commandTitle(EngineState& state, std::string_view args) {
-    setStringVariable(state.vars, kSaveTitleVariable, fitCharacters(args, std::size_t(kStringVariableBytes - 1)));
+CommandResult CommandTitle(EngineState& state, std::string_view args) {
+    SetStringVariable(state.vars, kSaveTitleVariable,
+                      FitCharacters(args, std::size_t(kStringVariableBytes - 1)));
     return CommandResult::Continue;
 }
 
 // The name entry is not built yet: the names stay as they are, and S006 says
 // whether they differ from the defaults.
-CommandResult commandSetname(EngineState& state) {
+CommandResult CommandSetname(EngineState& state) {
     StopAtDecisionPoint(state, false);
-    logDebug("setname: the name entry is not supported yet");
-    const bool defaults = nameView(state.vars.strings[0]) == DefinitionDefaultName(state.definition, 0) &&
-                          nameView(state.vars.strings[1]) == DefinitionDefaultName(state.definition, 1);
+    LogDebug("setname: the name entry is not supported yet");
+    const bool defaults = NameView(state.vars.strings[0]) == DefinitionDefaultName(state.definition, 0) &&
+                          NameView(state.vars.strings[1]) == DefinitionDefaultName(state.definition, 1);
     state.vars.S(kNamesChangedValue) = defaults ? 0 : 1;
     return CommandResult::EndStep;
 }
 
-CommandResult commandRec(EngineState& state) {
+CommandResult CommandRec(EngineState& state) {
     state.vars.F.clear();
-    state.vars.clearV();
+    state.vars.ClearV();
     state.script.recordingStartName = state.script.loadedName;
     if (state.vars.S(kRecordingValue) == 2) {
         state.vars.S(kRecordingChoiceValue) = 0;
@@ -164,27 +161,30 @@ CommandResult commandRec(EngineState& state) {
     return CommandResult::Continue;
 }
 
-CommandResult commandWeb(EngineState& state, std::string_view args) {
+CommandResult CommandWeb(EngineState& state, std::string_view args) {
     // The target goes to the opener as a single argument; one that starts
     // with '-' would be read as an option of the opener, so it is refused.
     if (args.empty() || args[0] == '-') {
-        logDebug("web: empty target or one starting with '-' refused");
+        LogDebug("web: empty target or one starting with '-' refused");
         return CommandResult::EndStep;
     }
     if (!state.platform.shell) return CommandResult::EndStep;
     if (!state.platform.shell->open(GameTextToUtf8(state.platform, args)))
-        logDebug("web: the shell could not open the target");
+        LogDebug("web: the shell could not open the target");
     return CommandResult::EndStep;
 }
 
-void registerFlowCommands(EngineState& state) {
+void RegisterFlowCommands(EngineState& state) {
     CommandRegistry& r = state.commands;
     r.Register(CommandId::Go, [&state](const CommandInvocation& c) { return CommandGo(state, c.argument); });
-    r.Register(CommandId::Chain, [&state](const CommandInvocation& c) { return CommandChain(state, c.argument); });
-    r.Register(CommandId::Call, [&state](const CommandInvocation& c) { return CommandCall(state, c.argument); });
+    r.Register(CommandId::Chain,
+               [&state](const CommandInvocation& c) { return CommandChain(state, c.argument); });
+    r.Register(CommandId::Call,
+               [&state](const CommandInvocation& c) { return CommandCall(state, c.argument); });
     r.Register(CommandId::End, [&state](const CommandInvocation&) { return CommandEnd(state); });
     r.Register(CommandId::If, [&state](const CommandInvocation& c) { return CommandIf(state, c.argument); });
-    r.Register(CommandId::Cjmp, [&state](const CommandInvocation& c) { return CommandCjmp(state, c.argument); });
+    r.Register(CommandId::Cjmp,
+               [&state](const CommandInvocation& c) { return CommandCjmp(state, c.argument); });
     r.Register(CommandId::Backto, [&state](const CommandInvocation&) { return CommandBackto(state); });
     // `exit` and `vend` end a scene or recollection replay; at other times they end the step.
     for (CommandId id : {CommandId::Exit, CommandId::Vend})
@@ -195,30 +195,37 @@ void registerFlowCommands(EngineState& state) {
     });
 }
 
-void registerGameCommands(EngineState& state) {
+void RegisterGameCommands(EngineState& state) {
     CommandRegistry& r = state.commands;
-    r.Register(CommandId::WaitVEnd, [&state](const CommandInvocation&) { return commandWaitVEnd(state); });
-    r.Register(CommandId::Gameinit, [&state](const CommandInvocation&) { return commandGameinit(state); });
-    r.Register(CommandId::Special, [&state](const CommandInvocation& c) { return commandSpecial(state, c.argument); });
-    r.Register(CommandId::Gameclr, [&state](const CommandInvocation&) { return commandGameclr(state); });
-    r.Register(CommandId::Mark, [&state](const CommandInvocation& c) { return commandMark(state, number(c.argument)); });
-    r.Register(CommandId::Sleep, [&state](const CommandInvocation& c) { return commandSleep(state, number(c.argument)); });
-    r.Register(CommandId::String, [&state](const CommandInvocation& c) { return commandString(state, c.line); });
-    r.Register(CommandId::Break, [&state](const CommandInvocation&) { return commandBreak(state); });
-    r.Register(CommandId::Title, [&state](const CommandInvocation& c) { return commandTitle(state, c.argument); });
-    r.Register(CommandId::Setname, [&state](const CommandInvocation&) { return commandSetname(state); });
-    r.Register(CommandId::Rec, [&state](const CommandInvocation&) { return commandRec(state); });
-    r.Register(CommandId::Web, [&state](const CommandInvocation& c) { return commandWeb(state, c.argument); });
+    r.Register(CommandId::WaitVEnd, [&state](const CommandInvocation&) { return CommandWaitVEnd(state); });
+    r.Register(CommandId::Gameinit, [&state](const CommandInvocation&) { return CommandGameinit(state); });
+    r.Register(CommandId::Special,
+               [&state](const CommandInvocation& c) { return CommandSpecial(state, c.argument); });
+    r.Register(CommandId::Gameclr, [&state](const CommandInvocation&) { return CommandGameclr(state); });
+    r.Register(CommandId::Mark,
+               [&state](const CommandInvocation& c) { return CommandMark(state, DecimalValue(c.argument)); });
+    r.Register(CommandId::Sleep, [&state](const CommandInvocation& c) {
+        return CommandSleep(state, DecimalValue(c.argument));
+    });
+    r.Register(CommandId::String,
+               [&state](const CommandInvocation& c) { return CommandString(state, c.line); });
+    r.Register(CommandId::Break, [&state](const CommandInvocation&) { return CommandBreak(state); });
+    r.Register(CommandId::Title,
+               [&state](const CommandInvocation& c) { return CommandTitle(state, c.argument); });
+    r.Register(CommandId::Setname, [&state](const CommandInvocation&) { return CommandSetname(state); });
+    r.Register(CommandId::Rec, [&state](const CommandInvocation&) { return CommandRec(state); });
+    r.Register(CommandId::Web,
+               [&state](const CommandInvocation& c) { return CommandWeb(state, c.argument); });
 }
 
-void registerScriptTags(EngineState& state) {
+void RegisterScriptTags(EngineState& state) {
     CommandRegistry& r = state.commands;
     r.RegisterInlineTag(InlineTagId::Wait, [&state](std::string_view arg) {
-        if (state.run.SkipMode == 0) state.run.WaitTicks = std::max(0, decimalValue(arg));
+        if (state.run.SkipMode == 0) state.run.WaitTicks = std::max(0, DecimalValue(arg));
         return LineFlow::EndStep;
     });
     r.RegisterInlineTag(InlineTagId::Delay, [&state](std::string_view arg) {
-        state.run.CharDelay = decimalValue(arg);
+        state.run.CharDelay = DecimalValue(arg);
         return LineFlow::NextLine;
     });
     r.RegisterInlineTag(InlineTagId::Expression, [&state](std::string_view arg) {
@@ -226,8 +233,8 @@ void registerScriptTags(EngineState& state) {
         return LineFlow::NextLine;
     });
     r.RegisterInlineTag(InlineTagId::StringVariable, [&state](std::string_view arg) {
-        const int n = decimalValue(arg);
-        if (n >= 0 && n <= 9) SetSubstitution(state.script, nameView(state.vars.strings[std::size_t(n)]));
+        const int n = DecimalValue(arg);
+        if (n >= 0 && n <= 9) SetSubstitution(state.script, NameView(state.vars.strings[std::size_t(n)]));
         return LineFlow::NextLine;
     });
 }
@@ -252,9 +259,9 @@ int CompletionRatePercent(const VariableBanks& vars) {
 }
 
 void RegisterScriptCommands(EngineState& state) {
-    registerFlowCommands(state);
-    registerGameCommands(state);
-    registerScriptTags(state);
+    RegisterFlowCommands(state);
+    RegisterGameCommands(state);
+    RegisterScriptTags(state);
 }
 
 }  // namespace vellum

@@ -1,6 +1,6 @@
+#include "commands/sound_commands.h"
 #include "base/shift_jis.h"
 #include "commands/register_commands.h"
-#include "commands/sound_commands.h"
 #include "core/engine_state.h"
 #include "sound/sound_commands.h"
 #include "text/backlog_lines.h"
@@ -15,7 +15,7 @@ void CommandCv(EngineState& state, std::string_view args) {
 void RegisterSoundCommands(EngineState& state) {
     CommandRegistry& r = state.commands;
     r.Register(CommandId::Music, [&state](const CommandInvocation& c) {
-        CommandMusic(state, decimalValue(c.argument));
+        CommandMusic(state, DecimalValue(c.argument));
         return CommandResult::Continue;
     });
     r.Register(CommandId::Cv, [&state](const CommandInvocation& c) {

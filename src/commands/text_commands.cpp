@@ -15,7 +15,7 @@ namespace {
 constexpr int kWhite = 0xFFFFFF;
 constexpr int kLayoutTransition = 6;
 
-void registerTextTags(EngineState& state) {
+void RegisterTextTags(EngineState& state) {
     CommandRegistry& r = state.commands;
     r.RegisterInlineTag(InlineTagId::Narrow, [&state](std::string_view) {
         SetWideSpacing(state, false);
@@ -26,13 +26,13 @@ void registerTextTags(EngineState& state) {
         return LineFlow::NextLine;
     });
     r.RegisterInlineTag(InlineTagId::Col, [&state](std::string_view arg) {
-        state.page.colourIndex = decimalValue(arg);
+        state.page.colourIndex = DecimalValue(arg);
         SetTextColour(state, state.page.colourIndex);
         return LineFlow::NextLine;
     });
 }
 
-void registerTextLines(EngineState& state) {
+void RegisterTextLines(EngineState& state) {
     CommandRegistry& r = state.commands;
     r.RegisterLineKind('\0', [&state] { return EmptyTextLine(state); });
     r.RegisterLineKind('+', [&state] { return ClickWaitNoIcon(state); });
@@ -72,11 +72,11 @@ void CommandTwSet(EngineState& state, int shown) {
 void RegisterTextCommands(EngineState& state) {
     CommandRegistry& r = state.commands;
     r.Register(CommandId::Mode, [&state](const CommandInvocation& c) {
-        CommandMode(state, decimalValue(c.argument));
+        CommandMode(state, DecimalValue(c.argument));
         return CommandResult::EndStep;
     });
     r.Register(CommandId::TwSet, [&state](const CommandInvocation& c) {
-        CommandTwSet(state, decimalValue(c.argument));
+        CommandTwSet(state, DecimalValue(c.argument));
         return CommandResult::Continue;
     });
     r.Register(CommandId::WinOpen, [&state](const CommandInvocation& c) {
@@ -87,8 +87,8 @@ void RegisterTextCommands(EngineState& state) {
         CommandWinClose(state, c.argument);
         return CommandResult::Continue;
     });
-    registerTextTags(state);
-    registerTextLines(state);
+    RegisterTextTags(state);
+    RegisterTextLines(state);
 }
 
 }  // namespace vellum

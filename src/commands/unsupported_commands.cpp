@@ -47,7 +47,8 @@ constexpr UnsupportedCommand kUnsupportedCommands[] = {
 void RegisterUnsupportedCommands(EngineState& state) {
     for (const UnsupportedCommand& command : kUnsupportedCommands) {
         state.commands.RegisterUnsupported(command.id, [&state, command](const CommandInvocation&) {
-            if (command.decision != Decision::None) StopAtDecisionPoint(state, command.decision == Decision::Always);
+            if (command.decision != Decision::None)
+                StopAtDecisionPoint(state, command.decision == Decision::Always);
             return command.result;
         });
     }

@@ -23,12 +23,12 @@ const char kUsageText[] =
 namespace {
 
 template <typename T>
-bool parseUnsigned(const std::string& text, T& out) {
+bool ParseUnsigned(const std::string& text, T& out) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
 }
 
-std::optional<LogLevel> parseLogLevel(const std::string& name) {
+std::optional<LogLevel> ParseLogLevel(const std::string& name) {
     if (name == "error") return LogLevel::Error;
     if (name == "warn") return LogLevel::Warn;
     if (name == "info") return LogLevel::Info;
@@ -38,7 +38,7 @@ std::optional<LogLevel> parseLogLevel(const std::string& name) {
 
 }  // namespace
 
-std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
+std::optional<LaunchOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
     LaunchOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -63,21 +63,21 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
             options.headless = true;
         } else if (arg == "--scale") {
             if (!value(text)) return std::nullopt;
-            if (!parseUnsigned(text, options.scale) || options.scale < 1 || options.scale > 8) {
+            if (!ParseUnsigned(text, options.scale) || options.scale < 1 || options.scale > 8) {
                 error = "--scale takes a whole number from 1 to 8";
                 return std::nullopt;
             }
         } else if (arg == "--run-for") {
             std::uint64_t ms = 0;
             if (!value(text)) return std::nullopt;
-            if (!parseUnsigned(text, ms)) {
+            if (!ParseUnsigned(text, ms)) {
                 error = "--run-for takes milliseconds";
                 return std::nullopt;
             }
             options.runForMs = ms;
         } else if (arg == "--log") {
             if (!value(text)) return std::nullopt;
-            auto level = parseLogLevel(text);
+            auto level = ParseLogLevel(text);
             if (!level) {
                 error = "--log takes error, warn, info or debug";
                 return std::nullopt;

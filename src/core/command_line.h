@@ -29,7 +29,7 @@ struct LaunchOptions {
 
 // Parses the arguments after the program name. On a bad argument returns
 // nothing and sets `error`.
-std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+std::optional<LaunchOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 
 extern const char kUsageText[];
 

@@ -36,17 +36,17 @@ struct EngineState;
 // The main window as the engine sees it: what the player sees and whether
 // the window is closing.
 struct WindowState {
-    bool closeRequested = false;  // a close was asked for; FormCloseQuery decides
-    bool closing = false;         // the close query is running
-    bool closed = false;          // the window has closed: the run ends
+    bool closeRequested = false;    // a close was asked for; FormCloseQuery decides
+    bool closing = false;           // the close query is running
+    bool closed = false;            // the window has closed: the run ends
     std::uint64_t nextTimerMs = 0;  // when Timer1 fires next
-    int exitCode = 0;             // 3 when the game data could not be read
+    int exitCode = 0;               // 3 when the game data could not be read
 };
 
 // The core's side of EngineHost: the layers below reach the window handlers
 // and the play modes through it.
 class CoreEngineHost final : public EngineHost {
-public:
+  public:
     explicit CoreEngineHost(EngineState& state) : state_(state) {}
     void Pump() override;
     void RequestClose() override;
@@ -54,7 +54,7 @@ public:
     bool WindowClosed() const override;
     std::string SaveDirectory() const override;
 
-private:
+  private:
     EngineState& state_;
 };
 
@@ -94,15 +94,15 @@ struct EngineState {
     Compositor compositor;
 
     ExpressionContext expressionContext{vars, run, random};
-    ScriptContext scriptContext{platform, host,  run,  archives, definition,       settings,
-                                script,   vars,  random, commands, expressionContext};
+    ScriptContext scriptContext{platform, host, run,    archives, definition,       settings,
+                                script,   vars, random, commands, expressionContext};
     SoundContext soundContext{platform, run, archives, settings, vars, sound};
-    GraphicsContext graphicsContext{platform, host,     run,    archives, definition,
-                                    settings, vars,     random, script,   surfaces,
-                                    stage,    screen,   compositor, scriptContext, soundContext};
-    TextContext textContext{platform, host,       run,       definition, settings,   vars,
-                            script,   surfaces,   stage,     compositor, page,       glyphs,
-                            textWindow, backlog,  commands,  graphicsContext};
+    GraphicsContext graphicsContext{platform, host,   run,        archives,      definition,
+                                    settings, vars,   random,     script,        surfaces,
+                                    stage,    screen, compositor, scriptContext, soundContext};
+    TextContext textContext{platform,   host,     run,      definition,     settings, vars,
+                            script,     surfaces, stage,    compositor,     page,     glyphs,
+                            textWindow, backlog,  commands, graphicsContext};
     TextWindowPainter textWindowPainter{textContext};
 
     operator ExpressionContext&() { return expressionContext; }

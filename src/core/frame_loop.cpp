@@ -36,7 +36,7 @@ bool ScriptIdlePass(EngineState& state, std::uint64_t t0) {
     }
     if (run.ScriptRunning) RunInterpreterStep(state);
     if (run.AutoSpeed != 0) {
-        state.platform.clock->sleepUntilMs(t0 + 4 * std::uint64_t(run.AutoSpeed) + 15);
+        state.platform.clock->SleepUntilMs(t0 + 4 * std::uint64_t(run.AutoSpeed) + 15);
         return true;
     }
     return false;
@@ -82,7 +82,7 @@ void AppIdle(EngineState& state) {
         const RunModeRoute& route = RouteOf(run.RunMode);
         if (route.idle && route.idle(state, t0)) return;
     }
-    state.platform.clock->sleepUntilMs(t0 + kFrameFloorMs);
+    state.platform.clock->SleepUntilMs(t0 + kFrameFloorMs);
 }
 
 void Timer1Timer(EngineState& state) {

@@ -4,8 +4,8 @@
 #include "core/main_window.h"
 #include "core/run_modes.h"
 #include "graphics/window_picture.h"
-#include "script/system_values.h"
 #include "platform/input_event.h"
+#include "script/system_values.h"
 #include "sound/voice_control.h"
 #include "text/text_flow.h"
 #include "text/text_window.h"
@@ -14,16 +14,18 @@ namespace vellum {
 namespace {
 
 // A click or wheel-down on a wait ends it.
-void endWait(EngineState& state) {
+void EndWait(EngineState& state) {
     RunState& run = state.run;
-    if (IsNewPageWait(run.WaitKind)) StartNewPage(state);
-    else if (run.WaitKind == kWaitClickSamePage) EndSamePageWait(state);
+    if (IsNewPageWait(run.WaitKind))
+        StartNewPage(state);
+    else if (run.WaitKind == kWaitClickSamePage)
+        EndSamePageWait(state);
     run.WaitKind = kWaitNone;
 }
 
-void leftClickInPlay(EngineState& state) {
+void LeftClickInPlay(EngineState& state) {
     RunState& run = state.run;
-    if (run.InteractionKind == kInteractionNone) endWait(state);
+    if (run.InteractionKind == kInteractionNone) EndWait(state);
 }
 
 }  // namespace
@@ -41,21 +43,23 @@ void ClickInPlay(EngineState& state, bool left) {
         StopSkip(state);
         return;
     }
-    if (left) leftClickInPlay(state);
-    else RightButtonAction(state);
+    if (left)
+        LeftClickInPlay(state);
+    else
+        RightButtonAction(state);
     run.ClickDebounce = 5;
 }
 
 namespace {
 
-int swapCtrlShift(const EngineState& state, int key) {
+int SwapCtrlShift(const EngineState& state, int key) {
     if (!state.input.CS_SWAP) return key;
     if (key == kKeyCtrl) return kKeyShift;
     if (key == kKeyShift) return kKeyCtrl;
     return key;
 }
 
-void toggleAutoByKey(EngineState& state) {
+void ToggleAutoByKey(EngineState& state) {
     RunState& run = state.run;
     int& preferred = state.vars.S(27);
     if (run.AutoSpeed == 0) {
@@ -82,13 +86,18 @@ void RightButtonAction(EngineState& state) {
         case 0:  // the pop-up menu at (mouseX + 16, mouseY)
             input.popupOpen = true;
             break;
-        case 1: HideTextWindow(state); break;
-        case 2: StartSkip(state); break;
+        case 1:
+            HideTextWindow(state);
+            break;
+        case 2:
+            StartSkip(state);
+            break;
         case 3:
             if (state.vars.S(27) == 0) state.vars.S(27) = 5;
             StartAuto(state);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -120,8 +129,12 @@ void RouteInput(EngineState& state, const InputEvent& event) {
             if (event.button == MouseButton::Left || event.button == MouseButton::Right)
                 PBMouseUp(state, event.button == MouseButton::Left);
             break;
-        case T::MouseMove: PBMouseMove(state, event.x, event.y); break;
-        case T::Wheel: FormMouseWheel(state, event.wheel); break;
+        case T::MouseMove:
+            PBMouseMove(state, event.x, event.y);
+            break;
+        case T::Wheel:
+            FormMouseWheel(state, event.wheel);
+            break;
         case T::KeyDown:
             // A held key repeats; holding Ctrl must keep skipping, not toggle it.
             if (event.repeat) break;
@@ -131,8 +144,11 @@ void RouteInput(EngineState& state, const InputEvent& event) {
                 event.key == kKeyEscape || (event.key > 32 && event.key < 127))
                 FormKeyPress(state, char32_t(event.key));
             break;
-        case T::KeyUp: FormKeyUp(state, event.key); break;
-        default: break;
+        case T::KeyUp:
+            FormKeyUp(state, event.key);
+            break;
+        default:
+            break;
     }
 }
 
@@ -182,7 +198,7 @@ void FormMouseWheel(EngineState& state, int delta) {
 void WheelInPlay(EngineState& state, int delta) {
     if (state.run.InteractionKind != kInteractionNone || delta >= 0) return;
     if (!state.input.CV_THROUGH) StopVoice(state);
-    endWait(state);
+    EndWait(state);
 }
 
 void FormKeyDown(EngineState& state, int key) {
@@ -194,12 +210,12 @@ void FormKeyDown(EngineState& state, int key) {
 
 void KeyDownInPlay(EngineState& state, int key) {
     RunState& run = state.run;
-    key = swapCtrlShift(state, key);
+    key = SwapCtrlShift(state, key);
     if (key == kKeyShift) {
         run.SkipMode = 0;
         if (state.vars.S(27) == 0) state.vars.S(27) = 4;
         run.AutoSpeed = run.AutoSpeed == 0 ? state.vars.S(27) : 0;
-        } else if (key == kKeyCtrl) {
+    } else if (key == kKeyCtrl) {
         if (run.SkipMode == 0) {
             run.AutoSpeed = 0;
             StopSkip(state);
@@ -212,7 +228,7 @@ void KeyDownInPlay(EngineState& state, int key) {
 
 void FormKeyUp(EngineState& state, int key) {
     if (state.run.BacklogOpen) return;
-    if (swapCtrlShift(state, key) != kKeyCtrl) return;
+    if (SwapCtrlShift(state, key) != kKeyCtrl) return;
     state.vars.S(60) = 0;
     state.run.SkipMode = 0;
 }
@@ -224,12 +240,14 @@ void FormKeyPress(EngineState& state, char32_t c) {
     if (run.EffectPumping || run.Busy) return;
     if (c == U'x' || c == U'X') return PBMouseDown(state, false);
     if (c == U'w' || c == U'W') {
-        if (run.RunMode == kRunWindowHidden) RestoreTextWindow(state);
-        else if (run.RunMode == kRunScript) HideTextWindow(state);
+        if (run.RunMode == kRunWindowHidden)
+            RestoreTextWindow(state);
+        else if (run.RunMode == kRunScript)
+            HideTextWindow(state);
         return;
     }
     if (c == char32_t(kKeyEscape)) state.input.popupOpen = false;
-    if (c == char32_t(kKeySpace)) toggleAutoByKey(state);
+    if (c == char32_t(kKeySpace)) ToggleAutoByKey(state);
 }
 
 void StartSkip(EngineState& state) {

@@ -11,11 +11,11 @@ struct InputEvent;
 // The player's input assignments (copied from the settings at start-up) and
 // what input remembers between events.
 struct InputState {
-    int RC_MODE = 0;       // right-button action
-    int WHEEL_MODE = 0;    // 0: wheel up enters page review; else opens the backlog
-    bool CS_SWAP = false;  // Ctrl and Shift exchanged
+    int RC_MODE = 0;          // right-button action
+    int WHEEL_MODE = 0;       // 0: wheel up enters page review; else opens the backlog
+    bool CS_SWAP = false;     // Ctrl and Shift exchanged
     bool CV_THROUGH = false;  // a click does not stop the playing voice
-    int Delay = 0;         // 0: typed text; a click completes the text up to the next wait
+    int Delay = 0;            // 0: typed text; a click completes the text up to the next wait
     int mouseX = 0, mouseY = 0;
     bool mouseMoved = false;
     bool popupOpen = false;

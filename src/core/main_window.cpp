@@ -2,16 +2,15 @@
 
 #include <algorithm>
 
-
+#include "base/game_text.h"
+#include "base/log.h"
 #include "core/engine_state.h"
 #include "core/frame_loop.h"
-#include "base/game_text.h"
 #include "core/input.h"
-#include "base/log.h"
 #include "core/startup.h"
 #include "core/state_dump.h"
-#include "graphics/window_picture.h"
 #include "graphics/screen_mode.h"
+#include "graphics/window_picture.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/file_system.h"
@@ -26,22 +25,22 @@ namespace {
 
 const char kClosePrompt[] = "ゲームを終了しますか？";
 
-void setCaptionFromTitle(EngineState& state) {
+void SetCaptionFromTitle(EngineState& state) {
     const std::string& title = state.definition.TITLE;
     if (title.empty()) return;
-    state.platform.display->setCaption(GameTextToUtf8(state.platform, title));
+    state.platform.display->SetCaption(GameTextToUtf8(state.platform, title));
 }
 
-void handleScriptedOutput(EngineState& state, const InputEvent& event) {
+void HandleScriptedOutput(EngineState& state, const InputEvent& event) {
     if (event.type == InputEvent::Type::Screenshot) {
-        if (!state.platform.display->saveScreenshot(event.text))
-            logError("cannot write screenshot " + event.text);
+        if (!state.platform.display->SaveScreenshot(event.text))
+            LogError("cannot write screenshot " + event.text);
         return;
     }
-    if (!WriteStateDump(state, event.text)) logError("cannot write state dump " + event.text);
+    if (!WriteStateDump(state, event.text)) LogError("cannot write state dump " + event.text);
 }
 
-void deliverEvent(EngineState& state, const InputEvent& event) {
+void DeliverEvent(EngineState& state, const InputEvent& event) {
     switch (event.type) {
         case InputEvent::Type::Close:
             RequestClose(state);
@@ -54,7 +53,7 @@ void deliverEvent(EngineState& state, const InputEvent& event) {
             break;
         case InputEvent::Type::Screenshot:
         case InputEvent::Type::Dump:
-            handleScriptedOutput(state, event);
+            HandleScriptedOutput(state, event);
             break;
         default:
             RouteInput(state, event);
@@ -66,9 +65,9 @@ void deliverEvent(EngineState& state, const InputEvent& event) {
 
 void FormCreate(EngineState& state) {
     state.run.QuitRequested = false;
-    state.platform.display->setCaption("起動中");
+    state.platform.display->SetCaption("起動中");
     RunStartup(state);
-    setCaptionFromTitle(state);
+    SetCaptionFromTitle(state);
     state.window.nextTimerMs = state.platform.clock->nowMs() + kTimerIntervalMs;
 }
 
@@ -82,7 +81,7 @@ bool FormCloseQuery(EngineState& state) {
     }
     if (run.Busy) return false;
     run.ScriptRunning = false;
-    MessageAnswer answer = state.platform.messageBox->ask(kClosePrompt, "", MessageButtons::OkCancel);
+    MessageAnswer answer = state.platform.messageBox->Ask(kClosePrompt, "", MessageButtons::OkCancel);
     if (answer == MessageAnswer::Ok)
         run.EffectInterrupt = kInterruptClick;
     else
@@ -125,7 +124,7 @@ void RequestClose(EngineState& state) {
 
 void Pump(EngineState& state) {
     InputEvent event;
-    while (!state.window.closed && state.platform.events->poll(event)) deliverEvent(state, event);
+    while (!state.window.closed && state.platform.events->poll(event)) DeliverEvent(state, event);
     if (state.window.closed) return;
     const std::uint64_t now = state.platform.clock->nowMs();
     if (now >= state.window.nextTimerMs) {

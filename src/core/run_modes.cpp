@@ -7,14 +7,14 @@
 namespace vellum {
 namespace {
 
-void restoreOnClick(EngineState& state, bool) {
+void RestoreOnClick(EngineState& state, bool) {
     RestoreTextWindow(state);
 }
 
 // clang-format off
 const RunModeRoute kRoutes[] = {
     {kRunScript, ScriptIdlePass, ScriptTimerTick, ClickInPlay, ReleaseInPlay, WheelInPlay, KeyDownInPlay},
-    {kRunWindowHidden, nullptr, nullptr, restoreOnClick, nullptr, nullptr, nullptr},
+    {kRunWindowHidden, nullptr, nullptr, RestoreOnClick, nullptr, nullptr, nullptr},
 };
 // clang-format on
 

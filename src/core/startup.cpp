@@ -1,7 +1,7 @@
 #include "core/startup.h"
 
-#include "core/engine_state.h"
 #include "base/log.h"
+#include "core/engine_state.h"
 #include "core/main_window.h"
 #include "core/output_paths.h"
 #include "graphics/presentation.h"
@@ -31,23 +31,23 @@ constexpr int kExitGameDataMissing = 3;
 constexpr std::size_t kRecollectionRecordBytes = 500 * 4 + 640;
 
 // The game cannot run: tell the player and close without the close prompt.
-void failStartup(EngineState& state, const std::string& why) {
-    logError(why);
-    state.platform.messageBox->ask("ゲームデータを読み込めません。", "Error!", MessageButtons::Ok);
+void FailStartup(EngineState& state, const std::string& why) {
+    LogError(why);
+    state.platform.messageBox->Ask("ゲームデータを読み込めません。", "Error!", MessageButtons::Ok);
     state.run.QuitRequested = true;
     state.window.exitCode = kExitGameDataMissing;
 }
 
-void readGameDefinition(EngineState& state) {
+void ReadConfigDefinition(EngineState& state) {
     std::span<const std::uint8_t> lines;
     if (LoadScript(state, "_config", ScriptTarget::Auxiliary))
         lines = std::span(state.script.aux.data(), std::size_t(state.script.auxLength));
     else
-        logWarn("the game definition _config is missing; defaults are used");
+        LogWarn("the game definition _config is missing; defaults are used");
     ReadGameDefinition(lines, state.definition);
 }
 
-void applyInputAndScreenSettings(EngineState& state) {
+void ApplyInputAndScreenSettings(EngineState& state) {
     const SettingsStore& settings = state.settings;
     state.input.RC_MODE = settings.RC_MODE;
     state.input.WHEEL_MODE = settings.WHEEL_MODE;
@@ -55,46 +55,46 @@ void applyInputAndScreenSettings(EngineState& state) {
     state.input.CV_THROUGH = settings.CV_THROUGH != 0;
     state.input.Delay = settings.Delay;
     state.screen.GMode = settings.GMode;
-    state.screen.SMode = ScreenModeForRun(settings.SMode, state.platform.display->desktop().width);
+    state.screen.SMode = ScreenModeForRun(settings.SMode, state.platform.display->Desktop().width);
     state.screen.FullScreenMode = false;
     if (settings.Left && settings.Top) {
-        WindowGeometry geometry = state.platform.display->geometry();
+        WindowGeometry geometry = state.platform.display->Geometry();
         geometry.left = *settings.Left;
         geometry.top = *settings.Top;
-        state.platform.display->setGeometry(geometry);
+        state.platform.display->SetGeometry(geometry);
     }
     state.vars.S(kNamesChangedValue) = PlayerNamesDiffer(settings, state.definition) ? 1 : 0;
 }
 
-void showBlackScreen(EngineState& state) {
+void ShowBlackScreen(EngineState& state) {
     state.surfaces.BackBuffer.fill(0, 0, 0);
     state.surfaces.Stage.fill(0, 0, 0);
     ShowOnWindow(state, state.surfaces.BackBuffer);
 }
 
 // kaiso.dat is created on the first start: 500 records and 640 flag bytes.
-void ensureRecollectionRecords(EngineState& state) {
+void EnsureRecollectionRecords(EngineState& state) {
     const std::string folder = SaveDirectory(state);
     const std::string path = folder + "/kaiso.dat";
     FileSystem& files = *state.platform.files;
-    if (files.fileSize(path)) return;
-    const std::vector<std::uint8_t> zeros(kRecollectionRecordBytes, 0);
-    if (!files.makeDirectories(folder) || !files.writeFileAtomic(path, zeros))
-        logWarn("cannot create " + path);
+    if (files.FileSize(path)) return;
+    const std::vector<std::uint8_t> Zeros(kRecollectionRecordBytes, 0);
+    if (!files.MakeDirectories(folder) || !files.WriteFileAtomic(path, Zeros))
+        LogWarn("cannot create " + path);
 }
 
-void resetVariables(EngineState& state) {
+void ResetVariables(EngineState& state) {
     VariableBanks& vars = state.vars;
     vars.F.clear();
     vars.E.clear();
     vars.cg.clear();
     vars.recollection.clear();
-    vars.clearV();
+    vars.ClearV();
     vars.S(kClearCountValue) = state.settings.Clear;
     for (int i = 0; i < kGlobalCount; ++i) vars.G(i) = state.settings.GV[std::size_t(i)];
 }
 
-void setInitialSystemValues(EngineState& state) {
+void SetInitialSystemValues(EngineState& state) {
     VariableBanks& vars = state.vars;
     vars.S(kSavePermissionValue) = 3;  // no saving or loading until the script allows it
     vars.S(kCurrentTrackValue) = 0;
@@ -118,7 +118,7 @@ void setInitialSystemValues(EngineState& state) {
     state.run.EffectInterrupt = kInterruptNone;
 }
 
-void setPlayerNames(EngineState& state) {
+void SetPlayerNames(EngineState& state) {
     for (auto& text : state.vars.strings) text.fill(0);
     const std::string* names[] = {&state.settings.PlayerName, &state.settings.PlayerName2,
                                   &state.settings.PlayerName3};
@@ -131,26 +131,27 @@ void setPlayerNames(EngineState& state) {
 }
 
 // The data scripts of the screens; those of screens not built yet are not read.
-void readDataScripts(EngineState& state) {
+void ReadDataScripts(EngineState& state) {
     ReadCompositeLists(state);
 }
 
 // Archives, game definition, settings, surfaces and system pictures. False
 // when the game data cannot be read.
-bool loadGameData(EngineState& state) {
+bool LoadGameData(EngineState& state) {
     const std::string& gameDir = state.launch.gameDirectory;
     FileSystem& files = *state.platform.files;
-    if (!files.fileSize(gameDir + "/vx_data.vlm") || !OpenScriptArchives(state.archives, files, gameDir)) {
-        failStartup(state, "cannot read " + gameDir + "/vx_data.vlm");
+    if (!files.FileSize(gameDir + "/vx_data.vlm") || !OpenScriptArchives(state.archives, files, gameDir)) {
+        FailStartup(state, "cannot read " + gameDir + "/vx_data.vlm");
         return false;
     }
-    readGameDefinition(state);
+    ReadConfigDefinition(state);
     ReadAllSettings(state.settings, state.platform.settingsBackend, state.definition);
-    applyInputAndScreenSettings(state);
-    showBlackScreen(state);
-    OpenMediaArchives(state.archives, files, gameDir, ArchiveCountsOf(state.definition), state.settings.CDDir);
+    ApplyInputAndScreenSettings(state);
+    ShowBlackScreen(state);
+    OpenMediaArchives(state.archives, files, gameDir, ArchiveCountsOf(state.definition),
+                      state.settings.CDDir);
     if (!state.archives.gra[0].present()) {
-        failStartup(state, "cannot read the first picture archive vx_gra.vlm in " + gameDir);
+        FailStartup(state, "cannot read the first picture archive vx_gra.vlm in " + gameDir);
         return false;
     }
     LoadTextWindowPictures(state);
@@ -163,15 +164,15 @@ bool loadGameData(EngineState& state) {
 void RunStartup(EngineState& state) {
     SeedScriptRandom(state);
     for (int i = 0; i < 200; ++i) state.vars.S(i) = 0;
-    if (!loadGameData(state)) return;
+    if (!LoadGameData(state)) return;
     ResetTextFlow(state);
-    resetVariables(state);
-    ensureRecollectionRecords(state);
+    ResetVariables(state);
+    EnsureRecollectionRecords(state);
     state.backlog = BacklogState{};
-    setInitialSystemValues(state);
-    setPlayerNames(state);
+    SetInitialSystemValues(state);
+    SetPlayerNames(state);
     state.run.StartPending = true;
-    readDataScripts(state);
+    ReadDataScripts(state);
 }
 
 void StartGame(EngineState& state) {
@@ -179,11 +180,11 @@ void StartGame(EngineState& state) {
         RequestClose(state);
         return;
     }
-    showBlackScreen(state);
+    ShowBlackScreen(state);
     EnterFullScreenIfSet(state);
     state.script.depth = 0;
-    setName(state.script.currentName, "main");
-    if (!LoadScript(state, "main", ScriptTarget::Main)) logWarn("the script \"main\" is missing");
+    SetName(state.script.currentName, "main");
+    if (!LoadScript(state, "main", ScriptTarget::Main)) LogWarn("the script \"main\" is missing");
     InitialiseSoundOutput(state);
 }
 
@@ -192,7 +193,8 @@ void ReapplyTextAndScreenSettings(EngineState& state) {
         state.settings.textStyleChanged = false;
         LoadTextWindowPictures(state);
         PrepareFontAndGlyphs(state);
-        if (state.run.RunMode == kRunScript && state.run.InteractionKind == kInteractionNone) ShowStage(state, 4);
+        if (state.run.RunMode == kRunScript && state.run.InteractionKind == kInteractionNone)
+            ShowStage(state, 4);
     }
     RereadSettings(state.settings, state.platform.settingsBackend, {"Delay", "GMode", "SMode"});
     state.input.Delay = state.settings.Delay;

@@ -1,8 +1,8 @@
 #include "core/state_dump.h"
 
-#include "core/engine_state.h"
 #include "base/game_text.h"
 #include "base/json_writer.h"
+#include "core/engine_state.h"
 #include "platform/file_system.h"
 #include "platform/text_codec.h"
 #include "script/system_values.h"
@@ -17,21 +17,21 @@ constexpr int kDumpGlobalCount = 10;
 constexpr int kDumpStringCount = 10;
 constexpr int kDumpPageRows = 20;
 
-void writeIntArray(JsonWriter& json, std::string_view name, int count, auto valueAt) {
+void WriteIntArray(JsonWriter& json, std::string_view name, int count, auto valueAt) {
     json.key(name);
-    json.beginArray();
+    json.BeginArray();
     for (int i = 0; i < count; ++i) json.value(std::int64_t(valueAt(i)));
-    json.endArray();
+    json.EndArray();
 }
 
-void writeStringArray(JsonWriter& json, std::string_view name, int count, auto valueAt) {
+void WriteStringArray(JsonWriter& json, std::string_view name, int count, auto valueAt) {
     json.key(name);
-    json.beginArray();
+    json.BeginArray();
     for (int i = 0; i < count; ++i) json.value(valueAt(i));
-    json.endArray();
+    json.EndArray();
 }
 
-void dumpRunState(JsonWriter& json, const RunState& run) {
+void DumpRunState(JsonWriter& json, const RunState& run) {
     json.field("run_mode", std::int64_t(run.RunMode));
     json.field("wait_kind", std::int64_t(run.WaitKind));
     json.field("interaction_kind", std::int64_t(run.InteractionKind));
@@ -46,58 +46,58 @@ void dumpRunState(JsonWriter& json, const RunState& run) {
     json.field("timer_ticks", std::int64_t(run.TimerTicks));
 }
 
-void dumpScript(JsonWriter& json, EngineState& state) {
+void DumpScript(JsonWriter& json, EngineState& state) {
     const ScriptBuffer& script = state.script;
-    json.field("script", GameTextToUtf8(state.platform, nameView(script.currentName)));
-    json.field("loaded_script", GameTextToUtf8(state.platform, nameView(script.loadedName)));
+    json.field("script", GameTextToUtf8(state.platform, NameView(script.currentName)));
+    json.field("loaded_script", GameTextToUtf8(state.platform, NameView(script.loadedName)));
     json.field("position", std::int64_t(script.readPosition));
     json.field("depth", std::int64_t(script.depth));
 }
 
-void dumpVariables(JsonWriter& json, EngineState& state) {
+void DumpVariables(JsonWriter& json, EngineState& state) {
     const VariableBanks& vars = state.vars;
     // Through the script's own reads, so S026 shows AutoSpeed.
-    writeIntArray(json, "V", kDumpValueCount, [&](int n) { return ReadValueElement(state, n); });
-    writeIntArray(json, "S", kDumpValueCount, [&](int n) { return ReadSystemValue(state, n); });
-    writeIntArray(json, "G", kDumpGlobalCount,
+    WriteIntArray(json, "V", kDumpValueCount, [&](int n) { return ReadValueElement(state, n); });
+    WriteIntArray(json, "S", kDumpValueCount, [&](int n) { return ReadSystemValue(state, n); });
+    WriteIntArray(json, "G", kDumpGlobalCount,
                   [&](int n) { return ReadValueElement(state, kGlobalBase + n); });
     auto writeBits = [&](std::string_view name, const std::vector<int>& numbers) {
-        writeIntArray(json, name, int(numbers.size()), [&](int i) { return numbers[std::size_t(i)]; });
+        WriteIntArray(json, name, int(numbers.size()), [&](int i) { return numbers[std::size_t(i)]; });
     };
-    writeBits("F", vars.F.setBits());
-    writeBits("E", vars.E.setBits());
-    writeBits("T", vars.T.setBits());
-    writeBits("cg", vars.cg.setBits());
-    writeBits("recollection", vars.recollection.setBits());
-    writeBits("read_marks", vars.readMarks.setBits());
-    writeStringArray(json, "strings", kDumpStringCount, [&](int n) {
-        return GameTextToUtf8(state.platform, nameView(vars.strings[std::size_t(n)]));
+    writeBits("F", vars.F.SetBits());
+    writeBits("E", vars.E.SetBits());
+    writeBits("T", vars.T.SetBits());
+    writeBits("cg", vars.cg.SetBits());
+    writeBits("recollection", vars.recollection.SetBits());
+    writeBits("read_marks", vars.readMarks.SetBits());
+    WriteStringArray(json, "strings", kDumpStringCount, [&](int n) {
+        return GameTextToUtf8(state.platform, NameView(vars.strings[std::size_t(n)]));
     });
 }
 
 // A page row's non-zero bytes in order.
-std::string pageRowBytes(const TextPage& page, int row) {
+std::string PageRowBytes(const TextPage& page, int row) {
     std::string bytes;
     for (std::uint8_t b : page.text[std::size_t(row)])
         if (b != 0) bytes.push_back(char(b));
     return bytes;
 }
 
-void dumpText(JsonWriter& json, EngineState& state) {
-    writeStringArray(json, "text_page", kDumpPageRows,
-                     [&](int row) { return GameTextToUtf8(state.platform, pageRowBytes(state.page, row)); });
-    writeStringArray(json, "backlog", state.backlog.closedCount,
+void DumpText(JsonWriter& json, EngineState& state) {
+    WriteStringArray(json, "text_page", kDumpPageRows,
+                     [&](int row) { return GameTextToUtf8(state.platform, PageRowBytes(state.page, row)); });
+    WriteStringArray(json, "backlog", state.backlog.closedCount,
                      [&](int i) { return GameTextToUtf8(state.platform, BacklogLine(state, i)); });
     json.field("window_shown", TextWindowShown(state));
 }
 
-void dumpStage(JsonWriter& json, EngineState& state) {
+void DumpStage(JsonWriter& json, EngineState& state) {
     json.field("background", GameTextToUtf8(state.platform, state.stage.backgroundName));
     json.field("characters", GameTextToUtf8(state.platform, state.stage.layout.characterString));
     json.field("overlay", GameTextToUtf8(state.platform, state.stage.overlayName));
 }
 
-void dumpSound(JsonWriter& json, EngineState& state) {
+void DumpSound(JsonWriter& json, EngineState& state) {
     json.field("music_track", std::int64_t(state.sound.currentTrack));
     json.field("last_voice", GameTextToUtf8(state.platform, state.sound.lastVoice));
     json.field("looping_effect", GameTextToUtf8(state.platform, state.sound.loopingEffectName));
@@ -107,21 +107,21 @@ void dumpSound(JsonWriter& json, EngineState& state) {
 
 std::string BuildStateDump(EngineState& state) {
     JsonWriter json;
-    json.beginObject();
-    dumpScript(json, state);
-    dumpRunState(json, state.run);
-    dumpVariables(json, state);
-    dumpText(json, state);
-    dumpStage(json, state);
-    dumpSound(json, state);
+    json.BeginObject();
+    DumpScript(json, state);
+    DumpRunState(json, state.run);
+    DumpVariables(json, state);
+    DumpText(json, state);
+    DumpStage(json, state);
+    DumpSound(json, state);
     json.field("title", GameTextToUtf8(state.platform, state.definition.TITLE));
-    json.endObject();
+    json.EndObject();
     return json.str() + "\n";
 }
 
 bool WriteStateDump(EngineState& state, const std::string& path) {
     const std::string text = BuildStateDump(state);
-    return state.platform.files->writeFileAtomic(
+    return state.platform.files->WriteFileAtomic(
         path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 

@@ -8,23 +8,23 @@
 namespace vellum {
 namespace {
 
-int clampWeight(int weight) {
+int ClampWeight(int weight) {
     return std::clamp(weight, 0, 256);
 }
 
-int commonHeight(std::initializer_list<const Surface*> surfaces) {
+int CommonHeight(std::initializer_list<const Surface*> surfaces) {
     int h = surfaces.begin()[0]->height();
     for (const Surface* s : surfaces) h = std::min(h, s->height());
     return h;
 }
 
-int commonWidth(std::initializer_list<const Surface*> surfaces) {
+int CommonWidth(std::initializer_list<const Surface*> surfaces) {
     int w = surfaces.begin()[0]->width();
     for (const Surface* s : surfaces) w = std::min(w, s->width());
     return w;
 }
 
-void fitTo(const Surface& picture, Surface& out) {
+void FitTo(const Surface& picture, Surface& out) {
     if (out.width() != picture.width() || out.height() != picture.height())
         out.resize(picture.width(), picture.height());
 }
@@ -43,7 +43,7 @@ struct MaskedSource {
 // Masked placement clipped on all sides: whole 8-pixel runs go through the
 // group blend (24 bytes = 3 groups), the last f mod 8 pixels use one exact sum
 // per byte.
-void placeClipped(Surface& surface, int x, int y, const MaskedSource& src) {
+void PlaceClipped(Surface& surface, int x, int y, const MaskedSource& src) {
     int sourceRow = 0;
     int height = src.height;
     if (y < 0) {
@@ -75,12 +75,12 @@ void placeClipped(Surface& surface, int x, int y, const MaskedSource& src) {
 }  // namespace
 
 void SetBlendWeight(BlendRegisters& registers, int weight) {
-    registers.weight = clampWeight(weight);
+    registers.weight = ClampWeight(weight);
 }
 
 void BlendWeighted(const std::uint8_t* p, const std::uint8_t* q, std::size_t groups, int weight,
                    std::uint8_t* out) {
-    activeBlendKernels().weighted(p, q, groups, clampWeight(weight), out);
+    ActiveBlendKernels().weighted(p, q, groups, ClampWeight(weight), out);
 }
 
 void BlendWeighted(const std::uint8_t* p, const std::uint8_t* q, std::size_t groups,
@@ -89,10 +89,10 @@ void BlendWeighted(const std::uint8_t* p, const std::uint8_t* q, std::size_t gro
 }
 
 void BlendWeighted(const Surface& p, const Surface& q, int weight, Surface& out) {
-    const std::size_t groups = groupsForWidth(commonWidth({&p, &q, &out}));
-    const int rows = commonHeight({&p, &q, &out});
-    const BlendKernels& kernels = activeBlendKernels();
-    weight = clampWeight(weight);
+    const std::size_t groups = GroupsForWidth(CommonWidth({&p, &q, &out}));
+    const int rows = CommonHeight({&p, &q, &out});
+    const BlendKernels& kernels = ActiveBlendKernels();
+    weight = ClampWeight(weight);
     ForEachRowBand(rows, groups * 8, [&](int first, int end) {
         for (int y = first; y < end; ++y) kernels.weighted(p.row(y), q.row(y), groups, weight, out.row(y));
     });
@@ -100,14 +100,14 @@ void BlendWeighted(const Surface& p, const Surface& q, int weight, Surface& out)
 
 void BlendWeightedRect(const Surface& p, const Surface& q, int x, int y, int width, int height, int weight,
                        Surface& out) {
-    const int right = std::min(x + width, commonWidth({&p, &q, &out}));
-    const int bottom = std::min(y + height, commonHeight({&p, &q, &out}));
+    const int right = std::min(x + width, CommonWidth({&p, &q, &out}));
+    const int bottom = std::min(y + height, CommonHeight({&p, &q, &out}));
     x = std::max(x, 0);
     y = std::max(y, 0);
     if (right <= x || bottom <= y) return;
-    const std::size_t groups = groupsForWidth(right - x);
-    const BlendKernels& kernels = activeBlendKernels();
-    weight = clampWeight(weight);
+    const std::size_t groups = GroupsForWidth(right - x);
+    const BlendKernels& kernels = ActiveBlendKernels();
+    weight = ClampWeight(weight);
     ForEachRowBand(bottom - y, groups * 8, [&](int first, int end) {
         for (int r = y + first; r < y + end; ++r)
             kernels.weighted(p.row(r) + x * 3, q.row(r) + x * 3, groups, weight, out.row(r) + x * 3);
@@ -116,13 +116,13 @@ void BlendWeightedRect(const Surface& p, const Surface& q, int x, int y, int wid
 
 void BlendMasked(const std::uint8_t* p, const std::uint8_t* q, std::size_t groups, const std::uint8_t* mask,
                  std::uint8_t* out) {
-    activeBlendKernels().masked(p, q, mask, groups, true, out);
+    ActiveBlendKernels().masked(p, q, mask, groups, true, out);
 }
 
 void BlendMasked(const Surface& p, const Surface& q, const Surface& mask, Surface& out) {
-    const std::size_t groups = groupsForWidth(commonWidth({&p, &q, &mask, &out}));
-    const int rows = commonHeight({&p, &q, &mask, &out});
-    const BlendKernels& kernels = activeBlendKernels();
+    const std::size_t groups = GroupsForWidth(CommonWidth({&p, &q, &mask, &out}));
+    const int rows = CommonHeight({&p, &q, &mask, &out});
+    const BlendKernels& kernels = ActiveBlendKernels();
     ForEachRowBand(rows, groups * 8, [&](int first, int end) {
         for (int y = first; y < end; ++y)
             kernels.masked(p.row(y), q.row(y), mask.row(y), groups, false, out.row(y));
@@ -130,9 +130,9 @@ void BlendMasked(const Surface& p, const Surface& q, const Surface& mask, Surfac
 }
 
 void MaskShift(const Surface& picture, int level, MaskShiftDirection direction, Surface& out) {
-    fitTo(picture, out);
-    const std::size_t groups = groupsForWidth(picture.width());
-    const BlendKernels& kernels = activeBlendKernels();
+    FitTo(picture, out);
+    const std::size_t groups = GroupsForWidth(picture.width());
+    const BlendKernels& kernels = ActiveBlendKernels();
     const auto shift = direction == MaskShiftDirection::Add ? kernels.shiftUp : kernels.shiftDown;
     level = std::clamp(level, 0, 255);
     ForEachRowBand(picture.height(), groups * 8, [&](int first, int end) {
@@ -141,9 +141,9 @@ void MaskShift(const Surface& picture, int level, MaskShiftDirection direction, 
 }
 
 void DimSurface(const Surface& picture, int level, Surface& out) {
-    fitTo(picture, out);
-    const std::size_t groups = groupsForWidth(picture.width());
-    const BlendKernels& kernels = activeBlendKernels();
+    FitTo(picture, out);
+    const std::size_t groups = GroupsForWidth(picture.width());
+    const BlendKernels& kernels = ActiveBlendKernels();
     level = std::clamp(level, 0, 256);
     ForEachRowBand(picture.height(), groups * 8, [&](int first, int end) {
         for (int y = first; y < end; ++y) kernels.dim(picture.row(y), groups, level, out.row(y));
@@ -152,14 +152,14 @@ void DimSurface(const Surface& picture, int level, Surface& out) {
 
 void PlaceMaskedSide(Surface& surface, int x, int y, const Surface& sheet) {
     const int half = sheet.width() / 2;
-    placeClipped(surface, x, y, MaskedSource{sheet, 0, sheet, half, half, sheet.height()});
+    PlaceClipped(surface, x, y, MaskedSource{sheet, 0, sheet, half, half, sheet.height()});
 }
 
 void PlaceCharacter(Surface& surface, int x, int y, const Surface& colour, const Surface& mask) {
     // A mask smaller than its colour picture only covers the common part.
     const int width = std::min(colour.width(), mask.width());
     const int height = std::min(colour.height(), mask.height());
-    placeClipped(surface, x, y, MaskedSource{colour, 0, mask, 0, width, height});
+    PlaceClipped(surface, x, y, MaskedSource{colour, 0, mask, 0, width, height});
 }
 
 void PlaceMaskedBelow(Surface& surface, int x, int y, const Surface& sheet) {
@@ -167,7 +167,7 @@ void PlaceMaskedBelow(Surface& surface, int x, int y, const Surface& sheet) {
     const int height = sheet.height() / 2;
     // Negative positions are refused as well: the placement is not clipped.
     if (x < 0 || y < 0 || x + width > surface.width() || y + height > surface.height()) return;
-    const std::size_t groups = groupsForWidth(width);
+    const std::size_t groups = GroupsForWidth(width);
     for (int r = 0; r < height; ++r) {
         std::uint8_t* s = surface.row(y + r) + x * 3;
         BlendMasked(s, sheet.row(r), groups, sheet.row(height + r), s);

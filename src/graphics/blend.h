@@ -19,7 +19,7 @@ struct BlendRegisters {
 void SetBlendWeight(BlendRegisters& registers, int weight);
 
 // Groups in the whole-byte part of a row of `width` pixels: floor(3w / 8).
-inline std::size_t groupsForWidth(int width) {
+inline std::size_t GroupsForWidth(int width) {
     return width > 0 ? std::size_t(width) * 3 / 8 : 0;
 }
 

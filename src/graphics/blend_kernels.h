@@ -24,11 +24,11 @@ struct BlendKernels {
     void (*dim)(const std::uint8_t* p, std::size_t groups, int v, std::uint8_t* out);
 };
 
-const BlendKernels& scalarBlendKernels();
+const BlendKernels& ScalarBlendKernels();
 // Null where the processor or the build lacks the instruction set.
-const BlendKernels* sse2BlendKernels();
-const BlendKernels* avx2BlendKernels();
+const BlendKernels* Sse2BlendKernels();
+const BlendKernels* Avx2BlendKernels();
 // The fastest table this processor runs, chosen once.
-const BlendKernels& activeBlendKernels();
+const BlendKernels& ActiveBlendKernels();
 
 }  // namespace vellum

@@ -16,10 +16,10 @@ namespace {
 // Each loop handles 32 bytes (four groups); the last one to three groups go
 // through the SSE2 table.
 
-VELLUM_AVX2 inline __m256i load32(const std::uint8_t* p) {
+VELLUM_AVX2 inline __m256i Load32(const std::uint8_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
-VELLUM_AVX2 inline void store32(std::uint8_t* p, __m256i v) {
+VELLUM_AVX2 inline void Store32(std::uint8_t* p, __m256i v) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
@@ -30,7 +30,7 @@ VELLUM_AVX2 inline void store32(std::uint8_t* p, __m256i v) {
 // saturates. Shifting right by 8 and removing the bias again gives the exact
 // (W * p + (256 - W) * q) >> 8. The weights must fit a byte: W = 0 and W = 256
 // are plain copies, handled by the caller.
-VELLUM_AVX2 inline __m256i weighted32(__m256i p, __m256i q, __m256i weights) {
+VELLUM_AVX2 inline __m256i Weighted32(__m256i p, __m256i q, __m256i weights) {
     const __m256i bias = _mm256_set1_epi8(char(0x80));
     const __m256i ps = _mm256_xor_si256(p, bias), qs = _mm256_xor_si256(q, bias);
     // Unpacking and packing both work inside 128-bit lanes, so the byte order
@@ -40,7 +40,7 @@ VELLUM_AVX2 inline __m256i weighted32(__m256i p, __m256i q, __m256i weights) {
     return _mm256_xor_si256(_mm256_packs_epi16(lo, hi), bias);
 }
 
-VELLUM_AVX2 void weightedAvx2(const std::uint8_t* p, const std::uint8_t* q, std::size_t groups, int w,
+VELLUM_AVX2 void WeightedAvx2(const std::uint8_t* p, const std::uint8_t* q, std::size_t groups, int w,
                               std::uint8_t* out) {
     if (w == 0 || w == 256) {
         const std::uint8_t* kept = w == 0 ? q : p;
@@ -50,67 +50,67 @@ VELLUM_AVX2 void weightedAvx2(const std::uint8_t* p, const std::uint8_t* q, std:
     const __m256i weights = _mm256_set1_epi16(short(w | (256 - w) << 8));
     std::size_t i = 0;
     for (const std::size_t n = (groups / 4) * 32; i < n; i += 32)
-        store32(out + i, weighted32(load32(p + i), load32(q + i), weights));
-    if (groups % 4) sse2BlendKernels()->weighted(p + i, q + i, groups % 4, w, out + i);
+        Store32(out + i, Weighted32(Load32(p + i), Load32(q + i), weights));
+    if (groups % 4) Sse2BlendKernels()->weighted(p + i, q + i, groups % 4, w, out + i);
 }
 
 // (x * y) >> 8 as the high half of x * (y << 8). The mask goes to the high
 // byte, where its inverse 255 - m is one exclusive-or with 0xFF00 away.
-VELLUM_AVX2 inline __m256i maskedHalf(__m256i p16, __m256i q16, __m256i mHigh) {
+VELLUM_AVX2 inline __m256i MaskedHalf(__m256i p16, __m256i q16, __m256i mHigh) {
     const __m256i inverseHigh = _mm256_xor_si256(mHigh, _mm256_set1_epi16(short(0xFF00)));
     return _mm256_add_epi16(_mm256_mulhi_epu16(p16, inverseHigh), _mm256_mulhi_epu16(q16, mHigh));
 }
 
-VELLUM_AVX2 void maskedAvx2(const std::uint8_t* p, const std::uint8_t* q, const std::uint8_t* m,
+VELLUM_AVX2 void MaskedAvx2(const std::uint8_t* p, const std::uint8_t* q, const std::uint8_t* m,
                             std::size_t groups, bool keepClearGroups, std::uint8_t* out) {
     const __m256i zero = _mm256_setzero_si256();
     std::size_t i = 0;
     for (const std::size_t n = (groups / 4) * 32; i < n; i += 32) {
-        const __m256i pv = load32(p + i), qv = load32(q + i), mv = load32(m + i);
-        const __m256i lo = maskedHalf(_mm256_unpacklo_epi8(pv, zero), _mm256_unpacklo_epi8(qv, zero),
+        const __m256i pv = Load32(p + i), qv = Load32(q + i), mv = Load32(m + i);
+        const __m256i lo = MaskedHalf(_mm256_unpacklo_epi8(pv, zero), _mm256_unpacklo_epi8(qv, zero),
                                       _mm256_unpacklo_epi8(zero, mv));
-        const __m256i hi = maskedHalf(_mm256_unpackhi_epi8(pv, zero), _mm256_unpackhi_epi8(qv, zero),
+        const __m256i hi = MaskedHalf(_mm256_unpackhi_epi8(pv, zero), _mm256_unpackhi_epi8(qv, zero),
                                       _mm256_unpackhi_epi8(zero, mv));
         __m256i result = _mm256_packus_epi16(lo, hi);
         if (keepClearGroups) result = _mm256_blendv_epi8(result, pv, _mm256_cmpeq_epi64(mv, zero));
-        store32(out + i, result);
+        Store32(out + i, result);
     }
-    if (groups % 4) sse2BlendKernels()->masked(p + i, q + i, m + i, groups % 4, keepClearGroups, out + i);
+    if (groups % 4) Sse2BlendKernels()->masked(p + i, q + i, m + i, groups % 4, keepClearGroups, out + i);
 }
 
-VELLUM_AVX2 void shiftUpAvx2(const std::uint8_t* p, std::size_t groups, int v, std::uint8_t* out) {
+VELLUM_AVX2 void ShiftUpAvx2(const std::uint8_t* p, std::size_t groups, int v, std::uint8_t* out) {
     const __m256i level = _mm256_set1_epi8(char(v));
     std::size_t i = 0;
     for (const std::size_t n = (groups / 4) * 32; i < n; i += 32)
-        store32(out + i, _mm256_adds_epu8(load32(p + i), level));
-    if (groups % 4) sse2BlendKernels()->shiftUp(p + i, groups % 4, v, out + i);
+        Store32(out + i, _mm256_adds_epu8(Load32(p + i), level));
+    if (groups % 4) Sse2BlendKernels()->shiftUp(p + i, groups % 4, v, out + i);
 }
 
-VELLUM_AVX2 void shiftDownAvx2(const std::uint8_t* p, std::size_t groups, int v, std::uint8_t* out) {
+VELLUM_AVX2 void ShiftDownAvx2(const std::uint8_t* p, std::size_t groups, int v, std::uint8_t* out) {
     const __m256i level = _mm256_set1_epi8(char(v));
     std::size_t i = 0;
     for (const std::size_t n = (groups / 4) * 32; i < n; i += 32)
-        store32(out + i, _mm256_subs_epu8(load32(p + i), level));
-    if (groups % 4) sse2BlendKernels()->shiftDown(p + i, groups % 4, v, out + i);
+        Store32(out + i, _mm256_subs_epu8(Load32(p + i), level));
+    if (groups % 4) Sse2BlendKernels()->shiftDown(p + i, groups % 4, v, out + i);
 }
 
-VELLUM_AVX2 void dimAvx2(const std::uint8_t* p, std::size_t groups, int v, std::uint8_t* out) {
+VELLUM_AVX2 void DimAvx2(const std::uint8_t* p, std::size_t groups, int v, std::uint8_t* out) {
     const __m256i level = _mm256_set1_epi16(short(v));
     const __m256i zero = _mm256_setzero_si256();
     std::size_t i = 0;
     for (const std::size_t n = (groups / 4) * 32; i < n; i += 32) {
-        const __m256i pv = load32(p + i);
+        const __m256i pv = Load32(p + i);
         const __m256i lo = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(pv, zero), level), 8);
         const __m256i hi = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(pv, zero), level), 8);
-        store32(out + i, _mm256_packus_epi16(lo, hi));
+        Store32(out + i, _mm256_packus_epi16(lo, hi));
     }
-    if (groups % 4) sse2BlendKernels()->dim(p + i, groups % 4, v, out + i);
+    if (groups % 4) Sse2BlendKernels()->dim(p + i, groups % 4, v, out + i);
 }
 
 }  // namespace
 
-const BlendKernels* avx2BlendKernels() {
-    static const BlendKernels kernels{"avx2", weightedAvx2, maskedAvx2, shiftUpAvx2, shiftDownAvx2, dimAvx2};
+const BlendKernels* Avx2BlendKernels() {
+    static const BlendKernels kernels{"avx2", WeightedAvx2, MaskedAvx2, ShiftUpAvx2, ShiftDownAvx2, DimAvx2};
     static const bool supported = __builtin_cpu_supports("avx2");
     return supported ? &kernels : nullptr;
 }
@@ -120,7 +120,7 @@ const BlendKernels* avx2BlendKernels() {
 #else
 
 namespace vellum {
-const BlendKernels* avx2BlendKernels() {
+const BlendKernels* Avx2BlendKernels() {
     return nullptr;
 }
 }  // namespace vellum

@@ -3,13 +3,13 @@
 namespace vellum {
 namespace {
 
-void weightedScalar(const std::uint8_t* p, const std::uint8_t* q, std::size_t groups, int w,
+void WeightedScalar(const std::uint8_t* p, const std::uint8_t* q, std::size_t groups, int w,
                     std::uint8_t* out) {
     const unsigned wp = unsigned(w), wq = 256u - unsigned(w);
     for (std::size_t i = 0, n = groups * 8; i < n; ++i) out[i] = std::uint8_t((wp * p[i] + wq * q[i]) >> 8);
 }
 
-void maskedScalar(const std::uint8_t* p, const std::uint8_t* q, const std::uint8_t* m, std::size_t groups,
+void MaskedScalar(const std::uint8_t* p, const std::uint8_t* q, const std::uint8_t* m, std::size_t groups,
                   bool keepClearGroups, std::uint8_t* out) {
     for (std::size_t g = 0; g < groups; ++g) {
         const std::size_t base = g * 8;
@@ -26,38 +26,38 @@ void maskedScalar(const std::uint8_t* p, const std::uint8_t* q, const std::uint8
     }
 }
 
-void shiftUpScalar(const std::uint8_t* p, std::size_t groups, int v, std::uint8_t* out) {
+void ShiftUpScalar(const std::uint8_t* p, std::size_t groups, int v, std::uint8_t* out) {
     for (std::size_t i = 0, n = groups * 8; i < n; ++i) {
         const int s = p[i] + v;
         out[i] = std::uint8_t(s > 255 ? 255 : s);
     }
 }
 
-void shiftDownScalar(const std::uint8_t* p, std::size_t groups, int v, std::uint8_t* out) {
+void ShiftDownScalar(const std::uint8_t* p, std::size_t groups, int v, std::uint8_t* out) {
     for (std::size_t i = 0, n = groups * 8; i < n; ++i) {
         const int s = p[i] - v;
         out[i] = std::uint8_t(s < 0 ? 0 : s);
     }
 }
 
-void dimScalar(const std::uint8_t* p, std::size_t groups, int v, std::uint8_t* out) {
+void DimScalar(const std::uint8_t* p, std::size_t groups, int v, std::uint8_t* out) {
     for (std::size_t i = 0, n = groups * 8; i < n; ++i)
         out[i] = std::uint8_t((unsigned(p[i]) * unsigned(v)) >> 8);
 }
 
 }  // namespace
 
-const BlendKernels& scalarBlendKernels() {
-    static const BlendKernels kernels{"scalar",      weightedScalar,  maskedScalar,
-                                      shiftUpScalar, shiftDownScalar, dimScalar};
+const BlendKernels& ScalarBlendKernels() {
+    static const BlendKernels kernels{"scalar",      WeightedScalar,  MaskedScalar,
+                                      ShiftUpScalar, ShiftDownScalar, DimScalar};
     return kernels;
 }
 
-const BlendKernels& activeBlendKernels() {
+const BlendKernels& ActiveBlendKernels() {
     static const BlendKernels& chosen = []() -> const BlendKernels& {
-        if (const BlendKernels* k = avx2BlendKernels()) return *k;
-        if (const BlendKernels* k = sse2BlendKernels()) return *k;
-        return scalarBlendKernels();
+        if (const BlendKernels* k = Avx2BlendKernels()) return *k;
+        if (const BlendKernels* k = Sse2BlendKernels()) return *k;
+        return ScalarBlendKernels();
     }();
     return chosen;
 }

@@ -8,7 +8,7 @@ namespace vellum {
 // subsystem composes and draws. It registers itself with the compositor at
 // start-up, so the stage code never names it.
 class TextWindowLayer {
-public:
+  public:
     virtual ~TextWindowLayer() = default;
     virtual bool Shown() const = 0;
     // The stage under the window changed: the composed window picture is stale.

@@ -5,9 +5,13 @@
 
 namespace vellum {
 
-std::uint64_t NowMs(GraphicsContext& context) { return context.platform.clock->nowMs(); }
+std::uint64_t NowMs(GraphicsContext& context) {
+    return context.platform.clock->nowMs();
+}
 
-void ResetFramePacer(GraphicsContext& context) { context.stage.pacer.baseMs = NowMs(context); }
+void ResetFramePacer(GraphicsContext& context) {
+    context.stage.pacer.baseMs = NowMs(context);
+}
 
 int FramePacerWait(GraphicsContext& context, int period) {
     context.host.Pump();
@@ -18,12 +22,12 @@ int FramePacerWait(GraphicsContext& context, int period) {
     const std::uint64_t elapsed = now > base ? now - base : 0;
     const std::uint64_t periods = elapsed < p ? 1 : elapsed / p + 1;
     base += periods * p;
-    context.platform.clock->sleepUntilMs(base);
+    context.platform.clock->SleepUntilMs(base);
     return int(periods);
 }
 
 void TickWait(GraphicsContext& context, std::uint64_t deadlineMs) {
-    if (NowMs(context) < deadlineMs) context.platform.clock->sleepUntilMs(deadlineMs);
+    if (NowMs(context) < deadlineMs) context.platform.clock->SleepUntilMs(deadlineMs);
     context.host.Pump();
 }
 

@@ -23,24 +23,24 @@ struct JpegErrorManager {
     std::jmp_buf jump;
 };
 
-[[noreturn]] void onJpegError(j_common_ptr info) {
+[[noreturn]] void OnJpegError(j_common_ptr info) {
     {
         char text[JMSG_LENGTH_MAX];
         (*info->err->format_message)(info, text);
-        logDebug(std::string("jpeg picture: ") + text);
+        LogDebug(std::string("jpeg picture: ") + text);
     }
     std::longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->jump, 1);
 }
 
 // The library's default prints warnings to stderr; the engine stays quiet.
-void onJpegMessage(j_common_ptr info) {
-    if (!logEnabled(LogLevel::Debug)) return;
+void OnJpegMessage(j_common_ptr info) {
+    if (!LogEnabled(LogLevel::Debug)) return;
     char text[JMSG_LENGTH_MAX];
     (*info->err->format_message)(info, text);
-    logDebug(std::string("jpeg picture: ") + text);
+    LogDebug(std::string("jpeg picture: ") + text);
 }
 
-void onJpegProgress(j_common_ptr info) {
+void OnJpegProgress(j_common_ptr info) {
     auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
     if (decompress->input_scan_number > kMaxScans) {
         info->err->msg_code = JERR_NOTIMPL;
@@ -59,21 +59,21 @@ struct JpegSession {
     int height = 0;
 };
 
-bool runDecoder(JpegSession& s, std::span<const std::uint8_t> data) {
+bool RunDecoder(JpegSession& s, std::span<const std::uint8_t> data) {
     s.info.err = jpeg_std_error(&s.errors.base);
-    s.errors.base.error_exit = onJpegError;
-    s.errors.base.output_message = onJpegMessage;
+    s.errors.base.error_exit = OnJpegError;
+    s.errors.base.output_message = OnJpegMessage;
     if (setjmp(s.errors.jump)) {
         jpeg_destroy_decompress(&s.info);
         return false;
     }
     jpeg_create_decompress(&s.info);
-    s.progress.progress_monitor = onJpegProgress;
+    s.progress.progress_monitor = OnJpegProgress;
     s.info.progress = &s.progress;
     jpeg_mem_src(&s.info, data.data(), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&s.info, TRUE);
     if (std::size_t(s.info.image_width) * s.info.image_height * 3 > kMaxPictureBytes) {
-        logDebug("jpeg picture: too large");
+        LogDebug("jpeg picture: too large");
         jpeg_destroy_decompress(&s.info);
         return false;
     }
@@ -97,7 +97,7 @@ bool runDecoder(JpegSession& s, std::span<const std::uint8_t> data) {
 bool DecodeJpegPicture(std::span<const std::uint8_t> data, DecodedPicture& out) {
     if (data.empty()) return false;
     JpegSession session;
-    if (!runDecoder(session, data)) return false;
+    if (!RunDecoder(session, data)) return false;
     out.width = session.width;
     out.height = session.height;
     out.pixels = std::move(session.pixels);
@@ -117,7 +117,7 @@ std::vector<std::uint8_t> EncodeJpegPicture(const Surface& picture, int quality,
     jpeg_compress_struct info{};
     JpegErrorManager errors{};
     info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = onJpegError;
+    errors.base.error_exit = OnJpegError;
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     std::vector<std::uint8_t> greyRow(std::size_t(picture.width()));

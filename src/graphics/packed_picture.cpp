@@ -21,21 +21,21 @@ constexpr std::size_t kDictionaryExpansion = 1311;
 constexpr std::size_t kRunLengthExpansion = 5462;
 constexpr std::size_t kExpansionSlack = 65536;
 
-inline void copy8(std::uint8_t* dst, const std::uint8_t* src) {
+inline void Copy8(std::uint8_t* dst, const std::uint8_t* src) {
     std::memcpy(dst, src, 8);
 }
 
 // Copies a match of `length` bytes from `distance` back; the source may
 // overlap the bytes being produced. `room` is how many bytes may be written
 // from `dst` on (target plus spare).
-inline void copyMatch(std::uint8_t* dst, std::size_t distance, std::size_t length, std::size_t room) {
+inline void CopyMatch(std::uint8_t* dst, std::size_t distance, std::size_t length, std::size_t room) {
     const std::uint8_t* src = dst - distance;
     if (distance == 1) {
         std::memset(dst, src[0], length);
     } else if (distance >= 8 && length + 8 <= room) {
         // Each word reads bytes at least 8 behind the write position, which
         // are already final.
-        for (std::size_t k = 0; k < length; k += 8) copy8(dst + k, src + k);
+        for (std::size_t k = 0; k < length; k += 8) Copy8(dst + k, src + k);
     } else if (distance >= length) {
         std::memcpy(dst, src, length);
     } else {
@@ -45,7 +45,7 @@ inline void copyMatch(std::uint8_t* dst, std::size_t distance, std::size_t lengt
 
 // The dictionary stage into out[0 ... target), with out valid up to capacity.
 // Output past the target (only malformed data has any) is dropped.
-bool expandDictionary(std::span<const std::uint8_t> input, std::uint8_t* out, std::size_t target,
+bool ExpandDictionary(std::span<const std::uint8_t> input, std::uint8_t* out, std::size_t target,
                       std::size_t capacity) {
     const std::uint8_t* ip = input.data();
     const std::uint8_t* const end = ip + input.size();
@@ -55,7 +55,7 @@ bool expandDictionary(std::span<const std::uint8_t> input, std::uint8_t* out, st
         unsigned control = *ip++;
         // Eight literals in a row: one word copy.
         if (control == 0 && end - ip >= 8 && target - op >= 8) {
-            copy8(out + op, ip);
+            Copy8(out + op, ip);
             ip += 8;
             op += 8;
             continue;
@@ -94,7 +94,7 @@ bool expandDictionary(std::span<const std::uint8_t> input, std::uint8_t* out, st
             }
             if (distance > op) return false;
             length = std::min(length, target - op);
-            copyMatch(out + op, distance, length, capacity - op);
+            CopyMatch(out + op, distance, length, capacity - op);
             op += length;
         }
     }
@@ -102,7 +102,7 @@ bool expandDictionary(std::span<const std::uint8_t> input, std::uint8_t* out, st
 }
 
 // Writes `count` copies of a `unit`-byte value by doubling what is written.
-inline void fillPattern(std::uint8_t* dst, const std::uint8_t* value, std::size_t unit, std::size_t count) {
+inline void FillPattern(std::uint8_t* dst, const std::uint8_t* value, std::size_t unit, std::size_t count) {
     const std::size_t total = unit * count;
     if (total == 0) return;
     if (unit == 1) {
@@ -117,7 +117,7 @@ inline void fillPattern(std::uint8_t* dst, const std::uint8_t* value, std::size_
     }
 }
 
-bool expandRunLength(std::span<const std::uint8_t> input, std::uint8_t* out, std::size_t target) {
+bool ExpandRunLength(std::span<const std::uint8_t> input, std::uint8_t* out, std::size_t target) {
     const std::uint8_t* ip = input.data();
     const std::uint8_t* const end = ip + input.size();
     std::size_t op = 0;
@@ -138,7 +138,7 @@ bool expandRunLength(std::span<const std::uint8_t> input, std::uint8_t* out, std
         std::size_t count = ((g & 0x1F) << 8) + ip[0] + 1;
         ++ip;
         if (count * unit > target - op) count = (target - op) / unit;
-        fillPattern(out + op, ip, unit, count);
+        FillPattern(out + op, ip, unit, count);
         ip += unit;
         op += count * unit;
     }
@@ -149,14 +149,14 @@ bool expandRunLength(std::span<const std::uint8_t> input, std::uint8_t* out, std
 
 std::optional<PackedPictureHeader> ReadPackedPictureHeader(std::span<const std::uint8_t> data) {
     ByteReader reader(data);
-    if (!reader.skip(2)) return std::nullopt;
+    if (!reader.Skip(2)) return std::nullopt;
     PackedPictureHeader header;
-    auto flags = reader.u8();
-    auto bytesPerPixel = reader.u8();
-    auto packed = reader.u32();
-    auto intermediate = reader.u32();
-    auto width = reader.u16();
-    auto height = reader.u16();
+    auto flags = reader.U8();
+    auto bytesPerPixel = reader.U8();
+    auto packed = reader.U32();
+    auto intermediate = reader.U32();
+    auto width = reader.U16();
+    auto height = reader.U16();
     if (!height) return std::nullopt;
     header.flags = *flags;
     header.bytesPerPixel = *bytesPerPixel;
@@ -168,11 +168,11 @@ std::optional<PackedPictureHeader> ReadPackedPictureHeader(std::span<const std::
 }
 
 bool ExpandDictionaryStage(std::span<const std::uint8_t> in, std::span<std::uint8_t> out) {
-    return expandDictionary(in, out.data(), out.size(), out.size());
+    return ExpandDictionary(in, out.data(), out.size(), out.size());
 }
 
 bool ExpandRunLengthStage(std::span<const std::uint8_t> in, std::span<std::uint8_t> out) {
-    return expandRunLength(in, out.data(), out.size());
+    return ExpandRunLength(in, out.data(), out.size());
 }
 
 void UndoChannelDeltaFilter(std::span<std::uint8_t> pixels) {
@@ -197,15 +197,15 @@ void UndoChannelDeltaFilter(std::span<std::uint8_t> pixels) {
 bool DecodePackedPicture(std::span<const std::uint8_t> data, DecodedPicture& out) {
     const auto header = ReadPackedPictureHeader(data);
     if (!header) {
-        logDebug("packed picture: shorter than its header");
+        LogDebug("packed picture: shorter than its header");
         return false;
     }
     if (header->bytesPerPixel != 3 || header->width == 0 || header->height == 0) {
-        logDebug("packed picture: unsupported pixel size or empty picture");
+        LogDebug("packed picture: unsupported pixel size or empty picture");
         return false;
     }
     if (header->packedSize > data.size() - kPackedPictureHeaderSize) {
-        logDebug("packed picture: packed size passes the end of the member");
+        LogDebug("packed picture: packed size passes the end of the member");
         return false;
     }
     const auto packed = data.subspan(kPackedPictureHeaderSize, header->packedSize);
@@ -215,20 +215,20 @@ bool DecodePackedPicture(std::span<const std::uint8_t> data, DecodedPicture& out
     if (decodedSize > kMaxPictureBytes || dictionaryTarget > kMaxPictureBytes ||
         dictionaryTarget > packed.size() * kDictionaryExpansion + kExpansionSlack ||
         (runLength && decodedSize > dictionaryTarget * kRunLengthExpansion + kExpansionSlack)) {
-        logDebug("packed picture: sizes the packed data cannot describe");
+        LogDebug("packed picture: sizes the packed data cannot describe");
         return false;
     }
 
     std::vector<std::uint8_t> stage(dictionaryTarget + kSpare);
-    if (!expandDictionary(packed, stage.data(), dictionaryTarget, stage.size())) {
-        logDebug("packed picture: damaged dictionary stage");
+    if (!ExpandDictionary(packed, stage.data(), dictionaryTarget, stage.size())) {
+        LogDebug("packed picture: damaged dictionary stage");
         return false;
     }
     std::vector<std::uint8_t> pixels;
     if (runLength) {
         pixels.resize(decodedSize + kSpare);
-        if (!expandRunLength(std::span(stage.data(), dictionaryTarget), pixels.data(), decodedSize)) {
-            logDebug("packed picture: damaged run-length stage");
+        if (!ExpandRunLength(std::span(stage.data(), dictionaryTarget), pixels.data(), decodedSize)) {
+            LogDebug("packed picture: damaged run-length stage");
             return false;
         }
     } else {

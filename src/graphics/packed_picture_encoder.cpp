@@ -20,18 +20,18 @@ constexpr std::size_t kLazyBelow = 32;  // shorter matches are checked against t
 // items, one bit per item (1 = a coded item), most significant first.
 class ItemWriter {
   public:
-    void literal(std::uint8_t b) {
-        control(false);
+    void Literal(std::uint8_t b) {
+        Control(false);
         out_.push_back(b);
     }
-    void literalRun(const std::uint8_t* bytes, std::size_t n) {  // 9 ... 40 bytes
-        control(true);
+    void LiteralRun(const std::uint8_t* bytes, std::size_t n) {  // 9 ... 40 bytes
+        Control(true);
         out_.push_back(std::uint8_t(((n - 9) << 2) | 3));
         out_.insert(out_.end(), bytes, bytes + n);
     }
     // `length` is 2 ... 255, 256, 1024 or 4096; short lengths need short distances.
     void match(std::size_t distance, std::size_t length) {
-        control(true);
+        Control(true);
         const std::size_t d = distance - 1;
         if (length <= 4 && distance <= 32) {
             out_.push_back(std::uint8_t((d << 2) | (length - 2)));
@@ -48,10 +48,10 @@ class ItemWriter {
             out_.push_back(h);
         }
     }
-    std::vector<std::uint8_t> take() { return std::move(out_); }
+    std::vector<std::uint8_t> Take() { return std::move(out_); }
 
   private:
-    void control(bool coded) {
+    void Control(bool coded) {
         if (count_ == 8) {
             controlAt_ = out_.size();
             out_.push_back(0);
@@ -77,7 +77,7 @@ class MatchFinder {
     MatchFinder(std::span<const std::uint8_t> data, std::size_t rowBytes)
         : data_(data), rowBytes_(rowBytes), head_(std::size_t(1) << kHashBits, -1), prev_(kChainRing, -1) {}
 
-    void insertUpTo(std::size_t end) {
+    void InsertUpTo(std::size_t end) {
         for (; inserted_ < end && inserted_ + 3 <= data_.size(); ++inserted_) {
             const std::uint32_t h = hash(inserted_);
             prev_[inserted_ % kChainRing] = head_[h];
@@ -98,7 +98,7 @@ class MatchFinder {
             for (int depth = 0; j >= 0 && i - std::size_t(j) <= kWindow && depth < kChainDepth; ++depth) {
                 const std::uint8_t* there = data_.data() + j;
                 if (there[best.length] == here[best.length] || best.length == 0) {
-                    const std::size_t n = matchLength(there, here, maxLength);
+                    const std::size_t n = MatchLength(there, here, maxLength);
                     if (n > best.length) {
                         best = {i - std::size_t(j), n};
                         if (n == maxLength) break;
@@ -109,7 +109,7 @@ class MatchFinder {
             // In flat areas the chain is full of near positions; the row
             // above is often the longer match and lies beyond its depth.
             if (rowBytes_ > 0 && rowBytes_ <= kWindow && rowBytes_ <= i && best.length < maxLength) {
-                const std::size_t n = matchLength(here - rowBytes_, here, maxLength);
+                const std::size_t n = MatchLength(here - rowBytes_, here, maxLength);
                 if (n > best.length) best = {rowBytes_, n};
             }
         }
@@ -122,7 +122,7 @@ class MatchFinder {
     }
 
   private:
-    static std::size_t matchLength(const std::uint8_t* there, const std::uint8_t* here,
+    static std::size_t MatchLength(const std::uint8_t* there, const std::uint8_t* here,
                                    std::size_t maxLength) {
         std::size_t n = 0;
         while (n < maxLength && there[n] == here[n]) ++n;
@@ -141,7 +141,7 @@ class MatchFinder {
 };
 
 // Lengths the format can code in one item.
-std::size_t codableLength(std::size_t length) {
+std::size_t CodableLength(std::size_t length) {
     if (length >= 4096) return 4096;
     if (length >= 1024) return 1024;
     if (length >= 256) return 256;
@@ -150,21 +150,21 @@ std::size_t codableLength(std::size_t length) {
 
 // A match pays when it is cheaper than its bytes as literals (9 bits each):
 // a short item costs 9 bits, a medium one 17, a long one 25.
-bool worthCoding(const Match& m) {
+bool WorthCoding(const Match& m) {
     if (m.length < 2) return false;
     if (m.length == 2) return m.distance <= 32;
     if (m.length == 3) return m.distance <= 1024;
     return true;
 }
 
-void writeLiterals(ItemWriter& writer, const std::uint8_t* bytes, std::size_t n) {
+void WriteLiterals(ItemWriter& writer, const std::uint8_t* bytes, std::size_t n) {
     while (n >= 9) {
         const std::size_t run = std::min<std::size_t>(n, 40);
-        writer.literalRun(bytes, run);
+        writer.LiteralRun(bytes, run);
         bytes += run;
         n -= run;
     }
-    for (std::size_t k = 0; k < n; ++k) writer.literal(bytes[k]);
+    for (std::size_t k = 0; k < n; ++k) writer.Literal(bytes[k]);
 }
 
 }  // namespace
@@ -175,30 +175,30 @@ std::vector<std::uint8_t> CompressDictionaryStage(std::span<const std::uint8_t> 
     std::size_t i = 0, literalStart = 0;
     std::optional<Match> lookahead;
     while (i < bytes.size()) {
-        finder.insertUpTo(i);
+        finder.InsertUpTo(i);
         Match m = lookahead ? *lookahead : finder.find(i);
         lookahead.reset();
-        if (worthCoding(m) && m.length < kLazyBelow && i + 1 < bytes.size()) {
-            finder.insertUpTo(i + 1);
+        if (WorthCoding(m) && m.length < kLazyBelow && i + 1 < bytes.size()) {
+            finder.InsertUpTo(i + 1);
             const Match next = finder.find(i + 1);
-            if (worthCoding(next) && next.length > m.length) {
+            if (WorthCoding(next) && next.length > m.length) {
                 lookahead = next;
                 ++i;
                 continue;
             }
         }
-        if (!worthCoding(m)) {
+        if (!WorthCoding(m)) {
             ++i;
             continue;
         }
-        writeLiterals(writer, bytes.data() + literalStart, i - literalStart);
-        const std::size_t length = codableLength(m.length);
+        WriteLiterals(writer, bytes.data() + literalStart, i - literalStart);
+        const std::size_t length = CodableLength(m.length);
         writer.match(m.distance, length);
         i += length;
         literalStart = i;
     }
-    writeLiterals(writer, bytes.data() + literalStart, bytes.size() - literalStart);
-    return writer.take();
+    WriteLiterals(writer, bytes.data() + literalStart, bytes.size() - literalStart);
+    return writer.Take();
 }
 
 std::vector<std::uint8_t> CompressRunLengthStage(std::span<const std::uint8_t> bytes) {
@@ -271,15 +271,15 @@ std::vector<std::uint8_t> EncodePackedPicture(const PixelView& picture, const Pa
             CompressDictionaryStage(stageInput, runLength ? 0 : rowBytes);
         if (!best.empty() && best.size() <= kPackedPictureHeaderSize + packed.size()) return;
         ByteWriter out;
-        out.u16(0);
-        out.u8(std::uint8_t((runLength ? kPackedRunLengthFlag : 0) | (delta ? kPackedDeltaFilterFlag : 0)));
-        out.u8(3);
-        out.u32(std::uint32_t(packed.size()));
-        out.u32(std::uint32_t(stageInput.size()));
-        out.u16(std::uint16_t(picture.width));
-        out.u16(std::uint16_t(picture.height));
+        out.U16(0);
+        out.U8(std::uint8_t((runLength ? kPackedRunLengthFlag : 0) | (delta ? kPackedDeltaFilterFlag : 0)));
+        out.U8(3);
+        out.U32(std::uint32_t(packed.size()));
+        out.U32(std::uint32_t(stageInput.size()));
+        out.U16(std::uint16_t(picture.width));
+        out.U16(std::uint16_t(picture.height));
         out.bytes(packed);
-        best = out.take();
+        best = out.Take();
     };
     for (const bool delta : {false, true}) {
         if (delta ? options.deltaFilter == PackedStageChoice::Never

@@ -1,27 +1,27 @@
 #include "graphics/picture_loader.h"
 
 #include "base/bytes.h"
-#include "graphics/graphics_context.h"
 #include "base/log.h"
+#include "base/shift_jis.h"
+#include "graphics/graphics_context.h"
 #include "graphics/jpeg_picture.h"
 #include "graphics/packed_picture.h"
 #include "platform/file_system.h"
 #include "resources/archive_set.h"
-#include "base/shift_jis.h"
 
 namespace vellum {
 namespace {
 
 // A packed picture is read from the member's offset by its own header: the
 // archive's recorded size is not consulted, only the file's real length.
-std::optional<std::vector<std::uint8_t>> readPackedMember(FileSystem& files, const ArchiveIndex& archive,
+std::optional<std::vector<std::uint8_t>> ReadPackedMember(FileSystem& files, const ArchiveIndex& archive,
                                                           const ArchiveMember& member) {
-    const auto header = files.readRange(archive.path, member.offset, kPackedPictureHeaderSize);
+    const auto header = files.ReadRange(archive.path, member.offset, kPackedPictureHeaderSize);
     if (!header) return std::nullopt;
-    const std::uint64_t total = kPackedPictureHeaderSize + std::uint64_t(loadU32(header->data() + 4));
-    const auto fileSize = files.fileSize(archive.path);
+    const std::uint64_t total = kPackedPictureHeaderSize + std::uint64_t(LoadU32(header->data() + 4));
+    const auto fileSize = files.FileSize(archive.path);
     if (!fileSize || std::uint64_t(member.offset) + total > *fileSize) return std::nullopt;
-    return files.readRange(archive.path, member.offset, std::size_t(total));
+    return files.ReadRange(archive.path, member.offset, std::size_t(total));
 }
 
 }  // namespace
@@ -35,20 +35,20 @@ bool DecodePicture(std::span<const std::uint8_t> bytes, bool jpeg, Surface& targ
 }
 
 bool LoadPicture(FileSystem& files, const ArchiveSet& archives, std::string_view name, Surface& target) {
-    const std::string key = upperCaseSjis(name);
+    const std::string key = UpperCaseSjis(name);
     const auto location = FindPictureMember(archives, key);
     if (!location || !location->archive || !location->member) {
-        logDebug("picture not found: " + key);
+        LogDebug("picture not found: " + key);
         return false;
     }
     const auto bytes = location->jpeg ? ReadArchiveMember(files, *location->archive, *location->member)
-                                      : readPackedMember(files, *location->archive, *location->member);
+                                      : ReadPackedMember(files, *location->archive, *location->member);
     if (!bytes) {
-        logDebug("picture cannot be read: " + key + " in " + location->archive->path);
+        LogDebug("picture cannot be read: " + key + " in " + location->archive->path);
         return false;
     }
     if (!DecodePicture(*bytes, location->jpeg, target)) {
-        logDebug("picture is damaged: " + key + " in " + location->archive->path);
+        LogDebug("picture is damaged: " + key + " in " + location->archive->path);
         return false;
     }
     return true;
@@ -60,7 +60,7 @@ bool LoadPicture(GraphicsContext& context, std::string_view name, Surface& targe
 }
 
 bool PictureExists(const ArchiveSet& archives, std::string_view name) {
-    return FindPictureMember(archives, upperCaseSjis(name)).has_value();
+    return FindPictureMember(archives, UpperCaseSjis(name)).has_value();
 }
 
 bool PictureExists(GraphicsContext& context, std::string_view name) {

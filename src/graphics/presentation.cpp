@@ -10,7 +10,7 @@ namespace {
 
 // In the full-screen text layout a changed background is first shown on its
 // own, then the dimmed backdrop with the page slides in over it (kind 6).
-int presentBackgroundFirst(GraphicsContext& context, int kind) {
+int PresentBackgroundFirst(GraphicsContext& context, int kind) {
     const int mode = context.vars.S(9);
     const bool changed = context.surfaces.backgroundChanged;
     if (!(mode == 2 || (mode == 1 && changed))) return kind;
@@ -29,7 +29,7 @@ void ShowStage(GraphicsContext& context, int kind) {
     context.surfaces.PreviousFrame = context.surfaces.BackBuffer;
     ComposeStage(context);
     ApplyStageEffect(context);
-    if (FullScreenTextLayout(context.vars)) kind = presentBackgroundFirst(context, kind);
+    if (FullScreenTextLayout(context.vars)) kind = PresentBackgroundFirst(context, kind);
     RebuildBackBuffer(context);
     RunTransition(context, kind);
 }

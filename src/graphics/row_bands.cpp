@@ -25,7 +25,7 @@ class RowBandPool {
   public:
     RowBandPool() {
         const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaximumThreads);
-        for (unsigned i = 1; i < threads; ++i) workers_.emplace_back([this] { serve(); });
+        for (unsigned i = 1; i < threads; ++i) workers_.emplace_back([this] { Serve(); });
     }
     ~RowBandPool() {
         stopping_.store(true);
@@ -39,7 +39,7 @@ class RowBandPool {
     int threads() const { return int(workers_.size()) + 1; }
 
     // False when another thread's job holds the pool.
-    bool tryRun(int rows, const RowBandJob& job) {
+    bool TryRun(int rows, const RowBandJob& job) {
         std::unique_lock lock(mutex_, std::try_to_lock);
         if (!lock.owns_lock()) return false;
         job_ = job;
@@ -48,7 +48,7 @@ class RowBandPool {
         pending_.store(int(workers_.size()), std::memory_order_relaxed);
         generation_.fetch_add(1, std::memory_order_release);
         generation_.notify_all();
-        takeChunks();
+        TakeChunks();
         for (int left = pending_.load(std::memory_order_acquire); left != 0;
              left = pending_.load(std::memory_order_acquire))
             pending_.wait(left, std::memory_order_acquire);
@@ -56,7 +56,7 @@ class RowBandPool {
     }
 
   private:
-    void takeChunks() {
+    void TakeChunks() {
         insideBand = true;
         for (;;) {
             const int first = nextChunk_.fetch_add(1, std::memory_order_relaxed) * kRowsPerChunk;
@@ -66,13 +66,13 @@ class RowBandPool {
         insideBand = false;
     }
 
-    void serve() {
+    void Serve() {
         std::uint64_t seen = 0;
         for (;;) {
             generation_.wait(seen, std::memory_order_acquire);
             seen = generation_.load(std::memory_order_acquire);
             if (stopping_.load()) return;
-            takeChunks();
+            TakeChunks();
             if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_one();
         }
     }
@@ -87,7 +87,7 @@ class RowBandPool {
     int rows_ = 0;
 };
 
-RowBandPool& pool() {
+RowBandPool& Pool() {
     static RowBandPool instance;
     return instance;
 }
@@ -98,8 +98,8 @@ void RunRowBands(int rows, std::size_t bytesPerRow, const RowBandJob& job) {
     if (rows <= 0) return;
     const bool large = std::size_t(rows) * bytesPerRow >= kRowBandMinimumBytes;
     if (large && !insideBand) {
-        RowBandPool& p = pool();
-        if (p.threads() > 1 && rows > kRowsPerChunk && p.tryRun(rows, job)) return;
+        RowBandPool& p = Pool();
+        if (p.threads() > 1 && rows > kRowsPerChunk && p.TryRun(rows, job)) return;
     }
     job.run(job.context, 0, rows);
 }

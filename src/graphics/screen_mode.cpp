@@ -1,7 +1,7 @@
 #include "graphics/screen_mode.h"
 
-#include "graphics/graphics_context.h"
 #include "base/log.h"
+#include "graphics/graphics_context.h"
 #include "platform/clock.h"
 #include "settings/settings_store.h"
 
@@ -9,25 +9,27 @@ namespace vellum {
 namespace {
 
 // Stores the screen mode in effect with the player's settings.
-void storeScreenModeSetting(GraphicsContext& context) {
+void StoreScreenModeSetting(GraphicsContext& context) {
     context.settings.SMode = context.screen.SMode;
     WriteSettings(context.settings, context.platform.settingsBackend, {"SMode"});
 }
 
 constexpr int kFullScreenDepths[] = {24, 32, 16};
 
-Display& display(GraphicsContext& context) { return *context.platform.display; }
-
-void restoreWindow(GraphicsContext& context, WindowBorder border) {
-    SetMenuItemsVisible(context, true);
-    display(context).setBorder(border);
-    display(context).setGeometry(context.screen.savedGeometry);
+Display& display(GraphicsContext& context) {
+    return *context.platform.display;
 }
 
-bool switchDisplayMode(GraphicsContext& context) {
+void RestoreWindow(GraphicsContext& context, WindowBorder border) {
+    SetMenuItemsVisible(context, true);
+    display(context).SetBorder(border);
+    display(context).SetGeometry(context.screen.savedGeometry);
+}
+
+bool SwitchDisplayMode(GraphicsContext& context) {
     for (int depth : kFullScreenDepths) {
-        if (display(context).enterExclusiveMode(kStageWidth, kStageHeight, depth)) {
-            logInfo("full screen at " + std::to_string(depth) + " bits per pixel");
+        if (display(context).EnterExclusiveMode(kStageWidth, kStageHeight, depth)) {
+            LogInfo("full screen at " + std::to_string(depth) + " bits per pixel");
             return true;
         }
     }
@@ -39,40 +41,44 @@ bool switchDisplayMode(GraphicsContext& context) {
 void EnterFullScreen(GraphicsContext& context) {
     ScreenModeState& screen = context.screen;
     if (screen.FullScreenMode || screen.SMode == kScreenWindow) return;
-    screen.savedGeometry = display(context).geometry();
-    display(context).setBorder(WindowBorder::None);
+    screen.savedGeometry = display(context).Geometry();
+    display(context).SetBorder(WindowBorder::None);
     WindowGeometry atOrigin = screen.savedGeometry;
     atOrigin.left = atOrigin.top = 0;
-    display(context).setGeometry(atOrigin);
+    display(context).SetGeometry(atOrigin);
     SetMenuItemsVisible(context, false);
     if (screen.SMode != kScreenExclusive) return;
-    if (switchDisplayMode(context)) {
+    if (SwitchDisplayMode(context)) {
         screen.FullScreenMode = true;
         return;
     }
     screen.FullScreenMode = false;
-    restoreWindow(context, WindowBorder::Sizeable);
+    RestoreWindow(context, WindowBorder::Sizeable);
 }
 
 void LeaveFullScreen(GraphicsContext& context) {
     ScreenModeState& screen = context.screen;
     if (!screen.FullScreenMode) return;
     screen.FullScreenMode = false;
-    display(context).leaveExclusiveMode();
-    restoreWindow(context, WindowBorder::Single);
+    display(context).LeaveExclusiveMode();
+    RestoreWindow(context, WindowBorder::Single);
 }
 
 void DropFullScreen(GraphicsContext& context) {
     ScreenModeState& screen = context.screen;
     screen.FullScreenMode = false;
     screen.SMode = kScreenWindow;
-    restoreWindow(context, WindowBorder::Single);
-    storeScreenModeSetting(context);
+    RestoreWindow(context, WindowBorder::Single);
+    StoreScreenModeSetting(context);
 }
 
-void SetMenuItemsVisible(GraphicsContext& context, bool visible) { context.screen.menuItemsVisible = visible; }
+void SetMenuItemsVisible(GraphicsContext& context, bool visible) {
+    context.screen.menuItemsVisible = visible;
+}
 
-bool IsFullScreen(GraphicsContext& context) { return context.screen.FullScreenMode; }
+bool IsFullScreen(GraphicsContext& context) {
+    return context.screen.FullScreenMode;
+}
 
 void EnterFullScreenIfSet(GraphicsContext& context) {
     if (context.screen.SMode != kScreenWindow) EnterFullScreen(context);
@@ -86,17 +92,17 @@ void ApplyScreenModeSetting(GraphicsContext& context, int sMode) {
     if (screen.FullScreenMode == (sMode != kScreenWindow)) return;
     context.run.Busy = true;
     if (screen.FullScreenMode) {
-        context.platform.clock->sleepMs(100);
+        context.platform.clock->SleepMs(100);
         context.host.Pump();
         LeaveFullScreen(context);
     }
     if (sMode != kScreenWindow) {
         EnterFullScreen(context);
-        context.platform.clock->sleepMs(100);
+        context.platform.clock->SleepMs(100);
         context.host.Pump();
     }
     context.run.Busy = false;
-    storeScreenModeSetting(context);
+    StoreScreenModeSetting(context);
 }
 
 }  // namespace vellum

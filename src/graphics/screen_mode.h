@@ -10,8 +10,8 @@ struct GraphicsContext;
 enum ScreenModeCode : int { kScreenWindow = 0, kScreenExclusive = 1, kScreenBorderless = 2 };
 
 struct ScreenModeState {
-    int SMode = kScreenWindow;  // the mode in effect for this run
-    int GMode = 0;              // non-zero: every transition is a cut
+    int SMode = kScreenWindow;    // the mode in effect for this run
+    int GMode = 0;                // non-zero: every transition is a cut
     bool FullScreenMode = false;  // on only while the display mode is changed
     WindowGeometry savedGeometry;
     bool menuItemsVisible = true;  // "終了", "ロード", "セーブ", "設定"

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "graphics/graphics_context.h"
 #include "base/log.h"
+#include "base/shift_jis.h"
 #include "graphics/frame_pacer.h"
+#include "graphics/graphics_context.h"
 #include "graphics/picture_loader.h"
 #include "graphics/presentation.h"
 #include "graphics/stage_layers.h"
 #include "graphics/window_picture.h"
-#include "script/expression_evaluator.h"
-#include "base/shift_jis.h"
 #include "platform/message_box.h"
+#include "script/expression_evaluator.h"
 #include "script/system_values.h"
 
 namespace vellum {
@@ -32,7 +32,9 @@ constexpr int kOverlayLevelValue = 23;
 constexpr int kOverlayActiveValue = 35;
 constexpr int kUnsetField = -99999;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // NAME, then side letters and transition-kind digits (the last ones count).
 struct PictureArgs {
@@ -41,7 +43,7 @@ struct PictureArgs {
     int kind = -1;  // -1: the default transition
 };
 
-PictureArgs parsePictureArgs(std::string_view args) {
+PictureArgs ParsePictureArgs(std::string_view args) {
     PictureArgs parsed;
     const std::size_t end = std::min(args.find_first_of(" ,]"), args.size());
     parsed.name = std::string(args.substr(0, std::min(end, kNameLimit)));
@@ -49,12 +51,14 @@ PictureArgs parsePictureArgs(std::string_view args) {
     for (std::size_t i = end; i < limit; ++i) {
         const char c = args[i];
         if (c == ']') break;
-        if (c == 'L' || c == 'l') parsed.side = 'L';
-        else if (c == 'R' || c == 'r') parsed.side = 'R';
-        else if (isDigit(c)) {
+        if (c == 'L' || c == 'l')
+            parsed.side = 'L';
+        else if (c == 'R' || c == 'r')
+            parsed.side = 'R';
+        else if (IsDigit(c)) {
             int value = 0;
-            while (i < limit && isDigit(args[i]) && value < 100000000) value = value * 10 + (args[i++] - '0');
-            while (i < limit && isDigit(args[i])) ++i;
+            while (i < limit && IsDigit(args[i]) && value < 100000000) value = value * 10 + (args[i++] - '0');
+            while (i < limit && IsDigit(args[i])) ++i;
             parsed.kind = value;
             --i;
         }
@@ -62,17 +66,19 @@ PictureArgs parsePictureArgs(std::string_view args) {
     return parsed;
 }
 
-std::string joinFirstTwo(const CharacterLayout& layout) { return layout.names[0] + "," + layout.names[1]; }
+std::string JoinFirstTwo(const CharacterLayout& layout) {
+    return layout.names[0] + "," + layout.names[1];
+}
 
-void removeCharactersAndShow(GraphicsContext& context, int kind) {
+void RemoveCharactersAndShow(GraphicsContext& context, int kind) {
     RemoveAllCharacters(context);
     ShowStage(context, kind);
 }
 
 // The body of `gra` and `grb`; the hold flag is already set or cleared.
-void graPicture(GraphicsContext& context, std::string_view args) {
+void GraPicture(GraphicsContext& context, std::string_view args) {
     StageState& stage = context.stage;
-    const PictureArgs a = parsePictureArgs(args);
+    const PictureArgs a = ParsePictureArgs(args);
     if (a.name.empty()) return;
     CharacterLayout& layout = stage.layout;
     switch (a.name[0]) {
@@ -80,7 +86,7 @@ void graPicture(GraphicsContext& context, std::string_view args) {
         case 'a':
             stage.backgroundName = a.name;
             SetBackground(context, a.name);
-            if (!stage.hold || a.kind > 0) removeCharactersAndShow(context, a.kind);
+            if (!stage.hold || a.kind > 0) RemoveCharactersAndShow(context, a.kind);
             return;
         case 'B':
         case 'b':
@@ -95,7 +101,7 @@ void graPicture(GraphicsContext& context, std::string_view args) {
                     if (layout.count == 1) layout.names[0].clear();
                     layout.names[1] = a.name;
                 }
-                layout.characterString = joinFirstTwo(layout);
+                layout.characterString = JoinFirstTwo(layout);
             }
             if (context.run.SkipMode == 2) return;
             SetCharacters(context, std::string(layout.characterString));
@@ -107,41 +113,42 @@ void graPicture(GraphicsContext& context, std::string_view args) {
             context.surfaces.backgroundChanged = true;
             const StageColour c = ColourFromName(a.name);
             context.surfaces.BackgroundLayer.fill(c.blue, c.green, c.red);
-            if (!stage.hold) removeCharactersAndShow(context, a.kind);
+            if (!stage.hold) RemoveCharactersAndShow(context, a.kind);
             return;
         }
         default:
-            logDebug("gra: no picture kind for " + a.name);
+            LogDebug("gra: no picture kind for " + a.name);
             return;
     }
 }
 
 // `clrb` and its inline tag: by the last character, one side or all.
-void clearCharacters(GraphicsContext& context, std::string_view args) {
+void ClearCharacters(GraphicsContext& context, std::string_view args) {
     CharacterLayout& layout = context.stage.layout;
     const char last = args.empty() ? 0 : args.back();
     if (last == 'L' || last == 'l' || last == 'R' || last == 'r') {
         layout.names[last == 'L' || last == 'l' ? 0 : 1].clear();
-        layout.characterString = joinFirstTwo(layout);
+        layout.characterString = JoinFirstTwo(layout);
     } else {
         RemoveAllCharacters(context);
     }
 }
 
 // Fields of a comma-separated argument list.
-std::vector<std::string_view> commaFields(std::string_view args) {
+std::vector<std::string_view> CommaFields(std::string_view args) {
     std::vector<std::string_view> fields;
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = args.find(',', start);
-        fields.push_back(args.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        fields.push_back(
+            args.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         if (comma == std::string_view::npos) return fields;
         start = comma + 1;
     }
 }
 
 // Drawing over the window starts from what it shows now.
-Surface& beginWindowDrawing(GraphicsContext& context) {
+Surface& BeginWindowDrawing(GraphicsContext& context) {
     return context.stage.windowPicture;
 }
 
@@ -150,7 +157,7 @@ struct SprmvField {
     int value = kUnsetField;
 };
 
-std::vector<SprmvField> sprmvFields(std::string_view args) {
+std::vector<SprmvField> SprmvFields(std::string_view args) {
     std::vector<SprmvField> fields;
     std::size_t i = 0;
     while (i < args.size() && fields.size() < 32) {
@@ -158,7 +165,7 @@ std::vector<SprmvField> sprmvFields(std::string_view args) {
         const std::size_t end = std::min(args.find_first_of(",:", i), args.size());
         SprmvField field;
         field.text = std::string(args.substr(i, std::min(end - i, std::size_t(30))));
-        const int value = decimalValue(field.text);
+        const int value = DecimalValue(field.text);
         field.value = value == 0 && (field.text.empty() || field.text[0] != '0') ? kUnsetField : value;
         fields.push_back(std::move(field));
         if (end == args.size()) break;
@@ -171,13 +178,13 @@ struct CharacterMove {
     int targetX, targetY, steps, x0, y0;
 };
 
-int positionValue(int layoutCount, int position) {
+int PositionValue(int layoutCount, int position) {
     static constexpr int kLayoutBase[4] = {0, 1, 3, 6};
     return kLayoutBase[layoutCount - 1] + position;
 }
 
 // Moves the characters step by step to their targets, one step every 30 ms.
-void moveCharacters(GraphicsContext& context, const std::vector<CharacterMove>& moves) {
+void MoveCharacters(GraphicsContext& context, const std::vector<CharacterMove>& moves) {
     RunState& run = context.run;
     VariableBanks& vars = context.vars;
     const int n = int(moves.size());
@@ -205,8 +212,8 @@ void moveCharacters(GraphicsContext& context, const std::vector<CharacterMove>& 
                     y = m.targetY;
                 }
             }
-            vars.S(80 + positionValue(n, i)) = x;
-            vars.S(90 + positionValue(n, i)) = y;
+            vars.S(80 + PositionValue(n, i)) = x;
+            vars.S(90 + PositionValue(n, i)) = y;
         }
         if (run.EffectInterrupt != kInterruptNone) vars.S(kClickValue) = 1;
         ComposeStage(context);
@@ -224,32 +231,32 @@ void moveCharacters(GraphicsContext& context, const std::vector<CharacterMove>& 
 
 void CommandGra(GraphicsContext& context, std::string_view args) {
     context.stage.hold = false;
-    graPicture(context, args);
+    GraPicture(context, args);
 }
 
 void CommandGrb(GraphicsContext& context, std::string_view args) {
     context.stage.hold = true;
-    graPicture(context, args);
+    GraPicture(context, args);
 }
 
 void CommandBg(GraphicsContext& context, std::string_view args) {
-    const PictureArgs a = parsePictureArgs(args);
+    const PictureArgs a = ParsePictureArgs(args);
     SetBackground(context, a.name);
     context.stage.backgroundName = a.name;
     if (context.stage.hold) return;
-    removeCharactersAndShow(context, a.kind);
+    RemoveCharactersAndShow(context, a.kind);
     context.stage.hold = false;
 }
 
 void CommandClrb(GraphicsContext& context, std::string_view args) {
-    clearCharacters(context, args);
-    ShowStage(context, std::max(0, decimalValue(args)));
+    ClearCharacters(context, args);
+    ShowStage(context, std::max(0, DecimalValue(args)));
 }
 
 void InlineTagClrb(GraphicsContext& context, std::string_view args) {
-    clearCharacters(context, args);
+    ClearCharacters(context, args);
     // The tag names no transition of its own: its digits when given, else a crossfade.
-    const int kind = decimalValue(args);
+    const int kind = DecimalValue(args);
     ShowStage(context, kind > 0 ? kind : 1);
 }
 
@@ -264,16 +271,16 @@ void CommandOvr(GraphicsContext& context, std::string_view args) {
     const std::string name(args.substr(0, end));
     const std::size_t comma = args.find(',');
     std::vector<std::string_view> fields;
-    if (comma != std::string_view::npos) fields = commaFields(args.substr(comma + 1));
+    if (comma != std::string_view::npos) fields = CommaFields(args.substr(comma + 1));
     auto given = [&](std::size_t k) { return k < fields.size() && !fields[k].empty(); };
-    const int kind = given(0) ? decimalValue(fields[0]) : 1;
-    if (given(1)) context.vars.S(kOverlayXValue) = decimalValue(fields[1]);
-    if (given(2)) context.vars.S(kOverlayYValue) = decimalValue(fields[2]);
+    const int kind = given(0) ? DecimalValue(fields[0]) : 1;
+    if (given(1)) context.vars.S(kOverlayXValue) = DecimalValue(fields[1]);
+    if (given(2)) context.vars.S(kOverlayYValue) = DecimalValue(fields[2]);
     stage.overlayName = name;
-    if (upperCaseSjis(name) == "OFF") {
+    if (UpperCaseSjis(name) == "OFF") {
         context.vars.S(kOverlayActiveValue) = 0;
     } else {
-        if (!LoadPicture(context, name, stage.OverlayLayer)) logDebug("overlay missing: " + name);
+        if (!LoadPicture(context, name, stage.OverlayLayer)) LogDebug("overlay missing: " + name);
         context.vars.S(kOverlayActiveValue) = 1;
     }
     ShowStage(context, kind);
@@ -298,11 +305,11 @@ void CommandPartsload(GraphicsContext& context, std::string_view args) {
 }
 
 void CommandPtset(GraphicsContext& context, std::string_view args) {
-    const auto fields = commaFields(args);
+    const auto fields = CommaFields(args);
     int v[6] = {};
     for (std::size_t i = 0; i < 6; ++i) v[i] = i < fields.size() ? Evaluate(context, fields[i]) : 0;
     const Surface& sheet = context.stage.PartsSheet;
-    Surface& window = beginWindowDrawing(context);
+    Surface& window = BeginWindowDrawing(context);
     // Clip the cut to the sheet, then its placement to the window.
     const int x1 = std::max(v[0], 0), y1 = std::max(v[1], 0);
     const int x2 = std::min(v[2], sheet.width()), y2 = std::min(v[3], sheet.height());
@@ -328,11 +335,11 @@ void CommandDirect(GraphicsContext& context, std::string_view args) {
     const bool wasRunning = run.ScriptRunning;
     run.ScriptRunning = false;
     const std::uint64_t start = NowMs(context);
-    const auto fields = commaFields(args);
-    auto field = [&](std::size_t k) { return k < fields.size() ? decimalValue(fields[k]) : 0; };
-    if (!LoadPicture(context, fields[0], context.stage.PartsSheet)) logDebug("direct: picture missing");
+    const auto fields = CommaFields(args);
+    auto field = [&](std::size_t k) { return k < fields.size() ? DecimalValue(fields[k]) : 0; };
+    if (!LoadPicture(context, fields[0], context.stage.PartsSheet)) LogDebug("direct: picture missing");
     const Surface& sheet = context.stage.PartsSheet;
-    CopyRect(sheet, 0, 0, sheet.width(), sheet.height(), beginWindowDrawing(context), field(2), field(3));
+    CopyRect(sheet, 0, 0, sheet.width(), sheet.height(), BeginWindowDrawing(context), field(2), field(3));
     RefreshWindow(context);
     const std::uint64_t deadline = start + std::uint64_t(std::max(field(1), 0));
     // Short slices keep the window answering during a long wait.
@@ -343,16 +350,16 @@ void CommandDirect(GraphicsContext& context, std::string_view args) {
 }
 
 void CommandSprmv(GraphicsContext& context, std::string_view args) {
-    const auto fields = sprmvFields(args);
+    const auto fields = SprmvFields(args);
     if (fields.empty()) return;
     if (fields.size() == 1) {
-        if (upperCaseSjis(fields[0].text) == "INIT") ResetStagePositions(context);
+        if (UpperCaseSjis(fields[0].text) == "INIT") ResetStagePositions(context);
         return;
     }
     const int n = int(fields.size() / 4);
     if (fields.size() % 4 != 0) return;
     if (n > 4) {
-        logDebug("sprmv: more than four characters cannot be placed");
+        LogDebug("sprmv: more than four characters cannot be placed");
         return;
     }
     if (context.compositor.textWindow) context.compositor.textWindow->Close();
@@ -363,14 +370,15 @@ void CommandSprmv(GraphicsContext& context, std::string_view args) {
     std::vector<CharacterMove> moves;
     for (int i = 0; i < n; ++i) {
         const SprmvField* f = &fields[std::size_t(4 * i)];
-        moves.push_back({f[1].value, f[2].value, f[3].value, context.vars.S(80 + positionValue(n, i)),
-                         context.vars.S(90 + positionValue(n, i))});
+        moves.push_back({f[1].value, f[2].value, f[3].value, context.vars.S(80 + PositionValue(n, i)),
+                         context.vars.S(90 + PositionValue(n, i))});
     }
-    moveCharacters(context, moves);
+    MoveCharacters(context, moves);
 }
 
 void CommandWipeset(GraphicsContext& context, std::string_view args) {
-    if (!LoadPicture(context, args, context.stage.WipePattern)) logDebug("wipe pattern missing: " + std::string(args));
+    if (!LoadPicture(context, args, context.stage.WipePattern))
+        LogDebug("wipe pattern missing: " + std::string(args));
 }
 
 CommandResult FinishGraCommand(GraphicsContext& context) {
@@ -382,7 +390,7 @@ CommandResult FinishGraCommand(GraphicsContext& context) {
         run.ScriptRunning = false;
         const MessageAnswer answer =
             context.platform.messageBox
-                ? context.platform.messageBox->ask(kClosePrompt, kCloseCaption, MessageButtons::OkCancel)
+                ? context.platform.messageBox->Ask(kClosePrompt, kCloseCaption, MessageButtons::OkCancel)
                 : MessageAnswer::Cancel;
         if (answer == MessageAnswer::Ok) run.QuitRequested = true;
         // The prompt may have drawn over the window: show the picture again.

@@ -4,17 +4,17 @@
 #include <array>
 
 #include "base/bytes.h"
-#include "graphics/graphics_context.h"
+#include "base/game_text.h"
 #include "base/log.h"
+#include "base/shift_jis.h"
 #include "graphics/blend.h"
+#include "graphics/graphics_context.h"
 #include "graphics/picture_loader.h"
 #include "graphics/picture_marks.h"
 #include "graphics/window_picture.h"
 #include "platform/file_system.h"
 #include "platform/text_codec.h"
 #include "script/load_script.h"
-#include "base/shift_jis.h"
-#include "base/game_text.h"
 #include "script/system_values.h"
 
 namespace vellum {
@@ -35,7 +35,9 @@ constexpr int kMaxLoadPasses = 16;
 constexpr std::array<int, 4> kLayoutBase = {0, 1, 3, 6};
 constexpr std::array<int, 10> kDefaultX = {400, 250, 550, 200, 400, 600, 100, 300, 500, 700};
 
-bool startsWith(std::string_view text, char c) { return !text.empty() && text.front() == c; }
+bool StartsWith(std::string_view text, char c) {
+    return !text.empty() && text.front() == c;
+}
 
 // A definition line: PICTURE, or PICTURE,X,Y.
 struct DefinitionLine {
@@ -44,27 +46,27 @@ struct DefinitionLine {
     int x = 0, y = 0;
 };
 
-DefinitionLine parseDefinitionLine(std::string_view line) {
+DefinitionLine ParseDefinitionLine(std::string_view line) {
     DefinitionLine parsed;
     const std::size_t comma = line.find(',');
     parsed.picture = line.substr(0, comma);
     if (comma == std::string_view::npos) return parsed;
     parsed.placed = true;
     std::string_view rest = line.substr(comma + 1);
-    parsed.x = decimalValue(rest);
+    parsed.x = DecimalValue(rest);
     const std::size_t second = rest.find(',');
-    if (second != std::string_view::npos) parsed.y = decimalValue(rest.substr(second + 1));
+    if (second != std::string_view::npos) parsed.y = DecimalValue(rest.substr(second + 1));
     return parsed;
 }
 
 // Loads a character's colour and mask: one side-by-side picture (TACHI_TYPE
 // 1) or NAME and its mask "M" + NAME[1...]. A part that fails keeps what the
 // pictures held.
-void loadCharacterPictures(GraphicsContext& context, std::string_view name, Surface& colour, Surface& mask) {
+void LoadCharacterPictures(GraphicsContext& context, std::string_view name, Surface& colour, Surface& mask) {
     if (context.definition.TACHI_TYPE == 1) {
         Surface& sheet = context.stage.SplitBuffer;
         if (!LoadPicture(context, name, sheet)) {
-            logDebug("character picture missing: " + std::string(name));
+            LogDebug("character picture missing: " + std::string(name));
             return;
         }
         const int half = sheet.width() / 2;
@@ -74,48 +76,48 @@ void loadCharacterPictures(GraphicsContext& context, std::string_view name, Surf
         CopyRect(sheet, half, 0, half, sheet.height(), mask, 0, 0);
         return;
     }
-    if (!LoadPicture(context, name, colour)) logDebug("character picture missing: " + std::string(name));
+    if (!LoadPicture(context, name, colour)) LogDebug("character picture missing: " + std::string(name));
     std::string maskName(name);
     if (!maskName.empty()) maskName[0] = 'M';
-    if (!LoadPicture(context, maskName, mask)) logDebug("character mask missing: " + maskName);
+    if (!LoadPicture(context, maskName, mask)) LogDebug("character mask missing: " + maskName);
 }
 
-int findCached(const CharacterCache& cache, std::string_view name) {
+int FindCached(const CharacterCache& cache, std::string_view name) {
     for (int i = 0; i < kCharacterCacheEntries; ++i)
         if (cache.entries[std::size_t(i)].name == name) return i;
     return -1;
 }
 
 // Loads `name` into the next cache entry (the one loaded longest ago).
-int loadIntoCache(GraphicsContext& context, std::string_view name) {
+int LoadIntoCache(GraphicsContext& context, std::string_view name) {
     CharacterCache& cache = context.stage.cache;
     const int index = cache.next;
     cache.next = (cache.next + 1) % kCharacterCacheEntries;
     CharacterEntry& entry = cache.entries[std::size_t(index)];
-    loadCharacterPictures(context, name, entry.colour, entry.mask);
+    LoadCharacterPictures(context, name, entry.colour, entry.mask);
     entry.name = std::string(name);
     return index;
 }
 
-int cachedOrLoaded(GraphicsContext& context, std::string_view name) {
-    const int found = findCached(context.stage.cache, name);
-    return found >= 0 ? found : loadIntoCache(context, name);
+int CachedOrLoaded(GraphicsContext& context, std::string_view name) {
+    const int found = FindCached(context.stage.cache, name);
+    return found >= 0 ? found : LoadIntoCache(context, name);
 }
 
 // Loading a character may push out one that an earlier position found, so
 // the positions are looked up again until a pass loads nothing.
-void loadLayoutCharacters(GraphicsContext& context) {
+void LoadLayoutCharacters(GraphicsContext& context) {
     CharacterLayout& layout = context.stage.layout;
     for (int pass = 0; pass < kMaxLoadPasses; ++pass) {
         bool loaded = false;
         for (int i = 0; i < layout.count; ++i) {
             const std::string& name = layout.names[std::size_t(i)];
-            if (name.empty() || startsWith(name, '#')) continue;
-            const int found = findCached(context.stage.cache, name);
+            if (name.empty() || StartsWith(name, '#')) continue;
+            const int found = FindCached(context.stage.cache, name);
             if (found >= 0) {
                 layout.entry[std::size_t(i)] = found;
             } else {
-                layout.entry[std::size_t(i)] = loadIntoCache(context, name);
+                layout.entry[std::size_t(i)] = LoadIntoCache(context, name);
                 loaded = true;
             }
         }
@@ -123,7 +125,7 @@ void loadLayoutCharacters(GraphicsContext& context) {
     }
 }
 
-std::array<std::string, kCharacterPositions> splitCharacterFields(std::string_view argument) {
+std::array<std::string, kCharacterPositions> SplitCharacterFields(std::string_view argument) {
     std::array<std::string, kCharacterPositions> fields;
     std::size_t start = 0;
     for (std::size_t i = 0; i < fields.size() && start <= argument.size(); ++i) {
@@ -136,68 +138,73 @@ std::array<std::string, kCharacterPositions> splitCharacterFields(std::string_vi
     return fields;
 }
 
-void clearLayout(CharacterLayout& layout) {
+void ClearLayout(CharacterLayout& layout) {
     layout.count = 0;
     layout.characterString.clear();
 }
 
-void placeCached(GraphicsContext& context, int entryIndex, int centreX, int top) {
+void PlaceCached(GraphicsContext& context, int entryIndex, int centreX, int top) {
     const CharacterEntry& entry = context.stage.cache.entries[std::size_t(std::clamp(entryIndex, 0, 4))];
     PlaceCharacter(context.surfaces.Stage, centreX - entry.colour.width() / 2, top, entry.colour, entry.mask);
 }
 
 // A "_sprset" composite: whole pictures from the cache, parts placed
 // relative to the left edge of the body drawn before them.
-void drawComposite(GraphicsContext& context, std::string_view name, int centreX, int top) {
+void DrawComposite(GraphicsContext& context, std::string_view name, int centreX, int top) {
     const auto definition = FindDefinition(context.stage.spriteDefinitions, name.substr(1));
     if (!definition) {
-        logDebug("character composite not defined: " + std::string(name));
+        LogDebug("character composite not defined: " + std::string(name));
         return;
     }
     int base = 0;
     Surface colour, mask;
     for (const std::string& text : *definition) {
-        const DefinitionLine line = parseDefinitionLine(text);
+        const DefinitionLine line = ParseDefinitionLine(text);
         if (!line.placed) {
-            const int index = cachedOrLoaded(context, line.picture);
+            const int index = CachedOrLoaded(context, line.picture);
             base = -(context.stage.cache.entries[std::size_t(index)].colour.width() / 2);
-            placeCached(context, index, centreX, top);
+            PlaceCached(context, index, centreX, top);
         } else {
-            loadCharacterPictures(context, line.picture, colour, mask);
+            LoadCharacterPictures(context, line.picture, colour, mask);
             PlaceCharacter(context.surfaces.Stage, centreX + base + line.x, top + line.y, colour, mask);
         }
     }
 }
 
-void drawPosition(GraphicsContext& context, int layoutCount, int position, bool resolveComposites) {
+void DrawPosition(GraphicsContext& context, int layoutCount, int position, bool resolveComposites) {
     const CharacterLayout& layout = context.stage.layout;
     const int b = kLayoutBase[std::size_t(layoutCount - 1)];
     const int x = context.vars.S(kPositionXBase + b + position);
     const int y = context.vars.S(kPositionYBase + b + position);
     const std::string& name = layout.names[std::size_t(position)];
-    if (resolveComposites && startsWith(name, '#')) drawComposite(context, name, x, y);
-    else placeCached(context, layout.entry[std::size_t(position)], x, y);
+    if (resolveComposites && StartsWith(name, '#'))
+        DrawComposite(context, name, x, y);
+    else
+        PlaceCached(context, layout.entry[std::size_t(position)], x, y);
 }
 
-void drawCharacters(GraphicsContext& context) {
+void DrawCharacters(GraphicsContext& context) {
     const CharacterLayout& layout = context.stage.layout;
     const int n = layout.count;
     if (n < 1 || n > 4) return;
-    if (n == 1) return drawPosition(context, 1, 0, true);  // drawn even without a name
+    if (n == 1) return DrawPosition(context, 1, 0, true);  // drawn even without a name
     const bool reversed = context.vars.S(kDrawingOrderValue) != 0;
     std::array<int, 4> order{};
     int count = n;
-    if (n == 2) order = reversed ? std::array<int, 4>{1, 0} : std::array<int, 4>{0, 1};
-    else if (n == 3) order = {0, 2, 1};  // the middle one in front
-    else order = reversed ? std::array<int, 4>{3, 2, 0, 1} : std::array<int, 4>{0, 1, 3, 2};
+    if (n == 2)
+        order = reversed ? std::array<int, 4>{1, 0} : std::array<int, 4>{0, 1};
+    else if (n == 3)
+        order = {0, 2, 1};  // the middle one in front
+    else
+        order = reversed ? std::array<int, 4>{3, 2, 0, 1} : std::array<int, 4>{0, 1, 3, 2};
     for (int i = 0; i < count; ++i) {
         const int position = order[std::size_t(i)];
         if (layout.names[std::size_t(position)].empty()) continue;
-        drawPosition(context, n, position, n != 4);
+        DrawPosition(context, n, position, n != 4);
     }
 }
 
-void drawOverlay(GraphicsContext& context) {
+void DrawOverlay(GraphicsContext& context) {
     const Surface& overlay = context.stage.OverlayLayer;
     Surface& stage = context.surfaces.Stage;
     const int x = context.vars.S(kOverlayXValue), y = context.vars.S(kOverlayYValue);
@@ -206,29 +213,30 @@ void drawOverlay(GraphicsContext& context) {
     // The weighted form only covers what lies inside the stage.
     const int left = std::max(x, 0), right = std::min(x + overlay.width(), stage.width());
     if (right <= left) return;
-    const std::size_t groups = groupsForWidth(right - left);
+    const std::size_t groups = GroupsForWidth(right - left);
     for (int r = std::max(0, -y); r < overlay.height() && y + r < stage.height(); ++r) {
         std::uint8_t* row = stage.row(y + r) + left * 3;
         BlendWeighted(overlay.row(r) + (left - x) * 3, row, groups, level, row);
     }
 }
 
-bool overlayDrawnAt(const GraphicsContext& context, int order) {
+bool OverlayDrawnAt(const GraphicsContext& context, int order) {
     return context.run.RunMode != kRunPageReview && context.vars.S(kOverlayActiveValue) != 0 &&
            context.vars.S(kOverlayOrderValue) == order;
 }
 
-void fillBackground(Surface& target, std::string_view name) {
+void FillBackground(Surface& target, std::string_view name) {
     if (target.empty()) target.resize(kStageWidth, kStageHeight);
     const StageColour c = ColourFromName(name);
     target.fill(c.blue, c.green, c.red);
 }
 
-std::string sanitisedFileName(GraphicsContext& context, std::string_view sjisName) {
+std::string SanitisedFileName(GraphicsContext& context, std::string_view sjisName) {
     std::string name = GameTextToUtf8(context.platform, sjisName);
     for (char& c : name) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) c = '_';
+        if (u < 0x20 || u == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos)
+            c = '_';
     }
     if (name.empty() || name.front() == '.') name.insert(name.begin(), '_');
     return name;
@@ -236,32 +244,33 @@ std::string sanitisedFileName(GraphicsContext& context, std::string_view sjisNam
 
 // "$DEBUG_OUT": the listed composites as BMP files, only inside the engine's
 // own output folder whatever their names hold.
-void writeDebugBackgrounds(GraphicsContext& context, const std::vector<std::string>& names) {
+void WriteDebugBackgrounds(GraphicsContext& context, const std::vector<std::string>& names) {
     if (names.empty() || !context.platform.files) return;
     const std::string folder = context.host.SaveDirectory() + "/debug_out";
-    if (!context.platform.files->makeDirectories(folder)) {
-        logWarn("cannot create " + folder);
+    if (!context.platform.files->MakeDirectories(folder)) {
+        LogWarn("cannot create " + folder);
         return;
     }
     for (const std::string& name : names) {
         if (LoadBackground(context, "#" + name, context.surfaces.BackgroundLayer) != 0) continue;
-        const std::string path = folder + "/" + sanitisedFileName(context, name) + ".bmp";
+        const std::string path = folder + "/" + SanitisedFileName(context, name) + ".bmp";
         const auto bytes = EncodeBmp(context.surfaces.BackgroundLayer);
-        if (!context.platform.files->writeFileAtomic(path, bytes)) logWarn("cannot write " + path);
+        if (!context.platform.files->WriteFileAtomic(path, bytes)) LogWarn("cannot write " + path);
     }
 }
 
-std::vector<std::string> readDefinitionList(GraphicsContext& context, std::string_view name, bool background) {
+std::vector<std::string> ReadDefinitionList(GraphicsContext& context, std::string_view name,
+                                            bool background) {
     std::vector<std::string> lines;
     if (!LoadScript(context, name, ScriptTarget::Auxiliary)) {
-        logDebug("no " + std::string(name) + " list");
+        LogDebug("no " + std::string(name) + " list");
         return lines;
     }
     bool debugOut = false;
     std::vector<std::string> debugNames;
     std::int32_t position = 0;
     while (const auto raw = ReadNextAuxLine(context.script, position)) {
-        std::string line = upperCaseSjis(*raw);
+        std::string line = UpperCaseSjis(*raw);
         if (background && line == "$DEBUG_OUT") {
             debugOut = true;
             continue;
@@ -273,21 +282,22 @@ std::vector<std::string> readDefinitionList(GraphicsContext& context, std::strin
     }
     if (background) {
         context.stage.backgroundDefinitions = lines;
-        writeDebugBackgrounds(context, debugNames);
+        WriteDebugBackgrounds(context, debugNames);
     }
     return lines;
 }
 
 }  // namespace
 
-std::optional<std::vector<std::string>> FindDefinition(const std::vector<std::string>& lines, std::string_view name) {
+std::optional<std::vector<std::string>> FindDefinition(const std::vector<std::string>& lines,
+                                                       std::string_view name) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (line.size() != name.size() + 1 || line.front() != ':' || std::string_view(line).substr(1) != name)
             continue;
         std::vector<std::string> definition;
         for (std::size_t j = i + 1; j < lines.size() && definition.size() < kMaxDefinitionLines; ++j) {
-            if (startsWith(lines[j], ':')) break;
+            if (StartsWith(lines[j], ':')) break;
             definition.push_back(lines[j]);
         }
         return definition;
@@ -308,34 +318,36 @@ StageColour ColourFromName(std::string_view name) {
 }
 
 int LoadBackground(GraphicsContext& context, std::string_view name, Surface& target) {
-    if (startsWith(name, '#')) {
-        const auto definition = FindDefinition(context.stage.backgroundDefinitions, upperCaseSjis(name.substr(1)));
+    if (StartsWith(name, '#')) {
+        const auto definition =
+            FindDefinition(context.stage.backgroundDefinitions, UpperCaseSjis(name.substr(1)));
         if (!definition) {
-            logDebug("background composite not defined: " + std::string(name));
+            LogDebug("background composite not defined: " + std::string(name));
             return 1;
         }
         Surface part;
         for (const std::string& text : *definition) {
-            const DefinitionLine line = parseDefinitionLine(text);
+            const DefinitionLine line = ParseDefinitionLine(text);
             if (!line.placed) {
-                if (!LoadPicture(context, line.picture, target)) logDebug("picture missing: " + std::string(line.picture));
+                if (!LoadPicture(context, line.picture, target))
+                    LogDebug("picture missing: " + std::string(line.picture));
             } else if (LoadPicture(context, line.picture, part)) {
                 PlaceMaskedSide(target, line.x, line.y, part);
             }
         }
         return 0;
     }
-    if (startsWith(name, 'S') || startsWith(name, 's')) {
-        fillBackground(target, name);
+    if (StartsWith(name, 'S') || StartsWith(name, 's')) {
+        FillBackground(target, name);
         return 0;
     }
     if (LoadPicture(context, name, target)) return 0;
-    logDebug("background missing: " + std::string(name));
+    LogDebug("background missing: " + std::string(name));
     return 1;
 }
 
 void SetBackground(GraphicsContext& context, std::string_view name) {
-    const std::string upper = upperCaseSjis(name);
+    const std::string upper = UpperCaseSjis(name);
     MarkPictureSeen(context, upper);
     context.surfaces.backgroundChanged = true;
     LoadBackground(context, upper, context.surfaces.BackgroundLayer);
@@ -343,26 +355,26 @@ void SetBackground(GraphicsContext& context, std::string_view name) {
 
 int SetCharacters(GraphicsContext& context, std::string_view argument) {
     CharacterLayout& layout = context.stage.layout;
-    const std::string upper = upperCaseSjis(argument);
-    const auto fields = splitCharacterFields(upper);
+    const std::string upper = UpperCaseSjis(argument);
+    const auto fields = SplitCharacterFields(upper);
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (fields[i] != "-") layout.names[i] = fields[i];
     int last = kCharacterPositions;
     while (last > 0 && layout.names[std::size_t(last - 1)].empty()) --last;
     if (last == 0 || upper.empty()) {
-        clearLayout(layout);
+        ClearLayout(layout);
         return 0;
     }
     const std::string& lastName = layout.names[std::size_t(last - 1)];
     int kind = 1;
     int n = last;
     if (lastName.front() >= '0' && lastName.front() <= '9') {
-        kind = decimalValue(lastName);
+        kind = DecimalValue(lastName);
         n = last - 1;
     }
     if (upper.back() == ',') n = std::min(n + 1, kCharacterPositions);  // an empty last position
     if (n == 1 && layout.names[0].empty()) {
-        clearLayout(layout);
+        ClearLayout(layout);
         return kind;
     }
     layout.count = n;
@@ -371,7 +383,7 @@ int SetCharacters(GraphicsContext& context, std::string_view argument) {
         if (i > 0) layout.characterString += ',';
         layout.characterString += layout.names[std::size_t(i)];
     }
-    loadLayoutCharacters(context);
+    LoadLayoutCharacters(context);
     return kind;
 }
 
@@ -388,9 +400,9 @@ void ComposeStage(GraphicsContext& context) {
     const Surface& background = context.surfaces.BackgroundLayer;
     if (background.width() < stage.width() || background.height() < stage.height()) stage.fill(0, 0, 0);
     CopyWhole(background, stage);
-    if (overlayDrawnAt(context, 0)) drawOverlay(context);
-    drawCharacters(context);
-    if (overlayDrawnAt(context, 1)) drawOverlay(context);
+    if (OverlayDrawnAt(context, 0)) DrawOverlay(context);
+    DrawCharacters(context);
+    if (OverlayDrawnAt(context, 1)) DrawOverlay(context);
 }
 
 void ApplyStageEffect(GraphicsContext& context) {
@@ -418,14 +430,15 @@ void ApplyStageEffect(GraphicsContext& context) {
             std::uint8_t* top = stage.row(y);
             std::uint8_t* bottom = stage.row(h - 1 - y);
             const int count = y == h - 1 - y ? w / 2 : w;
-            for (int x = 0; x < count; ++x) std::swap_ranges(top + x * 3, top + x * 3 + 3, bottom + (w - 1 - x) * 3);
+            for (int x = 0; x < count; ++x)
+                std::swap_ranges(top + x * 3, top + x * 3 + 3, bottom + (w - 1 - x) * 3);
         }
     }
 }
 
 void ReadCompositeLists(GraphicsContext& context) {
-    context.stage.spriteDefinitions = readDefinitionList(context, "_sprset", false);
-    readDefinitionList(context, "_bgset", true);
+    context.stage.spriteDefinitions = ReadDefinitionList(context, "_sprset", false);
+    ReadDefinitionList(context, "_bgset", true);
 }
 
 void ResetStagePositions(GraphicsContext& context) {
@@ -451,8 +464,9 @@ void ResetStageLayers(GraphicsContext& context) {
 void RestoreStage(GraphicsContext& context) {
     StageState& stage = context.stage;
     if (!stage.backgroundName.empty()) SetBackground(context, stage.backgroundName);
-    if (context.vars.S(kOverlayActiveValue) != 0 && !LoadPicture(context, stage.overlayName, stage.OverlayLayer))
-        logDebug("overlay missing: " + stage.overlayName);
+    if (context.vars.S(kOverlayActiveValue) != 0 &&
+        !LoadPicture(context, stage.overlayName, stage.OverlayLayer))
+        LogDebug("overlay missing: " + stage.overlayName);
     const std::string characters = stage.layout.characterString;
     SetCharacters(context, characters);
 }
@@ -462,27 +476,27 @@ std::vector<unsigned char> EncodeBmp(const Surface& picture) {
     const std::uint32_t rowBytes = std::uint32_t(w * 3 + 3) & ~3u;
     const std::uint32_t imageBytes = rowBytes * std::uint32_t(h);
     ByteWriter out;
-    out.u8('B');
-    out.u8('M');
-    out.u32(54 + imageBytes);
-    out.u32(0);
-    out.u32(54);
-    out.u32(40);
-    out.i32(w);
-    out.i32(h);  // positive: rows bottom-up
-    out.u16(1);
-    out.u16(24);
-    out.u32(0);
-    out.u32(imageBytes);
-    out.i32(2835);
-    out.i32(2835);
-    out.u32(0);
-    out.u32(0);
+    out.U8('B');
+    out.U8('M');
+    out.U32(54 + imageBytes);
+    out.U32(0);
+    out.U32(54);
+    out.U32(40);
+    out.I32(w);
+    out.I32(h);  // positive: rows bottom-up
+    out.U16(1);
+    out.U16(24);
+    out.U32(0);
+    out.U32(imageBytes);
+    out.I32(2835);
+    out.I32(2835);
+    out.U32(0);
+    out.U32(0);
     for (int y = h - 1; y >= 0; --y) {
         out.bytes(std::span(picture.row(y), std::size_t(w) * 3));
-        out.zeros(rowBytes - std::uint32_t(w) * 3);
+        out.Zeros(rowBytes - std::uint32_t(w) * 3);
     }
-    return out.take();
+    return out.Take();
 }
 
 }  // namespace vellum

@@ -9,7 +9,7 @@ namespace vellum {
 // A 24-bit picture, three bytes per pixel in blue-green-red order, row 0 at
 // the top, rows padded to a multiple of 4 bytes (an 800-pixel row is 2400).
 class Surface {
-public:
+  public:
     Surface() = default;
     Surface(int width, int height) { resize(width, height); }
 
@@ -21,14 +21,14 @@ public:
     }
     int width() const { return width_; }
     int height() const { return height_; }
-    int stride() const { return stride_; }
+    int Stride() const { return stride_; }
     bool empty() const { return pixels_.empty(); }
 
     std::uint8_t* row(int y) { return pixels_.data() + std::size_t(y) * std::size_t(stride_); }
     const std::uint8_t* row(int y) const { return pixels_.data() + std::size_t(y) * std::size_t(stride_); }
     std::uint8_t* data() { return pixels_.data(); }
     const std::uint8_t* data() const { return pixels_.data(); }
-    std::size_t byteSize() const { return pixels_.size(); }
+    std::size_t ByteSize() const { return pixels_.size(); }
 
     void fill(std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
         for (int y = 0; y < height_; ++y) {
@@ -40,9 +40,9 @@ public:
             }
         }
     }
-    PixelView view() const { return PixelView{pixels_.data(), width_, height_, stride_}; }
+    PixelView View() const { return PixelView{pixels_.data(), width_, height_, stride_}; }
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     int stride_ = 0;

@@ -6,18 +6,32 @@
 #include <numeric>
 #include <vector>
 
-#include "graphics/graphics_context.h"
 #include "graphics/blend.h"
 #include "graphics/frame_pacer.h"
+#include "graphics/graphics_context.h"
 #include "graphics/window_picture.h"
 #include "script/system_values.h"
 
 namespace vellum {
 
 const std::array<WipeSpeed, 17> WipeSpeedTable = {{
-    {4, 8, 20},   {32, 4, 1},  {32, 8, 2},  {32, 12, 3}, {16, 8, 5},  {16, 12, 8},
-    {8, 8, 12},   {8, 12, 16}, {4, 8, 20},  {4, 10, 30}, {4, 12, 40}, {2, 8, 60},
-    {2, 12, 70},  {1, 8, 80},  {1, 12, 100}, {1, 16, 120}, {1, 20, 140},
+    {4, 8, 20},
+    {32, 4, 1},
+    {32, 8, 2},
+    {32, 12, 3},
+    {16, 8, 5},
+    {16, 12, 8},
+    {8, 8, 12},
+    {8, 12, 16},
+    {4, 8, 20},
+    {4, 10, 30},
+    {4, 12, 40},
+    {2, 8, 60},
+    {2, 12, 70},
+    {1, 8, 80},
+    {1, 12, 100},
+    {1, 16, 120},
+    {1, 20, 140},
 }};
 
 WipeSpeed WipeSpeedFor(int s16) {
@@ -38,25 +52,31 @@ struct Run {
     WipeSpeed speed;
 };
 
-bool interrupted(const Run& run) { return run.context.run.EffectInterrupt != kInterruptNone; }
+bool Interrupted(const Run& run) {
+    return run.context.run.EffectInterrupt != kInterruptNone;
+}
 
 // A click ends the kind at once with the new picture shown.
-void cutShort(Run& run) {
+void CutShort(Run& run) {
     ShowOnWindow(run.context, run.fresh);
     run.context.vars.S(kClickValue) = 1;
 }
 
-void showNew(Run& run) { ShowOnWindow(run.context, run.fresh); }
+void ShowNew(Run& run) {
+    ShowOnWindow(run.context, run.fresh);
+}
 
 // Waits until `start` + `ms`; the kinds that pace each step by its start time.
-void paceWait(Run& run, std::uint64_t start, int ms) { TickWait(run.context, start + std::uint64_t(std::max(ms, 0))); }
+void PaceWait(Run& run, std::uint64_t start, int ms) {
+    TickWait(run.context, start + std::uint64_t(std::max(ms, 0)));
+}
 
-void ensureStageSize(Surface& surface) {
+void EnsureStageSize(Surface& surface) {
     if (surface.width() != kW || surface.height() != kH) surface.resize(kW, kH);
 }
 
 // Kind 5: the pattern's bright pixels change first.
-void patternWipe(Run& run) {
+void PatternWipe(Run& run) {
     const Surface& pattern = run.context.stage.WipePattern;
     Surface mask;
     const int step = run.speed.step;
@@ -66,53 +86,54 @@ void patternWipe(Run& run) {
         ShowOnWindow(run.context, run.work);
     };
     for (int v = 256 - step; v > 0; v -= step * FramePacerWait(run.context, run.speed.period)) {
-        if (interrupted(run)) return cutShort(run);
+        if (Interrupted(run)) return CutShort(run);
         frame(v, MaskShiftDirection::Subtract);
     }
     for (int v = 0; v < 256; v += step * FramePacerWait(run.context, run.speed.period)) {
-        if (interrupted(run)) return cutShort(run);
+        if (Interrupted(run)) return CutShort(run);
         frame(v, MaskShiftDirection::Add);
     }
-    showNew(run);
+    ShowNew(run);
 }
 
 // Kind 6: 16-pixel strips, each opening from its left edge over 16 steps.
-void verticalStrips(Run& run) {
+void VerticalStrips(Run& run) {
     for (int t = 0; t < 70; ++t) {
-        if (interrupted(run)) return cutShort(run);
+        if (Interrupted(run)) return CutShort(run);
         const std::uint64_t start = NowMs(run.context);
         for (int k = 0; k < 16; ++k) {
             const int s = t + k - 15;
             if (s >= 0 && s < 80) CopyRectToWindow(run.context, run.fresh, 16 * s, 0, 16 - k, kH, 16 * s, 0);
         }
         RefreshWindow(run.context);
-        paceWait(run, start, run.speed.pace);
+        PaceWait(run, start, run.speed.pace);
     }
 }
 
-void irisSpan(Run& run, int row, int halfWidth) {
+void IrisSpan(Run& run, int row, int halfWidth) {
     if (row < 0 || row >= kH) return;
     halfWidth = std::min(halfWidth, 400);
-    CopyRectToWindow(run.context, run.fresh, 400 - halfWidth, row, 2 * halfWidth + 1, 1, 400 - halfWidth, row);
+    CopyRectToWindow(run.context, run.fresh, 400 - halfWidth, row, 2 * halfWidth + 1, 1, 400 - halfWidth,
+                     row);
 }
 
 // Kind 7: a disc of the new picture grows from the centre.
-void iris(Run& run) {
+void Iris(Run& run) {
     const VariableBanks& vars = run.context.vars;
     const int limit = std::max(std::abs(vars.S(20) - 400) + 500, std::abs(vars.S(21) - 300) + 500);
     for (int r = 5; r < limit; r += 10) {
-        if (interrupted(run)) return cutShort(run);
+        if (Interrupted(run)) return CutShort(run);
         const std::uint64_t start = NowMs(run.context);
         // Midpoint circle: every octant point gives the spans of four rows.
         int x = 0, y = r, d = 1 - r;
         while (x <= y) {
             if (y <= 300) {
-                irisSpan(run, 300 - y, x);
-                irisSpan(run, 300 + y, x);
+                IrisSpan(run, 300 - y, x);
+                IrisSpan(run, 300 + y, x);
             }
             if (x <= 300) {
-                irisSpan(run, 300 - x, y);
-                irisSpan(run, 300 + x, y);
+                IrisSpan(run, 300 - x, y);
+                IrisSpan(run, 300 + x, y);
             }
             if (d < 0) {
                 d += 2 * x + 3;
@@ -123,17 +144,18 @@ void iris(Run& run) {
             ++x;
         }
         RefreshWindow(run.context);
-        paceWait(run, start, run.speed.pace);
+        PaceWait(run, start, run.speed.pace);
     }
-    showNew(run);
+    ShowNew(run);
 }
 
 // Kind 8: 10 x 10 tiles of 80 x 60 turn from old to new in a random order.
-void randomTiles(Run& run) {
+void RandomTiles(Run& run) {
     CopyWhole(run.old, run.work);
     std::array<int, 100> order{};
     std::iota(order.begin(), order.end(), 0);
-    for (int i = 0; i < 100; ++i) std::swap(order[std::size_t(i)], order[std::size_t(run.context.random.next() % 100)]);
+    for (int i = 0; i < 100; ++i)
+        std::swap(order[std::size_t(i)], order[std::size_t(run.context.random.next() % 100)]);
     auto drawTile = [&](int position, int level) {
         if (position < 0 || position >= 100) return;
         const int tile = order[std::size_t(position)];
@@ -142,40 +164,42 @@ void randomTiles(Run& run) {
         CopyRectToWindow(run.context, run.work, x, y, 80, 60, x, y);
     };
     for (int t = 0; t < 116; t += FramePacerWait(run.context, run.speed.pace)) {
-        if (interrupted(run)) return cutShort(run);
+        if (Interrupted(run)) return CutShort(run);
         for (int j = 0; j <= 16; ++j) drawTile(t + j - 16, 16 * j);
         // Steps skipped by a late frame must still leave their tiles finished.
         if (t >= 4)
             for (int p = t - 19; p <= t - 16; ++p) drawTile(p, 0);
         RefreshWindow(run.context);
     }
-    showNew(run);
+    ShowNew(run);
 }
 
 // Kinds 9 and 10: rows (or columns) from both edges towards the middle.
-void interlaced(Run& run, bool rows) {
+void Interlaced(Run& run, bool rows) {
     const int steps = rows ? 60 : 80;
     const int pace = rows ? run.speed.pace / 2 : run.speed.pace / 3;
     const int extent = rows ? kH : kW;
     int v = 0;
     for (int step = 0; step < steps; ++step) {
-        if (interrupted(run)) return cutShort(run);
+        if (Interrupted(run)) return CutShort(run);
         const std::uint64_t start = NowMs(run.context);
         for (int pair = 0; pair < 5; ++pair, v += 2) {
             for (int line : {v, extent - 1 - v}) {
-                if (rows) CopyRectToWindow(run.context, run.fresh, 0, line, kW, 1, 0, line);
-                else CopyRectToWindow(run.context, run.fresh, line, 0, 1, kH, line, 0);
+                if (rows)
+                    CopyRectToWindow(run.context, run.fresh, 0, line, kW, 1, 0, line);
+                else
+                    CopyRectToWindow(run.context, run.fresh, line, 0, 1, kH, line, 0);
             }
         }
         RefreshWindow(run.context);
-        paceWait(run, start, pace);
+        PaceWait(run, start, pace);
     }
 }
 
 // Kind 11: squares on a 64-pixel grid open along the diagonals.
-void growingSquares(Run& run) {
+void GrowingSquares(Run& run) {
     for (int t = 0; t <= 56; ++t) {
-        if (interrupted(run)) return cutShort(run);
+        if (Interrupted(run)) return CutShort(run);
         const std::uint64_t start = NowMs(run.context);
         for (int k = 0; k < 32; ++k)
             for (int j = 0; j < 10; ++j) {
@@ -187,12 +211,12 @@ void growingSquares(Run& run) {
                                  cy - half);
             }
         RefreshWindow(run.context);
-        paceWait(run, start, run.speed.pace);
+        PaceWait(run, start, run.speed.pace);
     }
 }
 
 // Every size x size block takes the colour of its top-left pixel.
-void pixelate(const Surface& from, int size, Surface& to) {
+void Pixelate(const Surface& from, int size, Surface& to) {
     for (int by = 0; by < kH; by += size)
         for (int bx = 0; bx < kW; bx += size) {
             const std::uint8_t* c = from.row(by) + bx * 3;
@@ -209,30 +233,30 @@ void pixelate(const Surface& from, int size, Surface& to) {
 }
 
 // Kind 12: the old picture coarsens, the new one sharpens.
-void mosaic(Run& run) {
+void Mosaic(Run& run) {
     static constexpr int kSizes[10] = {2, 3, 4, 6, 8, 12, 16, 20, 28, 40};
     const int period = 3 * run.speed.pace;
     ResetFramePacer(run.context);
     for (int i = 0; i < 10; i += FramePacerWait(run.context, period)) {
-        if (interrupted(run)) return cutShort(run);
-        pixelate(run.old, kSizes[i], run.work);
+        if (Interrupted(run)) return CutShort(run);
+        Pixelate(run.old, kSizes[i], run.work);
         ShowOnWindow(run.context, run.work);
     }
     for (int i = 9; i >= 0; i -= FramePacerWait(run.context, period)) {
-        if (interrupted(run)) return cutShort(run);
-        pixelate(run.fresh, kSizes[i], run.work);
+        if (Interrupted(run)) return CutShort(run);
+        Pixelate(run.fresh, kSizes[i], run.work);
         ShowOnWindow(run.context, run.work);
     }
-    showNew(run);
+    ShowNew(run);
 }
 
 // Kind 13: a 288-pixel soft edge moves from left to right.
-void softWipe(Run& run) {
+void SoftWipe(Run& run) {
     std::array<std::uint8_t, 288 * 3> mask{};
     for (int i = 0; i < 256; ++i) std::fill_n(mask.begin() + (32 + i) * 3, 3, std::uint8_t(i));
     CopyWhole(run.old, run.work);
     for (int p = -280; p < 800; p += 8 * FramePacerWait(run.context, run.speed.pace)) {
-        if (interrupted(run)) return cutShort(run);
+        if (Interrupted(run)) return CutShort(run);
         const int x = std::max(p, 0);
         std::size_t groups = 108;
         const std::uint8_t* m = mask.data();
@@ -246,11 +270,11 @@ void softWipe(Run& run) {
             BlendMasked(run.fresh.row(y) + x * 3, run.old.row(y) + x * 3, groups, m, run.work.row(y) + x * 3);
         ShowOnWindow(run.context, run.work);
     }
-    showNew(run);
+    ShowNew(run);
 }
 
 // Kind 14: every row splits at a random point; its halves appear in random order.
-void randomHalfLines(Run& run) {
+void RandomHalfLines(Run& run) {
     std::array<int, kH> split{};
     for (int& c : split) c = run.context.random.next() % 600 + 20;
     std::vector<int> pieces(1200);
@@ -258,12 +282,14 @@ void randomHalfLines(Run& run) {
     for (int i = 0; i < 1200; ++i)
         std::swap(pieces[std::size_t(i)], pieces[std::size_t(2 * (run.context.random.next() % 600))]);
     for (int step = 0; step < 50; ++step) {
-        if (interrupted(run)) return cutShort(run);
+        if (Interrupted(run)) return CutShort(run);
         for (int k = 0; k < 24; ++k) {
             const int piece = pieces[std::size_t(24 * step + k)];
             const int row = piece / 2, c = split[std::size_t(row)];
-            if (piece % 2 == 0) CopyRectToWindow(run.context, run.fresh, 0, row, c, 1, 0, row);
-            else CopyRectToWindow(run.context, run.fresh, c, row, kW - c, 1, c, row);
+            if (piece % 2 == 0)
+                CopyRectToWindow(run.context, run.fresh, 0, row, c, 1, 0, row);
+            else
+                CopyRectToWindow(run.context, run.fresh, c, row, kW - c, 1, c, row);
         }
         RefreshWindow(run.context);
         TickWait(run.context, NowMs(run.context) + std::uint64_t(std::max(run.speed.pace, 0)));
@@ -271,9 +297,9 @@ void randomHalfLines(Run& run) {
 }
 
 // Kind 15: a 128-row band moves down; inside it every byte walks 16 towards the new picture.
-void colourSweep(Run& run) {
+void ColourSweep(Run& run) {
     for (int t = -124; t < 664; t += 8) {
-        if (interrupted(run)) return cutShort(run);
+        if (Interrupted(run)) return CutShort(run);
         const std::uint64_t start = NowMs(run.context);
         for (int y = std::max(t, 0); y < std::min(t + 128, kH); ++y) {
             std::uint8_t* o = run.old.row(y);
@@ -284,29 +310,30 @@ void colourSweep(Run& run) {
             }
         }
         ShowOnWindow(run.context, run.old);
-        paceWait(run, start, run.speed.pace);
+        PaceWait(run, start, run.speed.pace);
     }
 }
 
 // Kind 16: 20-pixel strips slanted one pixel a row.
-void slantedStrips(Run& run) {
+void SlantedStrips(Run& run) {
     std::uint64_t start = NowMs(run.context);
     for (int t = 0; t <= 94; ++t) {
-        if (interrupted(run)) return cutShort(run);
+        if (Interrupted(run)) return CutShort(run);
         for (int k = 0; k < 20; ++k) {
             const int s = t + k - 19;
-            for (int y = 0; y < kH; ++y) CopyRect(run.fresh, 20 * s - y, y, 20 - k, 1, run.old, 20 * s - y, y);
+            for (int y = 0; y < kH; ++y)
+                CopyRect(run.fresh, 20 * s - y, y, 20 - k, 1, run.old, 20 * s - y, y);
         }
         if (t % 2 == 1) {
             ShowOnWindow(run.context, run.old);
-            paceWait(run, start, run.speed.pace);
+            PaceWait(run, start, run.speed.pace);
             start = NowMs(run.context);
         }
     }
 }
 
 // Kind 17: a dissolve in N levels, each written in four interleaved passes.
-void ditheredDissolve(Run& run) {
+void DitheredDissolve(Run& run) {
     const int s16 = run.context.vars.S(kFadeValue);
     const int levels = s16 >= 1 && s16 <= 128 ? s16 : 16;
     CopyWhole(run.old, run.work);
@@ -317,7 +344,7 @@ void ditheredDissolve(Run& run) {
             for (int o = 0; o < 256; ++o)
                 table[std::size_t(n << 8 | o)] = std::uint8_t((o * (levels - k) + n * k) / levels);
         for (const auto& pass : kPasses) {
-            if (run.context.run.EffectInterrupt != kInterruptNone) return showNew(run);
+            if (run.context.run.EffectInterrupt != kInterruptNone) return ShowNew(run);
             const std::uint64_t start = NowMs(run.context);
             for (int y = pass[0]; y < kH; y += 2) {
                 const std::uint8_t* o = run.old.row(y);
@@ -327,39 +354,39 @@ void ditheredDissolve(Run& run) {
                     for (int c = x * 3; c < x * 3 + 3; ++c) w[c] = table[std::size_t(n[c] << 8 | o[c])];
             }
             ShowOnWindow(run.context, run.work);
-            paceWait(run, start, 2 * run.speed.pace);
+            PaceWait(run, start, 2 * run.speed.pace);
         }
     }
 }
 
 // Kind 18: the new picture opens from the centre, its halves sliding outwards.
-void centreSplit(Run& run) {
+void CentreSplit(Run& run) {
     for (int a = 32; a <= 400; a += 32 * FramePacerWait(run.context, 2 * run.speed.pace)) {
-        if (interrupted(run)) return cutShort(run);
+        if (Interrupted(run)) return CutShort(run);
         CopyRectToWindow(run.context, run.fresh, 0, 0, a, kH, 400 - a, 0);
         CopyRectToWindow(run.context, run.fresh, 800 - a, 0, a, kH, 400, 0);
         RefreshWindow(run.context);
     }
-    showNew(run);
+    ShowNew(run);
 }
 
 // Kind 19: the new picture pushes the old one out to the right.
-void pushRight(Run& run) {
+void PushRight(Run& run) {
     for (int a = 0; a < 800; a += 20 * FramePacerWait(run.context, run.speed.pace)) {
-        if (interrupted(run)) return cutShort(run);
+        if (Interrupted(run)) return CutShort(run);
         CopyRectToWindow(run.context, run.old, 0, 0, 800 - a, kH, a, 0);
         CopyRectToWindow(run.context, run.fresh, 800 - a, 0, a + 1, kH, 0, 0);
         RefreshWindow(run.context);
     }
-    showNew(run);
+    ShowNew(run);
 }
 
 // Kind 20: the old picture grows about the centre while the new one fades in.
-void zoomDissolve(Run& run) {
+void ZoomDissolve(Run& run) {
     std::vector<int> column(kW);
     std::vector<std::uint8_t> enlarged(std::size_t(kW) * 3);
     for (int a = 8; a < 256; a += 8 * FramePacerWait(run.context, run.speed.pace)) {
-        if (interrupted(run)) return cutShort(run);
+        if (Interrupted(run)) return CutShort(run);
         for (int x = 0; x < kW; ++x)
             column[std::size_t(x)] = std::clamp((x * 76800 - 30720000) / (a + 300) / 256 + 400, 0, kW - 1);
         for (int y = 0; y < kH; ++y) {
@@ -371,66 +398,94 @@ void zoomDissolve(Run& run) {
         }
         ShowOnWindow(run.context, run.work);
     }
-    showNew(run);
+    ShowNew(run);
 }
 
 // Row `y` of `from` read from column `shift` on, black outside the picture.
-void shiftedRow(const Surface& from, int y, int shift, std::uint8_t* out) {
+void ShiftedRow(const Surface& from, int y, int shift, std::uint8_t* out) {
     std::fill_n(out, kW * 3, std::uint8_t(0));
     const int first = std::max(0, -shift), last = std::min(kW, kW - shift);
     if (first < last) std::copy_n(from.row(y) + (first + shift) * 3, (last - first) * 3, out + first * 3);
 }
 
 // Kinds 21 and 22: the old picture slides out while the new one slides in and fades up.
-void slideDissolve(Run& run, bool left) {
+void SlideDissolve(Run& run, bool left) {
     std::vector<std::uint8_t> oldRow(std::size_t(kW) * 3), newRow(std::size_t(kW) * 3);
     for (int a = 8; a < 256; a += 8 * FramePacerWait(run.context, run.speed.pace)) {
-        if (interrupted(run)) return cutShort(run);
+        if (Interrupted(run)) return CutShort(run);
         for (int y = 0; y < kH; ++y) {
-            shiftedRow(run.old, y, left ? a : -a, oldRow.data());
-            shiftedRow(run.fresh, y, left ? a - 256 : 256 - a, newRow.data());
+            ShiftedRow(run.old, y, left ? a : -a, oldRow.data());
+            ShiftedRow(run.fresh, y, left ? a - 256 : 256 - a, newRow.data());
             BlendWeighted(newRow.data(), oldRow.data(), 300, a, run.work.row(y));
         }
         ShowOnWindow(run.context, run.work);
     }
-    showNew(run);
+    ShowNew(run);
 }
 
-void runKind(Run& run, int kind) {
+void RunKind(Run& run, int kind) {
     switch (kind) {
-        case 1: return Crossfade(run.context, 16, 10);
-        case 2: return Crossfade(run.context, 8, 15);
-        case 3: return Crossfade(run.context, run.speed.step, run.speed.period);
-        case 4: return showNew(run);
-        case 5: return patternWipe(run);
-        case 6: return verticalStrips(run);
-        case 7: return iris(run);
-        case 8: return randomTiles(run);
-        case 9: return interlaced(run, true);
-        case 10: return interlaced(run, false);
-        case 11: return growingSquares(run);
-        case 12: return mosaic(run);
-        case 13: return softWipe(run);
-        case 14: return randomHalfLines(run);
-        case 15: return colourSweep(run);
-        case 16: return slantedStrips(run);
-        case 17: return ditheredDissolve(run);
-        case 18: return centreSplit(run);
-        case 19: return pushRight(run);
-        case 20: return zoomDissolve(run);
-        case 21: return slideDissolve(run, true);
-        case 22: return slideDissolve(run, false);
-        default: return;  // 0 and 23 ... 127: the new picture shows at the next repaint
+        case 1:
+            return Crossfade(run.context, 16, 10);
+        case 2:
+            return Crossfade(run.context, 8, 15);
+        case 3:
+            return Crossfade(run.context, run.speed.step, run.speed.period);
+        case 4:
+            return ShowNew(run);
+        case 5:
+            return PatternWipe(run);
+        case 6:
+            return VerticalStrips(run);
+        case 7:
+            return Iris(run);
+        case 8:
+            return RandomTiles(run);
+        case 9:
+            return Interlaced(run, true);
+        case 10:
+            return Interlaced(run, false);
+        case 11:
+            return GrowingSquares(run);
+        case 12:
+            return Mosaic(run);
+        case 13:
+            return SoftWipe(run);
+        case 14:
+            return RandomHalfLines(run);
+        case 15:
+            return ColourSweep(run);
+        case 16:
+            return SlantedStrips(run);
+        case 17:
+            return DitheredDissolve(run);
+        case 18:
+            return CentreSplit(run);
+        case 19:
+            return PushRight(run);
+        case 20:
+            return ZoomDissolve(run);
+        case 21:
+            return SlideDissolve(run, true);
+        case 22:
+            return SlideDissolve(run, false);
+        default:
+            return;  // 0 and 23 ... 127: the new picture shows at the next repaint
     }
 }
 
 // Kinds 128 and above: a crossfade lasting about `kind` milliseconds.
-void timedCrossfade(GraphicsContext& context, int kind) {
-    if (kind >= 6400) Crossfade(context, 1, kind >> 8);
-    else if (kind >= 3200) Crossfade(context, 2, kind >> 7);
-    else if (kind >= 1600) Crossfade(context, 4, kind >> 6);
-    else if (kind >= 800) Crossfade(context, 8, kind >> 5);
-    else Crossfade(context, 16, kind >> 4);
+void TimedCrossfade(GraphicsContext& context, int kind) {
+    if (kind >= 6400)
+        Crossfade(context, 1, kind >> 8);
+    else if (kind >= 3200)
+        Crossfade(context, 2, kind >> 7);
+    else if (kind >= 1600)
+        Crossfade(context, 4, kind >> 6);
+    else if (kind >= 800)
+        Crossfade(context, 8, kind >> 5);
+    else
+        Crossfade(context, 16, kind >> 4);
 }
 
 }  // namespace
@@ -438,7 +493,7 @@ void timedCrossfade(GraphicsContext& context, int kind) {
 void Crossfade(GraphicsContext& context, int step, int period) {
     RunState& run = context.run;
     Surfaces& s = context.surfaces;
-    ensureStageSize(s.WorkSurface);
+    EnsureStageSize(s.WorkSurface);
     ResetFramePacer(context);
     run.Busy = true;
     run.EffectPumping = true;
@@ -463,15 +518,16 @@ void RunTransition(GraphicsContext& context, int kind) {
     context.vars.S(kClickValue) = 0;
     if (kind < 0) kind = 1;
     if (context.screen.GMode != 0 || runState.SkipMode != 0) kind = 4;
-    ensureStageSize(s.WorkSurface);
+    EnsureStageSize(s.WorkSurface);
     if (kind >= 128) {
-        timedCrossfade(context, kind);
+        TimedCrossfade(context, kind);
     } else {
         ResetFramePacer(context);
-        Run run{context, s.PreviousFrame, s.BackBuffer, s.WorkSurface, WipeSpeedFor(context.vars.S(kFadeValue))};
+        Run run{context, s.PreviousFrame, s.BackBuffer, s.WorkSurface,
+                WipeSpeedFor(context.vars.S(kFadeValue))};
         // The partial kinds draw over what the window shows: the old picture.
         if (kind >= 5 && kind <= 22) CopyWhole(s.PreviousFrame, context.stage.windowPicture);
-        runKind(run, kind);
+        RunKind(run, kind);
     }
     context.vars.S(kFadeValue) = 0;
     if (FullScreenTextLayout(context.vars)) CopyWhole(s.BackBuffer, s.PreviousFrame);

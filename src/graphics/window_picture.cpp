@@ -10,10 +10,26 @@ namespace vellum {
 
 void CopyRect(const Surface& from, int x, int y, int width, int height, Surface& to, int toX, int toY) {
     // Clip the source, then the destination, moving the other side along.
-    if (x < 0) { width += x; toX -= x; x = 0; }
-    if (y < 0) { height += y; toY -= y; y = 0; }
-    if (toX < 0) { width += toX; x -= toX; toX = 0; }
-    if (toY < 0) { height += toY; y -= toY; toY = 0; }
+    if (x < 0) {
+        width += x;
+        toX -= x;
+        x = 0;
+    }
+    if (y < 0) {
+        height += y;
+        toY -= y;
+        y = 0;
+    }
+    if (toX < 0) {
+        width += toX;
+        x -= toX;
+        toX = 0;
+    }
+    if (toY < 0) {
+        height += toY;
+        y -= toY;
+        toY = 0;
+    }
     width = std::min({width, from.width() - x, to.width() - toX});
     height = std::min({height, from.height() - y, to.height() - toY});
     if (width <= 0 || height <= 0) return;
@@ -24,7 +40,7 @@ void CopyRect(const Surface& from, int x, int y, int width, int height, Surface&
 void CopyWhole(const Surface& from, Surface& to) {
     if (&from == &to) return;
     if (from.width() == to.width() && from.height() == to.height()) {
-        std::memcpy(to.data(), from.data(), from.byteSize());
+        std::memcpy(to.data(), from.data(), from.ByteSize());
         return;
     }
     CopyRect(from, 0, 0, from.width(), from.height(), to, 0, 0);
@@ -37,8 +53,8 @@ void ShowOnWindow(GraphicsContext& context, const Surface& picture) {
     RefreshWindow(context);
 }
 
-void CopyRectToWindow(GraphicsContext& context, const Surface& picture, int x, int y, int width, int height, int toX,
-                      int toY) {
+void CopyRectToWindow(GraphicsContext& context, const Surface& picture, int x, int y, int width, int height,
+                      int toX, int toY) {
     CopyRect(picture, x, y, width, height, context.stage.windowPicture, toX, toY);
 }
 
@@ -53,11 +69,11 @@ void PresentWindowRect(GraphicsContext& context, int x, int y, int width, int he
     const int right = int(std::min<std::int64_t>(std::int64_t(x) + width, window.width()));
     const int bottom = int(std::min<std::int64_t>(std::int64_t(y) + height, window.height()));
     if (right <= left || bottom <= top || !context.platform.display) return;
-    context.platform.display->presentRect(window.view(), left, top, right - left, bottom - top);
+    context.platform.display->PresentRect(window.View(), left, top, right - left, bottom - top);
 }
 
 void RefreshWindow(GraphicsContext& context) {
-    if (context.platform.display) context.platform.display->present(context.stage.windowPicture.view());
+    if (context.platform.display) context.platform.display->present(context.stage.windowPicture.View());
 }
 
 const Surface& CurrentWindowPicture(GraphicsContext& context) {

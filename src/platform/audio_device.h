@@ -17,8 +17,8 @@ class AudioSource {
   public:
     virtual ~AudioSource() = default;
     // Called by open() before the first render.
-    virtual void prepare(const AudioOutputFormat& format) = 0;
-    virtual void render(std::int16_t* out, std::size_t frames) = 0;
+    virtual void Prepare(const AudioOutputFormat& format) = 0;
+    virtual void Render(std::int16_t* out, std::size_t frames) = 0;
 };
 
 // The sound card. open() starts pulling from `source` until close(); the
@@ -29,11 +29,11 @@ class AudioDevice {
     // False when no device can be had; the engine then plays without sound.
     virtual bool open(AudioSource& source) = 0;
     virtual void close() = 0;
-    virtual bool isOpen() const = 0;
-    virtual AudioOutputFormat format() const = 0;
+    virtual bool IsOpen() const = 0;
+    virtual AudioOutputFormat Format() const = 0;
     // Lets a device without its own thread catch up with the clock. The engine
     // calls it before it asks the mixer what is playing.
-    virtual void update() {}
+    virtual void Update() {}
 };
 
 }  // namespace vellum

@@ -10,14 +10,14 @@ namespace vellum {
 // Every loop that waits for time to pass must sleep through this interface,
 // never spin on nowMs(): under the virtual clock only sleeping moves time.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual std::uint64_t nowMs() = 0;
-    virtual void sleepUntilMs(std::uint64_t deadline) = 0;
-    void sleepMs(std::uint64_t ms) { sleepUntilMs(nowMs() + ms); }
+    virtual void SleepUntilMs(std::uint64_t deadline) = 0;
+    void SleepMs(std::uint64_t ms) { SleepUntilMs(nowMs() + ms); }
     // Seconds of the calendar clock, for seeding. The virtual clock has no
     // calendar: it counts its own seconds, so headless runs repeat exactly.
-    virtual std::uint64_t wallClockSeconds() { return nowMs() / 1000; }
+    virtual std::uint64_t WallClockSeconds() { return nowMs() / 1000; }
 };
 
 }  // namespace vellum

@@ -25,23 +25,23 @@ class Display {
     virtual void present(const PixelView& frame) = 0;
     // The same when only the rectangle (x, y, width, height) of the picture
     // changed since the last presentation; the rectangle lies inside it.
-    virtual void presentRect(const PixelView& frame, int x, int y, int width, int height) {
+    virtual void PresentRect(const PixelView& frame, int x, int y, int width, int height) {
         (void)x, (void)y, (void)width, (void)height;
         present(frame);
     }
-    virtual void setCaption(const std::string& utf8) = 0;
+    virtual void SetCaption(const std::string& utf8) = 0;
     // Writes the last presented window picture as PNG.
-    virtual bool saveScreenshot(const std::string& path) = 0;
-    virtual DesktopInfo desktop() = 0;
-    virtual WindowGeometry geometry() = 0;
-    virtual void setGeometry(const WindowGeometry& geometry) = 0;
-    virtual void setBorder(WindowBorder border) = 0;
+    virtual bool SaveScreenshot(const std::string& path) = 0;
+    virtual DesktopInfo Desktop() = 0;
+    virtual WindowGeometry Geometry() = 0;
+    virtual void SetGeometry(const WindowGeometry& geometry) = 0;
+    virtual void SetBorder(WindowBorder border) = 0;
     // Switches the display to a full-screen mode of this size and colour
     // depth. Where no such exclusive mode can be had (a compositor that does
     // not allow it), a full screen at the desktop's resolution, with the
     // picture scaled, stands in. False when neither can be entered.
-    virtual bool enterExclusiveMode(int width, int height, int bitsPerPixel) = 0;
-    virtual void leaveExclusiveMode() = 0;
+    virtual bool EnterExclusiveMode(int width, int height, int bitsPerPixel) = 0;
+    virtual void LeaveExclusiveMode() = 0;
 };
 
 }  // namespace vellum

@@ -9,22 +9,22 @@ namespace vellum {
 
 // Paths are UTF-8 and use '/' as separator.
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
-    virtual std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) = 0;
+    virtual std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) = 0;
     // Exactly `size` bytes from `offset`, or nothing when the file is shorter.
-    virtual std::optional<std::vector<std::uint8_t>> readRange(const std::string& path, std::uint64_t offset,
+    virtual std::optional<std::vector<std::uint8_t>> ReadRange(const std::string& path, std::uint64_t offset,
                                                                std::size_t size) = 0;
-    virtual std::optional<std::uint64_t> fileSize(const std::string& path) = 0;
-    virtual bool isDirectory(const std::string& path) = 0;
+    virtual std::optional<std::uint64_t> FileSize(const std::string& path) = 0;
+    virtual bool IsDirectory(const std::string& path) = 0;
     // Names (not paths) of the entries of a folder; empty when it cannot be read.
-    virtual std::vector<std::string> listDirectory(const std::string& path) = 0;
-    virtual bool makeDirectories(const std::string& path) = 0;
+    virtual std::vector<std::string> ListDirectory(const std::string& path) = 0;
+    virtual bool MakeDirectories(const std::string& path) = 0;
     // Writes a temporary file beside `path`, flushes it, renames it into place
     // and flushes the folder: a crash never leaves a torn file.
-    virtual bool writeFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes) = 0;
-    virtual bool removeFile(const std::string& path) = 0;
-    virtual bool isWritableDirectory(const std::string& path) = 0;
+    virtual bool WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes) = 0;
+    virtual bool RemoveFile(const std::string& path) = 0;
+    virtual bool IsWritableDirectory(const std::string& path) = 0;
 };
 
 }  // namespace vellum

@@ -17,7 +17,7 @@ struct GlyphOutline {
     std::vector<std::uint8_t> coverage;  // rowStride * blackBoxHeight bytes, levels 0 ... 64
 
     // What the outline occupies in bytes; 0 when the character has no ink.
-    std::size_t byteSize() const { return coverage.size(); }
+    std::size_t ByteSize() const { return coverage.size(); }
 };
 
 // Whether a character takes the selected face's weight or the regular one
@@ -33,16 +33,16 @@ class FontRasterizer {
     // Selects the face by its name (UTF-8, as a game names it, often a
     // Windows face such as "ＭＳ ゴシック"). A name the system lacks is served
     // by the closest Japanese face. False when no face at all could be opened.
-    virtual bool selectFace(std::string_view faceNameUtf8, bool bold) = 0;
+    virtual bool SelectFace(std::string_view faceNameUtf8, bool bold) = 0;
     // The ascent of the selected face at `pointSize` points, in pixels.
-    virtual int ascent(int pointSize) = 0;
+    virtual int Ascent(int pointSize) = 0;
     // Renders the one character of `utf8Character` at `pointSize` points.
     // Nothing when there is no face or the character cannot be rendered;
     // a character without ink (a space) yields an empty outline.
-    virtual std::optional<GlyphOutline> render(std::string_view utf8Character, int pointSize,
+    virtual std::optional<GlyphOutline> Render(std::string_view utf8Character, int pointSize,
                                                GlyphWeight weight) = 0;
-    std::optional<GlyphOutline> render(std::string_view utf8Character, int pointSize) {
-        return render(utf8Character, pointSize, GlyphWeight::AsSelected);
+    std::optional<GlyphOutline> Render(std::string_view utf8Character, int pointSize) {
+        return Render(utf8Character, pointSize, GlyphWeight::AsSelected);
     }
 };
 

@@ -54,12 +54,12 @@ struct InputEvent {
 };
 
 class EventSource {
-public:
+  public:
     virtual ~EventSource() = default;
     // The next event that is due, if any. Never blocks.
     virtual bool poll(InputEvent& event) = 0;
     // Where the mouse is, in stage coordinates.
-    virtual void mousePosition(int& x, int& y) = 0;
+    virtual void MousePosition(int& x, int& y) = 0;
 };
 
 }  // namespace vellum

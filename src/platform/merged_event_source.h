@@ -9,22 +9,22 @@ namespace vellum {
 // they are due, the player's as they happen. The mouse is where the last
 // mouse event of either put it.
 class MergedEventSource : public EventSource {
-public:
+  public:
     MergedEventSource(std::unique_ptr<EventSource> scripted, std::unique_ptr<EventSource> live)
         : scripted_(std::move(scripted)), live_(std::move(live)) {}
 
     bool poll(InputEvent& event) override {
         for (EventSource* source : {scripted_.get(), live_.get()}) {
             if (!source->poll(event)) continue;
-            if (movesMouse(event)) mouseSource_ = source;
+            if (MovesMouse(event)) mouseSource_ = source;
             return true;
         }
         return false;
     }
-    void mousePosition(int& x, int& y) override { mouseSource_->mousePosition(x, y); }
+    void MousePosition(int& x, int& y) override { mouseSource_->MousePosition(x, y); }
 
-private:
-    static bool movesMouse(const InputEvent& e) {
+  private:
+    static bool MovesMouse(const InputEvent& e) {
         return e.type == InputEvent::Type::MouseMove || e.type == InputEvent::Type::MouseDown ||
                e.type == InputEvent::Type::MouseUp;
     }

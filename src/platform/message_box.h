@@ -8,9 +8,9 @@ enum class MessageAnswer { Ok, Cancel, Yes, No };
 
 // Modal message boxes. The first button of a set is the default.
 class MessageBoxHost {
-public:
+  public:
     virtual ~MessageBoxHost() = default;
-    virtual MessageAnswer ask(const std::string& textUtf8, const std::string& captionUtf8,
+    virtual MessageAnswer Ask(const std::string& textUtf8, const std::string& captionUtf8,
                               MessageButtons buttons) = 0;
 };
 

@@ -7,7 +7,7 @@
 
 namespace vellum {
 
-bool writePng(const std::string& path, const PixelView& picture) {
+bool WritePng(const std::string& path, const PixelView& picture) {
     if (!picture.pixels || picture.width <= 0 || picture.height <= 0) return false;
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
@@ -17,8 +17,9 @@ bool writePng(const std::string& path, const PixelView& picture) {
     std::vector<png_byte> row(std::size_t(picture.width) * 3);
     if (ok && setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, file);
-        png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8, PNG_COLOR_TYPE_RGB,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8,
+                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
         for (int y = 0; y < picture.height; ++y) {
             const std::uint8_t* src = picture.pixels + std::size_t(y) * std::size_t(picture.stride);

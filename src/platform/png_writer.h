@@ -6,6 +6,6 @@
 namespace vellum {
 
 // Writes a blue-green-red picture as an RGB PNG file.
-bool writePng(const std::string& path, const PixelView& picture);
+bool WritePng(const std::string& path, const PixelView& picture);
 
 }  // namespace vellum

@@ -6,7 +6,7 @@ namespace vellum {
 // Opens a document or web address with the desktop's default handler. The
 // address is handed over as one argument; no shell ever parses it.
 class Shell {
-public:
+  public:
     virtual ~Shell() = default;
     virtual bool open(const std::string& target) = 0;
 };

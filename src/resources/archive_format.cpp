@@ -11,21 +11,21 @@ namespace {
 
 constexpr std::uint64_t kMaxArchiveSize = std::uint64_t(std::numeric_limits<std::int32_t>::max());
 
-std::uint64_t entrySize(ArchiveLayout layout, std::uint32_t nameWidth) {
+std::uint64_t EntrySize(ArchiveLayout layout, std::uint32_t nameWidth) {
     return layout == ArchiveLayout::Script ? kScriptEntrySize : std::uint64_t(nameWidth) + 8;
 }
 
-std::uint64_t headerSize(ArchiveLayout layout) {
+std::uint64_t HeaderSize(ArchiveLayout layout) {
     return layout == ArchiveLayout::Script ? 4 : 8;
 }
 
-std::string nameFromField(std::span<const std::uint8_t> field) {
+std::string NameFromField(std::span<const std::uint8_t> field) {
     std::size_t length = 0;
     while (length < field.size() && field[length] != 0) ++length;
-    return upperCaseSjis(std::string_view(reinterpret_cast<const char*>(field.data()), length));
+    return UpperCaseSjis(std::string_view(reinterpret_cast<const char*>(field.data()), length));
 }
 
-bool liesInside(std::int32_t offset, std::int32_t size, std::uint64_t fileSize) {
+bool LiesInside(std::int32_t offset, std::int32_t size, std::uint64_t fileSize) {
     if (offset < 0 || size < 0) return false;
     return std::uint64_t(offset) <= fileSize && std::uint64_t(size) <= fileSize - std::uint64_t(offset);
 }
@@ -35,12 +35,12 @@ bool liesInside(std::int32_t offset, std::int32_t size, std::uint64_t fileSize) 
 bool SameMemberName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (isLeadByte(std::uint8_t(a[i]))) {
+        if (IsLeadByte(std::uint8_t(a[i]))) {
             if (a[i] != b[i]) return false;
             if (++i < a.size() && a[i] != b[i]) return false;
             continue;
         }
-        if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
     }
     return true;
 }
@@ -48,16 +48,16 @@ bool SameMemberName(std::string_view a, std::string_view b) {
 std::optional<std::uint64_t> ArchiveDirectorySize(std::span<const std::uint8_t> head, ArchiveLayout layout,
                                                   std::uint64_t fileSize) {
     ByteReader reader(head);
-    auto count = reader.i32();
+    auto count = reader.I32();
     if (!count || *count < 0) return std::nullopt;
     std::uint32_t nameWidth = std::uint32_t(kScriptNameWidth);
     if (layout == ArchiveLayout::Sized) {
-        auto width = reader.i32();
+        auto width = reader.I32();
         if (!width || *width < 1) return std::nullopt;
         nameWidth = std::uint32_t(*width);
     }
     // At most 2^31 entries of at most 2^31 + 7 bytes: no overflow in 64 bits.
-    const std::uint64_t size = headerSize(layout) + std::uint64_t(*count) * entrySize(layout, nameWidth);
+    const std::uint64_t size = HeaderSize(layout) + std::uint64_t(*count) * EntrySize(layout, nameWidth);
     if (size > fileSize) return std::nullopt;
     return size;
 }
@@ -71,17 +71,17 @@ std::optional<ArchiveDirectory> ParseArchiveDirectory(std::span<const std::uint8
     ArchiveDirectory dir;
     dir.layout = layout;
     dir.directoryEnd = *size;
-    const std::int32_t count = *reader.i32();
+    const std::int32_t count = *reader.I32();
     dir.nameWidth =
-        layout == ArchiveLayout::Script ? std::uint32_t(kScriptNameWidth) : std::uint32_t(*reader.i32());
+        layout == ArchiveLayout::Script ? std::uint32_t(kScriptNameWidth) : std::uint32_t(*reader.I32());
     for (std::int32_t i = 0; i < count; ++i) {
         // The size check above guarantees every field is there.
         auto field = reader.bytes(dir.nameWidth);
-        auto offset = reader.i32();
-        auto length = reader.i32();
+        auto offset = reader.I32();
+        auto length = reader.I32();
         if (!field || !offset || !length) return std::nullopt;
-        ArchiveMember member{nameFromField(*field), std::uint32_t(*offset), std::uint32_t(*length)};
-        if (liesInside(*offset, *length, fileSize)) {
+        ArchiveMember member{NameFromField(*field), std::uint32_t(*offset), std::uint32_t(*length)};
+        if (LiesInside(*offset, *length, fileSize)) {
             dir.members.push_back(std::move(member));
         } else {
             dir.damaged.push_back(std::move(member));
@@ -92,11 +92,11 @@ std::optional<ArchiveDirectory> ParseArchiveDirectory(std::span<const std::uint8
 
 std::optional<ArchiveDirectory> ReadArchiveDirectory(FileSystem& files, const std::string& path,
                                                      ArchiveLayout layout) {
-    auto fileSize = files.fileSize(path);
+    auto fileSize = files.FileSize(path);
     if (!fileSize) return std::nullopt;
-    auto head = files.readRange(path, 0, std::size_t(std::min<std::uint64_t>(*fileSize, 8)));
+    auto head = files.ReadRange(path, 0, std::size_t(std::min<std::uint64_t>(*fileSize, 8)));
     auto dirSize = head ? ArchiveDirectorySize(*head, layout, *fileSize) : std::nullopt;
-    auto bytes = dirSize ? files.readRange(path, 0, std::size_t(*dirSize)) : std::nullopt;
+    auto bytes = dirSize ? files.ReadRange(path, 0, std::size_t(*dirSize)) : std::nullopt;
     if (!bytes) return std::nullopt;
     return ParseArchiveDirectory(*bytes, layout, *fileSize);
 }
@@ -141,7 +141,7 @@ std::optional<std::vector<std::uint8_t>> WriteArchive(ArchiveLayout layout,
         error = "name width " + std::to_string(nameWidth) + " is too large";
         return std::nullopt;
     }
-    std::uint64_t total = headerSize(layout) + std::uint64_t(entries.size()) * entrySize(layout, nameWidth);
+    std::uint64_t total = HeaderSize(layout) + std::uint64_t(entries.size()) * EntrySize(layout, nameWidth);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto& name = entries[i].name;
         const std::string which = "member " + std::to_string(i + 1);
@@ -162,18 +162,18 @@ std::optional<std::vector<std::uint8_t>> WriteArchive(ArchiveLayout layout,
     }
 
     ByteWriter out;
-    out.i32(std::int32_t(entries.size()));
-    if (layout == ArchiveLayout::Sized) out.i32(std::int32_t(nameWidth));
-    std::uint64_t offset = headerSize(layout) + std::uint64_t(entries.size()) * entrySize(layout, nameWidth);
+    out.I32(std::int32_t(entries.size()));
+    if (layout == ArchiveLayout::Sized) out.I32(std::int32_t(nameWidth));
+    std::uint64_t offset = HeaderSize(layout) + std::uint64_t(entries.size()) * EntrySize(layout, nameWidth);
     for (const auto& entry : entries) {
         out.bytes(std::span(reinterpret_cast<const std::uint8_t*>(entry.name.data()), entry.name.size()));
-        out.zeros(nameWidth - entry.name.size());
-        out.i32(std::int32_t(offset));
-        out.i32(std::int32_t(entry.data.size()));
+        out.Zeros(nameWidth - entry.name.size());
+        out.I32(std::int32_t(offset));
+        out.I32(std::int32_t(entry.data.size()));
         offset += entry.data.size();
     }
     for (const auto& entry : entries) out.bytes(entry.data);
-    return out.take();
+    return out.Take();
 }
 
 }  // namespace vellum

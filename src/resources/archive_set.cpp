@@ -7,7 +7,7 @@
 namespace vellum {
 namespace {
 
-std::string joinPath(const std::string& dir, const std::string& name) {
+std::string JoinPath(const std::string& dir, const std::string& name) {
     if (dir.empty()) return name;
     if (dir.back() == '/') return dir + name;
     return dir + "/" + name;
@@ -16,26 +16,26 @@ std::string joinPath(const std::string& dir, const std::string& name) {
 // CDDir names a folder; "NULL" (the default) or nothing means none. One
 // trailing backslash is dropped as the setting has always allowed it; a
 // relative folder is taken from the game folder, the engine's working folder.
-std::string alternateDataDir(const std::string& gameDir, const std::string& cdDir) {
+std::string AlternateDataDir(const std::string& gameDir, const std::string& cdDir) {
     if (cdDir == kNoAlternateDataDir) return {};
     std::string alt = cdDir;
     if (!alt.empty() && alt.back() == '\\') alt.pop_back();
     if (alt.empty()) return {};
-    if (alt.front() != '/') alt = joinPath(gameDir, alt);
+    if (alt.front() != '/') alt = JoinPath(gameDir, alt);
     return alt;
 }
 
-bool fileExists(FileSystem& files, const std::string& path) {
-    return files.fileSize(path).has_value();
+bool FileExists(FileSystem& files, const std::string& path) {
+    return files.FileSize(path).has_value();
 }
 
-ArchiveIndex absentIndex(ArchiveLayout layout) {
+ArchiveIndex AbsentIndex(ArchiveLayout layout) {
     ArchiveIndex index;
     index.layout = layout;
     return index;
 }
 
-std::string numbered(const char* stem, int number) {
+std::string Numbered(const char* stem, int number) {
     return stem + std::to_string(number) + ".vlm";
 }
 
@@ -51,11 +51,11 @@ const ArchiveMember* ArchiveIndex::find(std::string_view name) const {
 ArchiveIndex ReadArchiveIndex(FileSystem& files, const std::string& path, ArchiveLayout layout) {
     auto dir = ReadArchiveDirectory(files, path, layout);
     if (!dir) {
-        logDebug("archive " + path + ": missing, unreadable or its directory does not fit in the file");
-        return absentIndex(layout);
+        LogDebug("archive " + path + ": missing, unreadable or its directory does not fit in the file");
+        return AbsentIndex(layout);
     }
     for (const auto& member : dir->damaged) {
-        logDebug("archive " + path + ": a member at offset " + std::to_string(std::int32_t(member.offset)) +
+        LogDebug("archive " + path + ": a member at offset " + std::to_string(std::int32_t(member.offset)) +
                  " of size " + std::to_string(std::int32_t(member.size)) +
                  " lies outside the file; it counts as missing");
     }
@@ -69,18 +69,18 @@ ArchiveIndex ReadArchiveIndex(FileSystem& files, const std::string& path, Archiv
 
 std::string ChooseArchivePath(FileSystem& files, const std::string& gameDir, const std::string& fileName,
                               bool mayUseAlternate, const std::string& cdDir) {
-    std::string local = joinPath(gameDir, fileName);
-    if (fileExists(files, local)) return local;
+    std::string local = JoinPath(gameDir, fileName);
+    if (FileExists(files, local)) return local;
     if (!mayUseAlternate) return {};
-    std::string alt = alternateDataDir(gameDir, cdDir);
+    std::string alt = AlternateDataDir(gameDir, cdDir);
     if (alt.empty()) return {};
-    std::string candidate = joinPath(alt, fileName);
-    return fileExists(files, candidate) ? candidate : std::string{};
+    std::string candidate = JoinPath(alt, fileName);
+    return FileExists(files, candidate) ? candidate : std::string{};
 }
 
 bool OpenScriptArchives(ArchiveSet& archives, FileSystem& files, const std::string& gameDir) {
-    archives.data = ReadArchiveIndex(files, joinPath(gameDir, "vx_data.vlm"), ArchiveLayout::Script);
-    archives.data2 = ReadArchiveIndex(files, joinPath(gameDir, "vx_data2.vlm"), ArchiveLayout::Script);
+    archives.data = ReadArchiveIndex(files, JoinPath(gameDir, "vx_data.vlm"), ArchiveLayout::Script);
+    archives.data2 = ReadArchiveIndex(files, JoinPath(gameDir, "vx_data2.vlm"), ArchiveLayout::Script);
     return archives.data.present();
 }
 
@@ -88,15 +88,15 @@ void OpenMediaArchives(ArchiveSet& archives, FileSystem& files, const std::strin
                        const ArchiveCounts& counts, const std::string& cdDir) {
     auto open = [&](ArchiveIndex& index, const std::string& fileName, bool withinCount) {
         std::string path = ChooseArchivePath(files, gameDir, fileName, withinCount, cdDir);
-        index = path.empty() ? absentIndex(ArchiveLayout::Sized)
+        index = path.empty() ? AbsentIndex(ArchiveLayout::Sized)
                              : ReadArchiveIndex(files, path, ArchiveLayout::Sized);
     };
     open(archives.gra[0], "vx_gra.vlm", counts.gra > 0);
-    for (int k = 1; k < 3; ++k) open(archives.gra[k], numbered("vx_gra", k + 1), k < counts.gra);
+    for (int k = 1; k < 3; ++k) open(archives.gra[k], Numbered("vx_gra", k + 1), k < counts.gra);
     open(archives.gjp, "vx_gjp.vlm", counts.gjp != 0);
-    for (int k = 0; k < 5; ++k) open(archives.wav[k], numbered("vx_wav", k + 1), k < counts.wav);
-    for (int k = 0; k < 3; ++k) open(archives.se[k], numbered("vx_se", k), k < counts.se);
-    for (int k = 0; k < 3; ++k) open(archives.ogg[k], numbered("vx_ogg", k + 1), k < counts.ogg);
+    for (int k = 0; k < 5; ++k) open(archives.wav[k], Numbered("vx_wav", k + 1), k < counts.wav);
+    for (int k = 0; k < 3; ++k) open(archives.se[k], Numbered("vx_se", k), k < counts.se);
+    for (int k = 0; k < 3; ++k) open(archives.ogg[k], Numbered("vx_ogg", k + 1), k < counts.ogg);
     open(archives.bgm, "vx_bgm.vlm", true);
     open(archives.anim, "vx_anim.vlm", counts.anim > 0);
     open(archives.anim2, "vx_anim2.vlm", counts.anim > 1);
@@ -105,7 +105,7 @@ void OpenMediaArchives(ArchiveSet& archives, FileSystem& files, const std::strin
 std::optional<std::vector<std::uint8_t>> ReadArchiveMember(FileSystem& files, const ArchiveIndex& archive,
                                                            const ArchiveMember& member) {
     if (!archive.present()) return std::nullopt;
-    return files.readRange(archive.path, member.offset, member.size);
+    return files.ReadRange(archive.path, member.offset, member.size);
 }
 
 std::optional<ScriptLocation> FindScriptMember(const ArchiveSet& archives, std::string_view name) {

@@ -9,7 +9,8 @@ int DefinitionWrapColumn(const GameDefinition& definition, bool fullScreenLayout
 }
 
 std::string_view DefinitionDefaultName(const GameDefinition& definition, int which) {
-    return which == 0 ? std::string_view(definition.DEFAULT_NAME) : std::string_view(definition.DEFAULT_NAME2);
+    return which == 0 ? std::string_view(definition.DEFAULT_NAME)
+                      : std::string_view(definition.DEFAULT_NAME2);
 }
 
 }  // namespace vellum

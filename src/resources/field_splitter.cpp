@@ -5,7 +5,7 @@
 namespace vellum {
 
 namespace {
-bool isSeparator(char c) {
+bool IsSeparator(char c) {
     return c == ',' || c == ':';
 }
 }  // namespace
@@ -14,12 +14,12 @@ std::string_view SplitField(std::string_view list, std::size_t k) {
     std::size_t start = 0;
     for (std::size_t seen = 0; seen < k; ++seen) {
         std::size_t i = start;
-        while (i < list.size() && !isSeparator(list[i])) ++i;
+        while (i < list.size() && !IsSeparator(list[i])) ++i;
         if (i == list.size()) return {};
         start = i + 1;
     }
     std::size_t end = start;
-    while (end < list.size() && !isSeparator(list[end])) ++end;
+    while (end < list.size() && !IsSeparator(list[end])) ++end;
     return list.substr(start, end - start);
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "base/log.h"
-#include "resources/field_splitter.h"
 #include "base/shift_jis.h"
+#include "resources/field_splitter.h"
 
 namespace vellum {
 namespace {
@@ -95,7 +95,7 @@ const KeyRule kKeyRules[] = {
 
 // Log text for bytes of the script: printable ASCII as is, anything else as
 // \xNN, so a Shift-JIS line never garbles the log.
-std::string printable(std::string_view text) {
+std::string Printable(std::string_view text) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
@@ -116,15 +116,15 @@ struct LineContext {
     std::string_view key;
 };
 
-int numberOrZero(std::string_view text, const LineContext& line) {
+int NumberOrZero(std::string_view text, const LineContext& line) {
     if (auto value = ParseDecimal(text)) return *value;
-    if (logEnabled(LogLevel::Warn))
-        logWarn("_config line " + std::to_string(line.number) + ": " + std::string(line.key) + ": \"" +
-                printable(text) + "\" is not an integer; 0 is used");
+    if (LogEnabled(LogLevel::Warn))
+        LogWarn("_config line " + std::to_string(line.number) + ": " + std::string(line.key) + ": \"" +
+                Printable(text) + "\" is not an integer; 0 is used");
     return 0;
 }
 
-void applyRule(const KeyRule& rule, std::string_view value, const LineContext& line, GameDefinition& out) {
+void ApplyRule(const KeyRule& rule, std::string_view value, const LineContext& line, GameDefinition& out) {
     switch (rule.form) {
         case Form::Text:
             rule.texts(out)[0] = std::string(value);
@@ -138,15 +138,15 @@ void applyRule(const KeyRule& rule, std::string_view value, const LineContext& l
             break;
         }
         case Form::Number:
-            rule.numbers(out)[0] = numberOrZero(value, line);
+            rule.numbers(out)[0] = NumberOrZero(value, line);
             break;
         case Form::FirstNumber:
-            rule.numbers(out)[0] = numberOrZero(SplitField(value, 0), line);
+            rule.numbers(out)[0] = NumberOrZero(SplitField(value, 0), line);
             break;
         case Form::Numbers: {
             auto numbers = rule.numbers(out);
             for (std::size_t k = 0; k < numbers.size(); ++k)
-                numbers[k] = numberOrZero(SplitField(value, k), line);
+                numbers[k] = NumberOrZero(SplitField(value, k), line);
             break;
         }
     }
@@ -154,18 +154,18 @@ void applyRule(const KeyRule& rule, std::string_view value, const LineContext& l
 
 // Field 0 says whether the button exists; the position and pictures of an
 // absent button are not read at all.
-void applyQuickButton(std::array<int, kQuickButtonFields>& button, std::string_view value,
+void ApplyQuickButton(std::array<int, kQuickButtonFields>& button, std::string_view value,
                       const LineContext& line) {
-    button[0] = numberOrZero(SplitField(value, 0), line);
+    button[0] = NumberOrZero(SplitField(value, 0), line);
     if (button[0] == 0) return;
-    for (std::size_t k = 1; k < button.size(); ++k) button[k] = numberOrZero(SplitField(value, k), line);
+    for (std::size_t k = 1; k < button.size(); ++k) button[k] = NumberOrZero(SplitField(value, k), line);
 }
 
-void applySpeaker(std::string_view value, const LineContext& line, GameDefinition& out) {
-    const int index = numberOrZero(SplitField(value, 0), line);
+void ApplySpeaker(std::string_view value, const LineContext& line, GameDefinition& out) {
+    const int index = NumberOrZero(SplitField(value, 0), line);
     if (index < 1 || index >= int(kSpeakerEntries)) {
-        if (logEnabled(LogLevel::Debug))
-            logDebug("_config line " + std::to_string(line.number) + ": NAME: entry " +
+        if (LogEnabled(LogLevel::Debug))
+            LogDebug("_config line " + std::to_string(line.number) + ": NAME: entry " +
                      std::to_string(index) + " is outside 1...59; ignored");
         return;
     }
@@ -175,17 +175,17 @@ void applySpeaker(std::string_view value, const LineContext& line, GameDefinitio
     entry.colour = SpeakerColour(SplitField(value, 2));
 }
 
-void applyLine(std::string_view key, std::string_view value, const LineContext& line, GameDefinition& out) {
+void ApplyLine(std::string_view key, std::string_view value, const LineContext& line, GameDefinition& out) {
     for (const KeyRule& rule : kKeyRules) {
-        if (rule.key == key) return applyRule(rule, value, line, out);
+        if (rule.key == key) return ApplyRule(rule, value, line, out);
     }
     for (std::size_t i = 0; i < kQuickButtons; ++i) {
-        if (kQuickButtonKeys[i] == key) return applyQuickButton(out.QB[i], value, line);
+        if (kQuickButtonKeys[i] == key) return ApplyQuickButton(out.QB[i], value, line);
     }
-    if (key == "NAME") applySpeaker(value, line, out);
+    if (key == "NAME") ApplySpeaker(value, line, out);
 }
 
-int colourComponent(char c) {
+int ColourComponent(char c) {
     if (c >= '0' && c <= '9') return (c - '0') * 16;
     if (c >= 'a' && c <= 'f') return (c - 'a' + 10) * 16;
     if (c >= 'A' && c <= 'F') return (c - 'A' + 10) * 16;
@@ -199,7 +199,7 @@ std::uint32_t SpeakerColour(std::string_view field) {
     if (field.empty()) return 0xFFFFFF;
     std::uint32_t colour = 0;
     for (std::size_t i = 0; i < 3; ++i) {
-        const int component = i < field.size() ? colourComponent(field[i]) : 0;
+        const int component = i < field.size() ? ColourComponent(field[i]) : 0;
         colour |= std::uint32_t(component) << (8 * i);
     }
     return colour;
@@ -221,9 +221,9 @@ void ReadGameDefinition(std::span<const std::uint8_t> lines, GameDefinition& out
         if (line.empty() || line[0] == ';' || line[0] == '*') continue;
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos) continue;
-        const std::string key = upperCaseSjis(line.substr(0, colon));
+        const std::string key = UpperCaseSjis(line.substr(0, colon));
         context.key = key;
-        applyLine(key, line.substr(colon + 1), context, out);
+        ApplyLine(key, line.substr(colon + 1), context, out);
     }
 }
 

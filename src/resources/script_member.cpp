@@ -11,7 +11,7 @@ void NegateBytes(std::span<std::uint8_t> bytes) {
 std::optional<std::vector<std::uint8_t>> ReadScriptText(FileSystem& files, const ScriptLocation& location) {
     if (!location.archive || !location.member) return std::nullopt;
     if (location.member->size > kScriptBufferSize) {
-        logDebug("script member in " + location.archive->path + " is " +
+        LogDebug("script member in " + location.archive->path + " is " +
                  std::to_string(location.member->size) + " bytes, larger than the " +
                  std::to_string(kScriptBufferSize) + "-byte script buffer; refused");
         return std::nullopt;

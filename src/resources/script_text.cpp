@@ -11,7 +11,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Length of the UTF-8 sequence that starts at `text[pos]` and its code point;
 // nothing when the sequence is not valid UTF-8.
-std::optional<std::pair<std::size_t, char32_t>> nextCodePoint(std::string_view text, std::size_t pos) {
+std::optional<std::pair<std::size_t, char32_t>> NextCodePoint(std::string_view text, std::size_t pos) {
     const auto lead = std::uint8_t(text[pos]);
     std::size_t length = lead < 0x80           ? 1
                          : (lead >> 5) == 0x6  ? 2
@@ -28,7 +28,7 @@ std::optional<std::pair<std::size_t, char32_t>> nextCodePoint(std::string_view t
     return std::pair{length, code};
 }
 
-std::string codePointName(char32_t code) {
+std::string CodePointName(char32_t code) {
     char digits[8];
     auto end = std::to_chars(digits, digits + sizeof digits, std::uint32_t(code), 16).ptr;
     std::string hex(digits, end);
@@ -37,13 +37,13 @@ std::string codePointName(char32_t code) {
 }
 
 // Explains why `line` has no code page 932 form: the first character that fails.
-std::string unencodableReason(std::string_view line, TextCodec& codec) {
+std::string UnencodableReason(std::string_view line, TextCodec& codec) {
     for (std::size_t pos = 0; pos < line.size();) {
-        auto next = nextCodePoint(line, pos);
+        auto next = NextCodePoint(line, pos);
         if (!next) return "the text is not valid UTF-8 at byte " + std::to_string(pos + 1);
         std::string_view character = line.substr(pos, next->first);
-        if (!codec.fromUtf8(character)) {
-            return "character " + codePointName(next->second) + " \"" + std::string(character) +
+        if (!codec.FromUtf8(character)) {
+            return "character " + CodePointName(next->second) + " \"" + std::string(character) +
                    "\" has no code page 932 form";
         }
         pos += next->first;
@@ -68,7 +68,7 @@ std::optional<std::string> DecodeScriptText(std::span<const std::uint8_t> stored
             error = {lineNumber, "the line holds a line break byte, which script lines cannot hold"};
             return std::nullopt;
         }
-        std::string utf8 = codec.toUtf8(line);
+        std::string utf8 = codec.ToUtf8(line);
         if (utf8.find(kReplacementCharacter) != std::string::npos) {
             error = {lineNumber, "the line holds bytes that are not code page 932 text"};
             return std::nullopt;
@@ -100,9 +100,9 @@ std::optional<std::vector<std::uint8_t>> EncodeScriptText(std::string_view utf8,
             error = {lineNumber, "a zero character inside the line"};
             return std::nullopt;
         }
-        auto bytes = codec.fromUtf8(line);
+        auto bytes = codec.FromUtf8(line);
         if (!bytes) {
-            error = {lineNumber, unencodableReason(line, codec)};
+            error = {lineNumber, UnencodableReason(line, codec)};
             return std::nullopt;
         }
         if (bytes->size() > kScriptLineLimit) {

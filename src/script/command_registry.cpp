@@ -25,15 +25,15 @@ const std::array<CommandKeyword, kCommandCount> CommandTable = {{
 }};
 
 std::optional<MatchedCommand> MatchCommand(std::string_view line) {
-    line = untilTerminator(line);
+    line = UntilTerminator(line);
     if (line.empty()) return std::nullopt;
     const std::string_view text = line.substr(1);
     for (int i = 0; i < kCommandCount; ++i) {
         const CommandKeyword& entry = CommandTable[std::size_t(i)];
-        if (!startsWithIgnoreCase(text, entry.keyword)) continue;
+        if (!StartsWithIgnoreCase(text, entry.keyword)) continue;
         MatchedCommand matched{CommandId(i), {}};
         std::size_t start = std::size_t(entry.argumentOffset);
-        if (matched.id == CommandId::Anim && text.size() > 4 && asciiUpper(text[4]) == 'Q') {
+        if (matched.id == CommandId::Anim && text.size() > 4 && AsciiUpper(text[4]) == 'Q') {
             matched.enlarged = true;
             start = 7;
         }
@@ -44,13 +44,23 @@ std::optional<MatchedCommand> MatchCommand(std::string_view line) {
 }
 
 const std::array<InlineTagKeyword, kInlineTagCount> InlineTagTable = {{
-    {"gra", 4},  {"1", 0}, {"2", 0}, {"col", 4}, {"wait", 5}, {"cv ", 3},
-    {"clrb", 5}, {"delay", 6}, {"?", 1}, {"$", 1}, {"spr", 4}, {"bg", 3},
+    {"gra", 4},
+    {"1", 0},
+    {"2", 0},
+    {"col", 4},
+    {"wait", 5},
+    {"cv ", 3},
+    {"clrb", 5},
+    {"delay", 6},
+    {"?", 1},
+    {"$", 1},
+    {"spr", 4},
+    {"bg", 3},
 }};
 
 std::optional<InlineTagId> MatchInlineTag(std::string_view tag) {
     for (int i = 0; i < kInlineTagCount; ++i)
-        if (startsWithIgnoreCase(tag, InlineTagTable[std::size_t(i)].name)) return InlineTagId(i);
+        if (StartsWithIgnoreCase(tag, InlineTagTable[std::size_t(i)].name)) return InlineTagId(i);
     return std::nullopt;
 }
 
@@ -83,14 +93,14 @@ void CommandRegistry::RegisterTextCursorReset(std::function<void()> reset) {
 }
 
 CommandResult CommandRegistry::Dispatch(std::string_view line) const {
-    line = untilTerminator(line);
+    line = UntilTerminator(line);
     const auto command = MatchCommand(line);
     if (!command) {
-        logDebug("unknown command ignored: " + std::string(line));
+        LogDebug("unknown command ignored: " + std::string(line));
         return CommandResult::Continue;
     }
     const Entry& entry = commands_[std::size_t(command->id)];
-    if (entry.unsupported) logDebug("command not supported yet: " + std::string(line));
+    if (entry.unsupported) LogDebug("command not supported yet: " + std::string(line));
     if (!entry.handler) return CommandResult::Continue;
     return entry.handler(CommandInvocation{command->argument, line, command->enlarged});
 }

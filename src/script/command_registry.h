@@ -57,7 +57,20 @@ enum class LineFlow {
 
 // The inline tags of story text ("[gra ...]" and the others), in the order
 // they are matched; the number is the position in InlineTagTable.
-enum class InlineTagId : int { Gra, Narrow, Wide, Col, Wait, Cv, Clrb, Delay, Expression, StringVariable, Spr, Bg };
+enum class InlineTagId : int {
+    Gra,
+    Narrow,
+    Wide,
+    Col,
+    Wait,
+    Cv,
+    Clrb,
+    Delay,
+    Expression,
+    StringVariable,
+    Spr,
+    Bg
+};
 
 struct InlineTagKeyword {
     std::string_view name;
@@ -86,7 +99,7 @@ using InlineTagHandler = std::function<LineFlow(std::string_view argument)>;
 // and asks the registry what they do. Commands a game may use that are not
 // built yet are registered as unsupported: they are logged and end as given.
 class CommandRegistry {
-public:
+  public:
     void Register(CommandId id, CommandHandler handler);
     // A command not built yet: it is logged, then `endsAs` keeps the game's
     // flow as the finished command will (its decision point and result).
@@ -112,7 +125,7 @@ public:
         if (textCursorReset_) textCursorReset_();
     }
 
-private:
+  private:
     struct Entry {
         CommandHandler handler;
         bool unsupported = false;

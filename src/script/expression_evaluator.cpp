@@ -11,11 +11,11 @@ namespace {
 
 enum class Operator { Add, Subtract, Multiply, Divide, Remainder, And, Or, Xor };
 
-bool isDigit(char c) {
+bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::int32_t apply(Operator op, std::int32_t a, std::int32_t x) {
+std::int32_t Apply(Operator op, std::int32_t a, std::int32_t x) {
     const auto ua = std::uint32_t(a);
     const auto ux = std::uint32_t(x);
     switch (op) {
@@ -42,7 +42,7 @@ std::int32_t apply(Operator op, std::int32_t a, std::int32_t x) {
     return 0;
 }
 
-std::optional<Operator> oneByteOperator(char c) {
+std::optional<Operator> OneByteOperator(char c) {
     switch (c) {
         case '+':
             return Operator::Add;
@@ -60,7 +60,7 @@ std::optional<Operator> oneByteOperator(char c) {
 }
 
 // The byte after '_' of a two-byte operator.
-std::optional<Operator> twoByteOperator(char c) {
+std::optional<Operator> TwoByteOperator(char c) {
     switch (c) {
         case '&':
             return Operator::And;
@@ -74,7 +74,7 @@ std::optional<Operator> twoByteOperator(char c) {
 }
 
 // How many digits follow each variable letter.
-int referenceWidth(char letter) {
+int ReferenceWidth(char letter) {
     switch (letter) {
         case 'F':
         case 'E':
@@ -103,71 +103,71 @@ class Evaluator {
     ExpressionResult run() {
         while (pos_ < text_.size()) {
             const char c = text_[pos_];
-            if (isDigit(c)) {
+            if (IsDigit(c)) {
                 operand_ = std::int32_t(std::uint32_t(operand_) * 10u + std::uint32_t(c - '0'));
                 ++pos_;
-            } else if (auto op = oneByteOperator(c)) {
-                takeOperator(*op, 1);
-            } else if (c == '_' && pos_ + 1 < text_.size() && twoByteOperator(text_[pos_ + 1])) {
-                takeOperator(*twoByteOperator(text_[pos_ + 1]), 2);
+            } else if (auto op = OneByteOperator(c)) {
+                TakeOperator(*op, 1);
+            } else if (c == '_' && pos_ + 1 < text_.size() && TwoByteOperator(text_[pos_ + 1])) {
+                TakeOperator(*TwoByteOperator(text_[pos_ + 1]), 2);
             } else if (IsExpressionTerminator(c)) {
                 break;
             } else if (c == 'R') {
-                readRandom();
-            } else if (referenceWidth(c) != 0) {
-                readReference(c);
+                ReadRandom();
+            } else if (ReferenceWidth(c) != 0) {
+                ReadReference(c);
             } else {
-                fail(ExpressionFault::BadByte);
+                Fail(ExpressionFault::BadByte);
                 ++pos_;
             }
         }
         ExpressionResult result;
         result.end = pos_;
         result.fault = fault_;
-        if (result.valid()) result.value = apply(pending_, accumulator_, operand_);
+        if (result.valid()) result.value = Apply(pending_, accumulator_, operand_);
         return result;
     }
 
   private:
-    void takeOperator(Operator op, std::size_t length) {
-        accumulator_ = apply(pending_, accumulator_, operand_);
+    void TakeOperator(Operator op, std::size_t length) {
+        accumulator_ = Apply(pending_, accumulator_, operand_);
         pending_ = op;
         operand_ = 0;
         pos_ += length;
     }
 
-    void fail(ExpressionFault fault) {
+    void Fail(ExpressionFault fault) {
         if (fault_ == ExpressionFault::None) fault_ = fault;
     }
 
     // Counts the digits right after the letter at pos_, up to `limit`.
-    std::size_t digitsAfterLetter(std::size_t limit) const {
+    std::size_t DigitsAfterLetter(std::size_t limit) const {
         std::size_t count = 0;
-        while (count < limit && pos_ + 1 + count < text_.size() && isDigit(text_[pos_ + 1 + count])) ++count;
+        while (count < limit && pos_ + 1 + count < text_.size() && IsDigit(text_[pos_ + 1 + count])) ++count;
         return count;
     }
 
-    int numberAfterLetter(std::size_t digits) const {
+    int NumberAfterLetter(std::size_t digits) const {
         int number = 0;
         for (std::size_t i = 0; i < digits; ++i) number = number * 10 + (text_[pos_ + 1 + i] - '0');
         return number;
     }
 
-    void readReference(char letter) {
-        const auto width = std::size_t(referenceWidth(letter));
-        if (digitsAfterLetter(width) != width) {
+    void ReadReference(char letter) {
+        const auto width = std::size_t(ReferenceWidth(letter));
+        if (DigitsAfterLetter(width) != width) {
             // Only the letter is skipped, so that the digits and operators
             // after it still find the expression's end.
-            fail(ExpressionFault::BadReference);
+            Fail(ExpressionFault::BadReference);
             ++pos_;
             return;
         }
-        const int n = numberAfterLetter(width);
+        const int n = NumberAfterLetter(width);
         pos_ += 1 + width;
-        operand_ = state_ ? readVariable(*state_, letter, n) : 0;
+        operand_ = state_ ? ReadVariable(*state_, letter, n) : 0;
     }
 
-    std::int32_t readVariable(ExpressionContext& context, char letter, int n) {
+    std::int32_t ReadVariable(ExpressionContext& context, char letter, int n) {
         const VariableBanks& vars = context.vars;
         switch (letter) {
             case 'F':
@@ -185,7 +185,7 @@ class Evaluator {
             case 'P': {
                 const std::int32_t element = vars.V(n);
                 if (element < 0 || element >= kIndirectElementLimit) {
-                    fail(ExpressionFault::IndirectOutOfRange);
+                    Fail(ExpressionFault::IndirectOutOfRange);
                     return 0;
                 }
                 return ReadValueElement(context, element);
@@ -195,17 +195,17 @@ class Evaluator {
         }
     }
 
-    void readRandom() {
-        const std::size_t digits = digitsAfterLetter(kMaxRandomDigits);
+    void ReadRandom() {
+        const std::size_t digits = DigitsAfterLetter(kMaxRandomDigits);
         if (digits == 0) {
-            fail(ExpressionFault::BadReference);
+            Fail(ExpressionFault::BadReference);
             ++pos_;
             return;
         }
-        const int range = numberAfterLetter(digits);
+        const int range = NumberAfterLetter(digits);
         pos_ += 1 + digits;
         if (range == 0) {
-            fail(ExpressionFault::ZeroRandomRange);
+            Fail(ExpressionFault::ZeroRandomRange);
             operand_ = 0;
             return;
         }

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "script/script_context.h"
 #include "base/log.h"
-#include "script/expression_evaluator.h"
-#include "script/system_values.h"
 #include "base/shift_jis.h"
+#include "script/expression_evaluator.h"
+#include "script/script_context.h"
+#include "script/system_values.h"
 
 namespace vellum {
 namespace {
@@ -15,9 +15,8 @@ namespace {
 constexpr unsigned char kWideBlankLead = 0x81;
 constexpr unsigned char kWideBlankTrail = 0x40;
 
-
 // Script text as a log can show it: Shift-JIS and control bytes as \xNN.
-std::string printable(std::string_view text) {
+std::string Printable(std::string_view text) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (const char c : text) {
@@ -35,14 +34,14 @@ std::string printable(std::string_view text) {
 
 // Upper-cases ASCII letters and removes blanks, tabs and full-width blanks.
 // The second byte of a Shift-JIS character is kept as it is.
-std::string normaliseAssignments(std::string_view text) {
+std::string NormaliseAssignments(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size() && text[i] != '\0'; ++i) {
         const char c = text[i];
         if (c == ' ' || c == '\t') continue;
-        if (!isLeadByte(std::uint8_t(c))) {
-            out += asciiUpper(c);
+        if (!IsLeadByte(std::uint8_t(c))) {
+            out += AsciiUpper(c);
             continue;
         }
         const bool hasTrail = i + 1 < text.size() && text[i + 1] != '\0';
@@ -58,7 +57,7 @@ std::string normaliseAssignments(std::string_view text) {
 }
 
 // Exactly `width` decimal digits.
-std::optional<int> fixedWidthNumber(std::string_view digits, std::size_t width) {
+std::optional<int> FixedWidthNumber(std::string_view digits, std::size_t width) {
     if (digits.size() != width) return std::nullopt;
     int number = 0;
     for (const char c : digits) {
@@ -69,7 +68,7 @@ std::optional<int> fixedWidthNumber(std::string_view digits, std::size_t width) 
 }
 
 // Stores one value; returns why it could not be stored, or null.
-const char* storeTarget(ExpressionContext& context, char letter, std::optional<int> n, std::int32_t value) {
+const char* StoreTarget(ExpressionContext& context, char letter, std::optional<int> n, std::int32_t value) {
     if (letter != 'F' && letter != 'E' && letter != 'T' && letter != 'V' && letter != 'S' && letter != 'G' &&
         letter != 'P')
         return "unknown target";
@@ -110,33 +109,33 @@ const char* storeTarget(ExpressionContext& context, char letter, std::optional<i
 
 // One TARGET=EXPRESSION. The byte after the target's number is where '='
 // belongs; it is not checked, as scripts have always been read that way.
-void assignOne(ExpressionContext& context, std::string_view rest) {
+void AssignOne(ExpressionContext& context, std::string_view rest) {
     if (rest.empty() || rest[0] == ';') return;
     const char letter = rest[0];
     const std::size_t width = letter == 'T' ? 4 : letter == 'G' ? 1 : 3;
     const ExpressionResult result = EvaluateExpression(context, rest, 1 + width + 1);
-    const auto n = fixedWidthNumber(rest.substr(1, width), width);
-    const char* error = storeTarget(context, letter, n, result.value);
-    if (!logEnabled(LogLevel::Debug)) return;
-    const std::string statement = printable(rest.substr(0, rest.find(';')));
+    const auto n = FixedWidthNumber(rest.substr(1, width), width);
+    const char* error = StoreTarget(context, letter, n, result.value);
+    if (!LogEnabled(LogLevel::Debug)) return;
+    const std::string statement = Printable(rest.substr(0, rest.find(';')));
     if (!result.valid())
-        logDebug("assignment \"" + statement + "\": invalid expression (" +
+        LogDebug("assignment \"" + statement + "\": invalid expression (" +
                  DescribeExpressionFault(result.fault) + "), value 0");
-    if (error) logDebug("assignment \"" + statement + "\" not stored: " + error);
+    if (error) LogDebug("assignment \"" + statement + "\" not stored: " + error);
 }
 
 enum class Comparison { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
 
-bool isComparisonByte(char c) {
+bool IsComparisonByte(char c) {
     return c == '=' || c == '!' || c == '<' || c == '>';
 }
 
 // The comparison operator at `pos` and its length; none for a byte that is
 // no operator or for a combination the language does not have (=>, <>, ===).
-std::optional<Comparison> comparisonAt(std::string_view s, std::size_t pos, std::size_t& length) {
+std::optional<Comparison> ComparisonAt(std::string_view s, std::size_t pos, std::size_t& length) {
     const bool withEqual = pos + 1 < s.size() && s[pos + 1] == '=';
     length = withEqual ? 2 : 1;
-    if (pos + length < s.size() && isComparisonByte(s[pos + length])) return std::nullopt;
+    if (pos + length < s.size() && IsComparisonByte(s[pos + length])) return std::nullopt;
     switch (s[pos]) {
         case '=':
             return Comparison::Equal;
@@ -151,7 +150,7 @@ std::optional<Comparison> comparisonAt(std::string_view s, std::size_t pos, std:
     }
 }
 
-bool compare(Comparison comparison, std::int32_t a, std::int32_t b) {
+bool Compare(Comparison comparison, std::int32_t a, std::int32_t b) {
     switch (comparison) {
         case Comparison::Equal:
             return a == b;
@@ -171,14 +170,14 @@ bool compare(Comparison comparison, std::int32_t a, std::int32_t b) {
 
 // The condition as it is tested: the text after an optional '(' up to ')',
 // letters upper-cased, blanks (not tabs) dropped. None when it is too long.
-std::optional<std::string> copyCondition(std::string_view text) {
+std::optional<std::string> CopyCondition(std::string_view text) {
     std::size_t pos = (!text.empty() && text[0] == '(') ? 1 : 0;
     std::string copy;
     for (; pos < text.size(); ++pos) {
         const char c = text[pos];
         if (c == ')' || c == '\0') break;
         if (c == ' ') continue;
-        copy += asciiUpper(c);
+        copy += AsciiUpper(c);
         if (copy.size() >= kMaxConditionBytes) return std::nullopt;
     }
     return copy;
@@ -192,7 +191,7 @@ struct ConditionWalk {
 // Walks the comparisons from left to right. With a state it tests them and
 // stops where & or | decides the result; without one it only checks every
 // comparison's form, reading no variable and drawing no random number.
-ConditionWalk walkCondition(ExpressionContext* context, std::string_view s) {
+ConditionWalk WalkCondition(ExpressionContext* context, std::string_view s) {
     auto evaluate = [&](std::size_t start) {
         return context ? EvaluateExpression(*context, s, start) : CheckExpression(s, start);
     };
@@ -202,11 +201,11 @@ ConditionWalk walkCondition(ExpressionContext* context, std::string_view s) {
         if (!left.valid()) return {false, DescribeExpressionFault(left.fault)};
         if (left.end >= s.size()) return {false, "a comparison without an operator"};
         std::size_t length = 0;
-        const auto comparison = comparisonAt(s, left.end, length);
+        const auto comparison = ComparisonAt(s, left.end, length);
         if (!comparison) return {false, "an unknown comparison operator"};
         const ExpressionResult right = evaluate(left.end + length);
         if (!right.valid()) return {false, DescribeExpressionFault(right.fault)};
-        const bool result = compare(*comparison, left.value, right.value);
+        const bool result = Compare(*comparison, left.value, right.value);
         if (right.end >= s.size()) return {result, nullptr};
         const char joint = s[right.end];
         if (context && joint == '&' && !result) return {false, nullptr};
@@ -216,18 +215,18 @@ ConditionWalk walkCondition(ExpressionContext* context, std::string_view s) {
     }
 }
 
-ConditionResult refuse(std::string_view text, const char* reason) {
-    if (logEnabled(LogLevel::Debug)) logDebug("condition \"" + printable(text) + "\" refused: " + reason);
+ConditionResult Refuse(std::string_view text, const char* reason) {
+    if (LogEnabled(LogLevel::Debug)) LogDebug("condition \"" + Printable(text) + "\" refused: " + reason);
     return {false, true};
 }
 
 }  // namespace
 
 void RunAssignments(ExpressionContext& context, std::string_view text) {
-    const std::string normalised = normaliseAssignments(text);
+    const std::string normalised = NormaliseAssignments(text);
     std::string_view rest = normalised;
     while (true) {
-        assignOne(context, rest);
+        AssignOne(context, rest);
         const std::size_t semicolon = rest.find(';');
         if (semicolon == std::string_view::npos) break;
         rest.remove_prefix(semicolon + 1);
@@ -235,14 +234,14 @@ void RunAssignments(ExpressionContext& context, std::string_view text) {
 }
 
 ConditionResult EvaluateCondition(ExpressionContext& context, std::string_view text) {
-    const auto condition = copyCondition(text);
-    if (!condition) return refuse(text, "400 bytes or more");
+    const auto condition = CopyCondition(text);
+    if (!condition) return Refuse(text, "400 bytes or more");
     // The form is checked in full first, so that whether a condition is
     // refused does not depend on the values that short-circuit it.
-    if (const ConditionWalk check = walkCondition(nullptr, *condition); check.refusal)
-        return refuse(text, check.refusal);
-    const ConditionWalk walk = walkCondition(&context, *condition);
-    if (walk.refusal) return refuse(text, walk.refusal);
+    if (const ConditionWalk check = WalkCondition(nullptr, *condition); check.refusal)
+        return Refuse(text, check.refusal);
+    const ConditionWalk walk = WalkCondition(&context, *condition);
+    if (walk.refusal) return Refuse(text, walk.refusal);
     return {walk.value, false};
 }
 

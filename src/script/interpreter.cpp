@@ -20,20 +20,20 @@ constexpr int kMaxLinesPerStep = 100000;
 constexpr int kMaxRedispatches = 16;
 
 // The script's end: its length, never past the buffer.
-std::int32_t scriptEnd(const ScriptBuffer& script) {
+std::int32_t ScriptEnd(const ScriptBuffer& script) {
     return std::clamp(script.length, 0, std::int32_t(script.main.size()));
 }
 
 // Copies the line at the read position into the line buffer and moves past
 // it. A line of 2048 bytes or more is refused: skipped whole, with a log.
-bool fetchLine(ScriptBuffer& script) {
+bool FetchLine(ScriptBuffer& script) {
     const auto* begin = script.main.data() + script.readPosition;
-    const auto* end = script.main.data() + scriptEnd(script);
+    const auto* end = script.main.data() + ScriptEnd(script);
     const auto* terminator = std::find(begin, end, std::uint8_t(0));
     const auto size = std::int32_t(terminator - begin);
     script.readPosition += size + (terminator == end ? 0 : 1);
     if (size >= kLineBufferBytes) {
-        logDebug("script " + std::string(nameView(script.currentName)) + ": line at offset " +
+        LogDebug("script " + std::string(NameView(script.currentName)) + ": line at offset " +
                  std::to_string(script.lineStart) + " is longer than 2047 bytes; skipped");
         return false;
     }
@@ -42,11 +42,11 @@ bool fetchLine(ScriptBuffer& script) {
     return true;
 }
 
-LineFlow flowAfter(CommandResult result) {
+LineFlow FlowAfter(CommandResult result) {
     return result == CommandResult::Continue ? LineFlow::NextLine : LineFlow::EndStep;
 }
 
-LineFlow dispatchLine(ScriptContext& context) {
+LineFlow DispatchLine(ScriptContext& context) {
     ScriptBuffer& script = context.script;
     for (int redispatch = 0; redispatch < kMaxRedispatches; ++redispatch) {
         switch (script.line[0]) {
@@ -65,7 +65,7 @@ LineFlow dispatchLine(ScriptContext& context) {
                 const CommandResult result =
                     context.commands.Dispatch(std::string_view(script.line.data(), script.line.size()));
                 if (result == CommandResult::Redispatch) continue;
-                return flowAfter(result);
+                return FlowAfter(result);
             }
             default: {
                 const LineHandler* handler = context.commands.LineKind(script.line[0]);
@@ -77,7 +77,7 @@ LineFlow dispatchLine(ScriptContext& context) {
 }
 
 // Types on in the current text line.
-LineFlow typeText(ScriptContext& context) {
+LineFlow TypeOnInLine(ScriptContext& context) {
     const LineHandler* typing = context.commands.TextTyping();
     return typing ? (*typing)() : LineFlow::EndStep;
 }
@@ -86,12 +86,12 @@ LineFlow typeText(ScriptContext& context) {
 
 std::string_view LineFrom(const ScriptBuffer& script, int index) {
     if (index < 0 || index >= kLineBufferBytes) return {};
-    return untilTerminator(
+    return UntilTerminator(
         std::string_view(script.line.data() + index, std::size_t(kLineBufferBytes - index)));
 }
 
 void SetSubstitution(ScriptBuffer& script, std::string_view text) {
-    setName(script.substitution, text);
+    SetName(script.substitution, text);
     script.substitutionCursor = 0;
 }
 
@@ -99,20 +99,20 @@ void RunInterpreterStep(ScriptContext& context) {
     ScriptBuffer& script = context.script;
     for (int lines = 0; lines < kMaxLinesPerStep; ++lines) {
         if (!script.needLine) {
-            if (typeText(context) == LineFlow::EndStep) return;
+            if (TypeOnInLine(context) == LineFlow::EndStep) return;
             continue;
         }
         script.nameInline = false;
         script.lineStart = script.readPosition;
         script.lineIndex = 0;
-        if (script.readPosition < 0 || script.readPosition >= scriptEnd(script)) {
+        if (script.readPosition < 0 || script.readPosition >= ScriptEnd(script)) {
             ReturnFromScript(context);
             return;
         }
-        if (!fetchLine(script)) continue;
-        const LineFlow flow = dispatchLine(context);
+        if (!FetchLine(script)) continue;
+        const LineFlow flow = DispatchLine(context);
         if (flow == LineFlow::EndStep) return;
-        if (flow == LineFlow::TypeText && typeText(context) == LineFlow::EndStep) return;
+        if (flow == LineFlow::TypeText && TypeOnInLine(context) == LineFlow::EndStep) return;
     }
 }
 

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <string>
 
-#include "script/script_context.h"
 #include "base/log.h"
-#include "resources/archive_set.h"
 #include "base/shift_jis.h"
+#include "resources/archive_set.h"
+#include "script/script_context.h"
 #include "script/system_values.h"
 
 namespace vellum {
 namespace {
 
-
-std::optional<std::vector<std::uint8_t>> readScriptMember(ScriptContext& context, std::string_view upperName) {
+std::optional<std::vector<std::uint8_t>> ReadScriptMember(ScriptContext& context,
+                                                          std::string_view upperName) {
     if (context.script.source) return context.script.source(upperName);
     const auto location = FindScriptMember(context.archives, upperName);
     if (!location || !location->archive || !location->member || !context.platform.files) return std::nullopt;
@@ -28,27 +28,27 @@ void NegateScriptBytes(std::span<std::uint8_t> bytes) {
 
 bool LoadScript(ScriptContext& context, std::string_view name, ScriptTarget target) {
     ScriptBuffer& script = context.script;
-    const std::string upperName = upperCaseSjis(name);
+    const std::string upperName = UpperCaseSjis(name);
     script.substitution.fill(0);
     script.substitutionCursor = 0;
 
     if (target == ScriptTarget::Main && name.size() >= kScriptNameBytes) {
-        logDebug("script name longer than 29 bytes refused: " + std::string(name));
+        LogDebug("script name longer than 29 bytes refused: " + std::string(name));
         return false;
     }
-    auto bytes = readScriptMember(context, upperName);
+    auto bytes = ReadScriptMember(context, upperName);
     if (!bytes) {
-        logDebug("script not found: " + upperName);
+        LogDebug("script not found: " + upperName);
         return false;
     }
     if (bytes->size() > std::size_t(kScriptBufferBytes)) {
-        logDebug("script " + upperName + " is larger than the 262144-byte script buffer; refused");
+        LogDebug("script " + upperName + " is larger than the 262144-byte script buffer; refused");
         return false;
     }
     NegateScriptBytes(*bytes);
     const auto size = std::int32_t(bytes->size());
     if (target == ScriptTarget::Main) {
-        setName(script.loadedName, name);
+        SetName(script.loadedName, name);
         std::copy(bytes->begin(), bytes->end(), script.main.begin());
         script.length = size;
         script.readPosition = 0;
@@ -66,7 +66,7 @@ std::optional<std::string_view> ReadNextAuxLine(const ScriptBuffer& script, std:
     if (position < 0 || position >= script.auxLength) return std::nullopt;
     const std::string_view rest(reinterpret_cast<const char*>(script.aux.data()) + position,
                                 std::size_t(script.auxLength - position));
-    const std::string_view line = untilTerminator(rest);
+    const std::string_view line = UntilTerminator(rest);
     position += std::int32_t(std::min(line.size() + 1, rest.size()));
     return line;
 }

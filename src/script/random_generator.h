@@ -11,7 +11,7 @@ class RandomGenerator {
   public:
     static constexpr int kMax = 0x7FFF;
 
-    void seed(std::uint32_t seed) { state_ = seed; }
+    void Seed(std::uint32_t seed) { state_ = seed; }
     int next() {
         state_ = state_ * 22695477u + 1u;
         return int((state_ >> 16) & 0x7FFFu);

@@ -71,7 +71,7 @@ enum class ScriptTarget { Main = 1, Auxiliary = 2 };
 
 // The name up to its terminator.
 template <std::size_t N>
-std::string_view nameView(const std::array<char, N>& name) {
+std::string_view NameView(const std::array<char, N>& name) {
     std::size_t n = 0;
     while (n < N && name[n] != 0) ++n;
     return std::string_view(name.data(), n);
@@ -79,7 +79,7 @@ std::string_view nameView(const std::array<char, N>& name) {
 
 // Copies at most N - 1 bytes and terminates; false when the text was longer.
 template <std::size_t N>
-bool setName(std::array<char, N>& name, std::string_view text) {
+bool SetName(std::array<char, N>& name, std::string_view text) {
     name.fill(0);
     const std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
     for (std::size_t i = 0; i < n; ++i) name[i] = text[i];

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "script/script_context.h"
 #include "base/log.h"
+#include "base/shift_jis.h"
 #include "script/command_registry.h"
 #include "script/expression_evaluator.h"
 #include "script/expressions.h"
 #include "script/interpreter.h"
 #include "script/load_script.h"
+#include "script/script_context.h"
 #include "script/script_search.h"
-#include "base/shift_jis.h"
 #include "script/system_values.h"
 
 namespace vellum {
@@ -22,8 +22,8 @@ constexpr std::size_t kIfSearchFrom = 4;
 constexpr std::size_t kIfSearchTo = 200;
 constexpr std::size_t kIfTargetBytes = 199;
 
-std::string_view currentLine(const ScriptBuffer& script) {
-    return untilTerminator(std::string_view(script.line.data(), script.line.size()));
+std::string_view CurrentLine(const ScriptBuffer& script) {
+    return UntilTerminator(std::string_view(script.line.data(), script.line.size()));
 }
 
 // A script argument: a name, optionally ':' and a label. The name ends at the
@@ -33,7 +33,7 @@ struct ScriptTargetArgument {
     std::string_view label;  // empty: none
 };
 
-ScriptTargetArgument splitScriptArgument(std::string_view args, std::size_t limit) {
+ScriptTargetArgument SplitScriptArgument(std::string_view args, std::size_t limit) {
     const std::string_view window = args.substr(0, limit);
     std::size_t cut = window.size() > 1 ? window.find_first_of(" :", 1) : std::string_view::npos;
     if (cut == std::string_view::npos) return {window, {}};
@@ -47,7 +47,7 @@ ScriptTargetArgument splitScriptArgument(std::string_view args, std::size_t limi
 bool JumpToLabel(ScriptContext& context, std::string_view name) {
     const auto target = FindLabel(context.script, name);
     if (!target) {
-        logDebug("label not found: " + std::string(name));
+        LogDebug("label not found: " + std::string(name));
         return false;
     }
     context.script.readPosition = *target;
@@ -57,7 +57,7 @@ bool JumpToLabel(ScriptContext& context, std::string_view name) {
 
 void SkipBlock(ScriptContext& context) {
     ScriptBuffer& script = context.script;
-    const std::string_view line = currentLine(script);
+    const std::string_view line = CurrentLine(script);
     if (line.size() > 1 && line[1] == ':')
         script.readPosition = FindNamedBlockEnd(script, script.readPosition, line.substr(2));
     else
@@ -69,7 +69,7 @@ bool ReturnFromScript(ScriptContext& context) {
     if (script.depth <= 0) return false;
     --script.depth;
     const CallStackEntry entry = script.callStack[std::size_t(script.depth)];
-    LoadScript(context, nameView(entry.name), ScriptTarget::Main);
+    LoadScript(context, NameView(entry.name), ScriptTarget::Main);
     script.currentName = entry.name;
     script.readPosition = entry.returnPosition;
     script.needLine = true;
@@ -82,14 +82,14 @@ CommandResult CommandGo(ScriptContext& context, std::string_view args) {
 }
 
 CommandResult CommandChain(ScriptContext& context, std::string_view args) {
-    const ScriptTargetArgument target = splitScriptArgument(args, kChainCutLimit);
+    const ScriptTargetArgument target = SplitScriptArgument(args, kChainCutLimit);
     if (target.name.size() >= kScriptNameBytes) {
-        logDebug("chain: script name longer than 29 bytes refused: " + std::string(target.name));
+        LogDebug("chain: script name longer than 29 bytes refused: " + std::string(target.name));
         return CommandResult::EndStep;
     }
     ScriptBuffer& script = context.script;
     script.depth = 0;
-    setName(script.currentName, target.name);
+    SetName(script.currentName, target.name);
     ResetTextFlow(context);
     if (LoadScript(context, target.name, ScriptTarget::Main) && !target.label.empty())
         JumpToLabel(context, target.label);
@@ -98,19 +98,19 @@ CommandResult CommandChain(ScriptContext& context, std::string_view args) {
 
 CommandResult CommandCall(ScriptContext& context, std::string_view args) {
     ScriptBuffer& script = context.script;
-    const ScriptTargetArgument target = splitScriptArgument(args, kCallCutLimit);
+    const ScriptTargetArgument target = SplitScriptArgument(args, kCallCutLimit);
     std::string_view name = target.name;
     if (!name.empty() && name[0] == '$') {
         int n = name.size() > 1 ? name[1] - '0' : 0;
         if (n < 0 || n > 9) n = 0;
-        name = nameView(context.vars.strings[std::size_t(n)]);
+        name = NameView(context.vars.strings[std::size_t(n)]);
     }
     if (script.depth >= kCallStackDepth) {
-        logDebug("call: the call stack is full (9 levels); refused: " + std::string(name));
+        LogDebug("call: the call stack is full (9 levels); refused: " + std::string(name));
         return CommandResult::EndStep;
     }
     if (name.size() >= kScriptNameBytes) {
-        logDebug("call: script name longer than 29 bytes refused: " + std::string(name));
+        LogDebug("call: script name longer than 29 bytes refused: " + std::string(name));
         return CommandResult::EndStep;
     }
     CallStackEntry& entry = script.callStack[std::size_t(script.depth)];
@@ -118,7 +118,7 @@ CommandResult CommandCall(ScriptContext& context, std::string_view args) {
     entry.name = script.currentName;
     if (LoadScript(context, name, ScriptTarget::Main)) {
         ResetTextFlow(context);
-        setName(script.currentName, name);
+        SetName(script.currentName, name);
         ++script.depth;
     }
     if (!target.label.empty()) JumpToLabel(context, target.label);
@@ -138,11 +138,11 @@ CommandResult CommandIf(ScriptContext& context, std::string_view args) {
 
 CommandResult RunIfTarget(ScriptContext& context) {
     ScriptBuffer& script = context.script;
-    const std::string_view line = currentLine(script);
+    const std::string_view line = CurrentLine(script);
     if (line.size() <= kIfSearchFrom) return CommandResult::EndStep;
     const std::size_t close = line.substr(0, kIfSearchTo + 1).find(')', kIfSearchFrom);
     if (close == std::string_view::npos) {
-        logDebug("if: no ')' within 200 bytes");
+        LogDebug("if: no ')' within 200 bytes");
         return CommandResult::EndStep;
     }
     std::size_t start = close + 1;

@@ -8,31 +8,31 @@ struct VariableBanks;
 
 // The system values (S n) the engine gives a meaning, by number. Scripts and
 // saved games use the numbers, so they are fixed.
-constexpr int kSavePermissionValue = 0;    // S000: saving allowed; assigning it refreshes the menus
-constexpr int kRequestedTrackValue = 3;    // S003: the track the script asked for last
-constexpr int kDatePanelValue = 4;         // S004: the date panel is shown
-constexpr int kCurrentTrackValue = 5;      // S005: the track playing (0: none)
-constexpr int kNamesChangedValue = 6;      // S006: the player changed a player name
+constexpr int kSavePermissionValue = 0;        // S000: saving allowed; assigning it refreshes the menus
+constexpr int kRequestedTrackValue = 3;        // S003: the track the script asked for last
+constexpr int kDatePanelValue = 4;             // S004: the date panel is shown
+constexpr int kCurrentTrackValue = 5;          // S005: the track playing (0: none)
+constexpr int kNamesChangedValue = 6;          // S006: the player changed a player name
 constexpr int kFullScreenBackgroundValue = 9;  // S009: how the full-screen layout shows a new background
-constexpr int kBacktoPositionValue = 10;   // S010: where `backto` marked the script
-constexpr int kEffectValue = 11;           // S011: the stage effect
-constexpr int kDarkenValue = 13;           // S013: sixteenths of brightness for effect 1
-constexpr int kFadeValue = 16;             // S016: the speed row of the next transition, used once
-constexpr int kClickValue = 19;            // S019: a click cut a transition or hold short
-constexpr int kAutoSpeedValue = 26;        // S026 is AutoSpeed itself
-constexpr int kPreferredAutoSpeedValue = 27;  // S027: the auto speed the player chose last
-constexpr int kStoryControlsValue = 28;    // S028: the window may be hidden; assigning it refreshes the menus
-constexpr int kSpeakerColourValue = 37;    // S037: the text colour, r + g * 256 + b * 65536
-constexpr int kWrappedValue = 38;          // S038: the page's text wrapped
-constexpr int kPlayOnceValue = 57;         // S057: 1 play once, 2 and more silent
-constexpr int kSkipSourceValue = 60;       // S060: what started skip mode (2: the player)
-constexpr int kAutoSourceValue = 61;       // S061: what started auto mode (2: the player)
-constexpr int kWindowPositionValue = 79;   // S079: window top at TXW_OFS_Y (0) or TXW_OFS_Y2 (1)
-constexpr int kClearCountValue = 100;      // S100: how often the player finished the game
-constexpr int kTextLayoutValue = 160;      // S160: 0 the normal text window, 1 the full-screen text layout
-constexpr int kRecordingValue = 161;       // S161: choice recording (1 records, 2 replays)
-constexpr int kRecordingStepValue = 162;   // S162: the recorded choice reached
-constexpr int kRecordingChoiceValue = 163; // S163: the choice being replayed
+constexpr int kBacktoPositionValue = 10;       // S010: where `backto` marked the script
+constexpr int kEffectValue = 11;               // S011: the stage effect
+constexpr int kDarkenValue = 13;               // S013: sixteenths of brightness for effect 1
+constexpr int kFadeValue = 16;                 // S016: the speed row of the next transition, used once
+constexpr int kClickValue = 19;                // S019: a click cut a transition or hold short
+constexpr int kAutoSpeedValue = 26;            // S026 is AutoSpeed itself
+constexpr int kPreferredAutoSpeedValue = 27;   // S027: the auto speed the player chose last
+constexpr int kStoryControlsValue = 28;   // S028: the window may be hidden; assigning it refreshes the menus
+constexpr int kSpeakerColourValue = 37;   // S037: the text colour, r + g * 256 + b * 65536
+constexpr int kWrappedValue = 38;         // S038: the page's text wrapped
+constexpr int kPlayOnceValue = 57;        // S057: 1 play once, 2 and more silent
+constexpr int kSkipSourceValue = 60;      // S060: what started skip mode (2: the player)
+constexpr int kAutoSourceValue = 61;      // S061: what started auto mode (2: the player)
+constexpr int kWindowPositionValue = 79;  // S079: window top at TXW_OFS_Y (0) or TXW_OFS_Y2 (1)
+constexpr int kClearCountValue = 100;     // S100: how often the player finished the game
+constexpr int kTextLayoutValue = 160;     // S160: 0 the normal text window, 1 the full-screen text layout
+constexpr int kRecordingValue = 161;      // S161: choice recording (1 records, 2 replays)
+constexpr int kRecordingStepValue = 162;  // S162: the recorded choice reached
+constexpr int kRecordingChoiceValue = 163;  // S163: the choice being replayed
 
 // Element access to the one array that holds V (0...999), S (2000...2999) and
 // G (3000...3009). Every script read and write goes through these, so that

@@ -26,7 +26,7 @@ class BitBank {
     void clear(int n) { set(n, false); }
     void clear() { bytes_.fill(0); }
     // The numbers of the set bits, ascending.
-    std::vector<int> setBits() const {
+    std::vector<int> SetBits() const {
         std::vector<int> numbers;
         for (int byte = 0; byte < kBytes; ++byte) {
             if (bytes_[std::size_t(byte)] == 0) continue;
@@ -75,9 +75,9 @@ struct VariableBanks {
     std::int32_t G(int n) const { return values[std::size_t(kGlobalBase + n)]; }
 
     // The V bank alone (a new game and a recorded scene start with it cleared).
-    void clearV() { std::fill(values.begin(), values.begin() + kValueCount, 0); }
+    void ClearV() { std::fill(values.begin(), values.begin() + kValueCount, 0); }
     // Every bank, as at start-up before the system data is read.
-    void clearAll() { *this = VariableBanks{}; }
+    void ClearAll() { *this = VariableBanks{}; }
 };
 
 }  // namespace vellum

@@ -108,40 +108,40 @@ const SettingRule kSettingRules[] = {
 #undef TEXT
 // clang-format on
 
-const SettingRule* findRule(std::string_view name) {
+const SettingRule* FindRule(std::string_view name) {
     for (const SettingRule& rule : kSettingRules)
-        if (SettingsBackend::sameName(rule.name, name)) return &rule;
+        if (SettingsBackend::SameName(rule.name, name)) return &rule;
     return nullptr;
 }
 
-std::optional<int> findInteger(const std::vector<SettingsValue>& values, std::string_view name) {
-    auto text = SettingsBackend::findValue(values, name);
-    return text ? SettingsBackend::parseStoredInteger(*text) : std::nullopt;
+std::optional<int> FindInteger(const std::vector<SettingsValue>& values, std::string_view name) {
+    auto text = SettingsBackend::FindValue(values, name);
+    return text ? SettingsBackend::ParseStoredInteger(*text) : std::nullopt;
 }
 
 // Takes one setting from the values read, or `fallback` (in the store's unit
 // for a volume) when it is missing or not a number.
-void applyStored(const SettingRule& rule, const std::vector<SettingsValue>& values, SettingsStore& store,
+void ApplyStored(const SettingRule& rule, const std::vector<SettingsValue>& values, SettingsStore& store,
                  int fallback, const std::string& textFallback) {
     switch (rule.kind) {
         case Kind::Integer:
-            *rule.integer(store) = findInteger(values, rule.name).value_or(fallback);
+            *rule.integer(store) = FindInteger(values, rule.name).value_or(fallback);
             break;
         case Kind::Volume:
-            *rule.integer(store) = EngineVolume(findInteger(values, rule.name).value_or(fallback));
+            *rule.integer(store) = EngineVolume(FindInteger(values, rule.name).value_or(fallback));
             break;
         case Kind::Position:
-            if (auto stored = findInteger(values, rule.name)) *rule.position(store) = stored;
+            if (auto stored = FindInteger(values, rule.name)) *rule.position(store) = stored;
             break;
         case Kind::Text:
-            *rule.text(store) = SettingsBackend::findValue(values, rule.name).value_or(textFallback);
+            *rule.text(store) = SettingsBackend::FindValue(values, rule.name).value_or(textFallback);
             break;
     }
 }
 
-std::vector<SettingsValue> readSection(const SettingsStore& store, SettingsBackend* backend) {
+std::vector<SettingsValue> ReadSection(const SettingsStore& store, SettingsBackend* backend) {
     if (!backend) return {};
-    return backend->readSection(store.keyPath, store.section);
+    return backend->ReadSection(store.keyPath, store.section);
 }
 
 }  // namespace
@@ -157,27 +157,27 @@ void ReadAllSettings(SettingsStore& store, SettingsBackend* backend, const GameD
     store = SettingsStore{};
     store.keyPath = definition.MAKER_REG;
     store.section = definition.GAME_ID;
-    const std::vector<SettingsValue> values = readSection(store, backend);
+    const std::vector<SettingsValue> values = ReadSection(store, backend);
     for (const SettingRule& rule : kSettingRules) {
         const int fallback = rule.integerDefault ? rule.integerDefault(definition) : 0;
         const std::string textFallback = rule.textDefault ? rule.textDefault(definition) : std::string();
-        applyStored(rule, values, store, fallback, textFallback);
+        ApplyStored(rule, values, store, fallback, textFallback);
     }
 }
 
 void RereadSettings(SettingsStore& store, SettingsBackend* backend,
                     std::initializer_list<std::string_view> names) {
-    const std::vector<SettingsValue> values = readSection(store, backend);
+    const std::vector<SettingsValue> values = ReadSection(store, backend);
     for (std::string_view name : names) {
-        const SettingRule* rule = findRule(name);
+        const SettingRule* rule = FindRule(name);
         if (!rule) {
-            logError("settings: no setting is named " + std::string(name));
+            LogError("settings: no setting is named " + std::string(name));
             continue;
         }
         int fallback = rule->integer ? *rule->integer(store) : 0;
         if (rule->kind == Kind::Volume) fallback = StoredVolume(fallback);
         const std::string textFallback = rule->text ? *rule->text(store) : std::string();
-        applyStored(*rule, values, store, fallback, textFallback);
+        ApplyStored(*rule, values, store, fallback, textFallback);
     }
 }
 
@@ -188,9 +188,9 @@ bool WriteSettings(const SettingsStore& store, SettingsBackend* backend,
     std::vector<SettingsValue> values;
     bool known = true;
     for (std::string_view name : names) {
-        const SettingRule* rule = findRule(name);
+        const SettingRule* rule = FindRule(name);
         if (!rule) {
-            logError("settings: no setting is named " + std::string(name));
+            LogError("settings: no setting is named " + std::string(name));
             known = false;
             continue;
         }
@@ -213,8 +213,8 @@ bool WriteSettings(const SettingsStore& store, SettingsBackend* backend,
         values.push_back({std::string(rule->name), std::move(text)});
     }
     if (!backend || values.empty()) return known && backend;
-    const bool stored = backend->writeValues(store.keyPath, store.section, values);
-    if (!stored) logDebug("settings: the changed values could not be stored");
+    const bool stored = backend->WriteValues(store.keyPath, store.section, values);
+    if (!stored) LogDebug("settings: the changed values could not be stored");
     return known && stored;
 }
 
@@ -229,15 +229,15 @@ int ScreenModeForRun(int storedSMode, int desktopWidth) {
 
 int ReadClearCounter(SettingsBackend* backend) {
     if (!backend) return 0;
-    return backend->readInteger(kClearCounterKeyPath, kClearCounterSection, kClearCounterName).value_or(0);
+    return backend->ReadInteger(kClearCounterKeyPath, kClearCounterSection, kClearCounterName).value_or(0);
 }
 
 int IncrementClearCounter(SettingsBackend* backend) {
     const int previous = ReadClearCounter(backend);
     const int count = previous < INT32_MAX ? previous + 1 : previous;
     if (backend &&
-        !backend->writeInteger(kClearCounterKeyPath, kClearCounterSection, kClearCounterName, count))
-        logDebug("settings: the clear counter could not be stored");
+        !backend->WriteInteger(kClearCounterKeyPath, kClearCounterSection, kClearCounterName, count))
+        LogDebug("settings: the clear counter could not be stored");
     return count;
 }
 

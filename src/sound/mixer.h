@@ -21,9 +21,9 @@ struct PcmFormat {
     int samplesPerSecond = 44100;
     int bitsPerSample = 16;  // 8 (unsigned) or 16 (signed, little-endian)
 
-    int blockAlign() const { return channels * bitsPerSample / 8; }
+    int BlockAlign() const { return channels * bitsPerSample / 8; }
     // 1 or 2 channels, 8 or 16 bits, 1000 ... 384000 frames a second.
-    bool playable() const;
+    bool Playable() const;
     bool operator==(const PcmFormat&) const = default;
 };
 
@@ -50,9 +50,9 @@ class Mixer : public AudioSource {
 
     // Set while no device pulls (the device calls prepare() before it
     // starts); the default is 44.1 kHz stereo.
-    void setOutputFormat(const AudioOutputFormat& format);
-    void prepare(const AudioOutputFormat& format) override { setOutputFormat(format); }
-    AudioOutputFormat outputFormat() const { return output_; }
+    void SetOutputFormat(const AudioOutputFormat& format);
+    void Prepare(const AudioOutputFormat& format) override { SetOutputFormat(format); }
+    AudioOutputFormat OutputFormat() const { return output_; }
 
     // Fills `slot` with a static buffer and starts it. Whatever the slot held
     // is stopped and released first. False (and the slot left empty) when
@@ -60,33 +60,33 @@ class Mixer : public AudioSource {
     bool play(int slot, const PcmFormat& format, std::vector<std::uint8_t> pcm, bool loop, int volume);
     // Fills `slot` with a looping buffer of `bytes` bytes of silence that the
     // engine refills with write() behind the play cursor.
-    bool playStream(int slot, const PcmFormat& format, std::size_t bytes, int volume);
+    bool PlayStream(int slot, const PcmFormat& format, std::size_t bytes, int volume);
     // Copies into the slot's buffer at a byte offset; false when it does not fit.
     bool write(int slot, std::size_t offset, std::span<const std::uint8_t> bytes);
     // Stops and releases the slot's buffer.
-    void stop(int slot);
-    void stopAll();
+    void Stop(int slot);
+    void StopAll();
 
-    bool hasBuffer(int slot) const;
+    bool HasBuffer(int slot) const;
     // A looping buffer plays until stopped; a one-shot until the device has
     // consumed its last sample.
-    bool isPlaying(int slot) const;
+    bool IsPlaying(int slot) const;
     // The play cursor in bytes from the start of the slot's buffer (0 before
     // the device has started it).
-    std::size_t playCursor(int slot) const;
-    std::size_t bufferBytes(int slot) const;
-    PcmFormat bufferFormat(int slot) const;
+    std::size_t PlayCursor(int slot) const;
+    std::size_t BufferBytes(int slot) const;
+    PcmFormat BufferFormat(int slot) const;
 
-    void setVolume(int slot, int volume);
+    void SetVolume(int slot, int volume);
     int volume(int slot) const;
-    void setMasterVolume(int volume);
-    int masterVolume() const { return masterVolume_; }
+    void SetMasterVolume(int volume);
+    int MasterVolume() const { return masterVolume_; }
 
     // Frees the buffers the device has let go of. Every engine call above
     // does it too; the sound poll calls it so nothing lingers.
-    void collect();
+    void Collect();
 
-    void render(std::int16_t* out, std::size_t frames) override;
+    void Render(std::int16_t* out, std::size_t frames) override;
 
   private:
     struct Buffer {
@@ -113,11 +113,11 @@ class Mixer : public AudioSource {
     };
 
     // The mail that tells the device to empty a slot.
-    static Buffer* emptyMail();
-    bool validSlot(int slot) const { return slot >= 0 && slot < kSoundSlotCount; }
-    void install(int slot, Buffer* buffer);
-    void takeMail(int slot);
-    void mixSlot(int slot, float* mix, std::size_t frames, float masterGain);
+    static Buffer* EmptyMail();
+    bool ValidSlot(int slot) const { return slot >= 0 && slot < kSoundSlotCount; }
+    void Install(int slot, Buffer* buffer);
+    void TakeMail(int slot);
+    void MixSlot(int slot, float* mix, std::size_t frames, float masterGain);
 
     AudioOutputFormat output_;
     std::uint32_t nextSerial_ = 1;

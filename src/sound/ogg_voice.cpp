@@ -20,7 +20,7 @@ struct EntryStream {
     std::size_t position = 0;
 };
 
-std::size_t readEntry(void* buffer, std::size_t size, std::size_t count, void* source) {
+std::size_t ReadEntry(void* buffer, std::size_t size, std::size_t count, void* source) {
     auto* s = static_cast<EntryStream*>(source);
     if (size == 0) return 0;
     const std::size_t wanted = std::min(count, (s->bytes.size() - s->position) / size) * size;
@@ -30,7 +30,7 @@ std::size_t readEntry(void* buffer, std::size_t size, std::size_t count, void* s
     return wanted / size;
 }
 
-int seekEntry(void* source, ogg_int64_t offset, int whence) {
+int SeekEntry(void* source, ogg_int64_t offset, int whence) {
     auto* s = static_cast<EntryStream*>(source);
     ogg_int64_t base = 0;
     if (whence == SEEK_CUR)
@@ -45,12 +45,12 @@ int seekEntry(void* source, ogg_int64_t offset, int whence) {
     return 0;
 }
 
-long tellEntry(void* source) {
+long TellEntry(void* source) {
     return long(static_cast<EntryStream*>(source)->position);
 }
 
 // The stream is owned by the decode, not by the library.
-int closeEntry(void*) {
+int CloseEntry(void*) {
     return 0;
 }
 
@@ -69,23 +69,23 @@ std::size_t TrimmedVoiceLength(std::span<const std::uint8_t> pcm) {
 std::optional<DecodedSound> DecodeOggVoice(std::span<const std::uint8_t> entry) {
     EntryStream stream{entry, 0};
     OggVorbis_File file;
-    const ov_callbacks callbacks{readEntry, seekEntry, closeEntry, tellEntry};
+    const ov_callbacks callbacks{ReadEntry, SeekEntry, CloseEntry, TellEntry};
     if (ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) < 0) {
-        logDebug("voice: not an Ogg Vorbis stream");
+        LogDebug("voice: not an Ogg Vorbis stream");
         return std::nullopt;
     }
     const ogg_int64_t totalFrames = ov_pcm_total(&file, -1);
     const vorbis_info* info = ov_info(&file, -1);
     DecodedSound sound;
     if (info) sound.format = PcmFormat{info->channels, int(info->rate), 16};
-    if (totalFrames <= 0 || !info || !sound.format.playable()) {
-        logDebug("voice: unsupported Ogg Vorbis stream");
+    if (totalFrames <= 0 || !info || !sound.format.Playable()) {
+        LogDebug("voice: unsupported Ogg Vorbis stream");
         ov_clear(&file);
         return std::nullopt;
     }
     // The buffer holds at most the frames the stream claims, but grows only
     // as data really decodes: a damaged total costs no memory.
-    const std::uint64_t capacity = std::uint64_t(totalFrames) * std::uint64_t(sound.format.blockAlign());
+    const std::uint64_t capacity = std::uint64_t(totalFrames) * std::uint64_t(sound.format.BlockAlign());
     std::vector<std::uint8_t>& pcm = sound.pcm;
     int section = 0;
     while (pcm.size() < capacity) {
@@ -99,9 +99,9 @@ std::optional<DecodedSound> DecodeOggVoice(std::span<const std::uint8_t> entry) 
     }
     ov_clear(&file);
     // Whole frames only, then the silent tail.
-    pcm.resize(pcm.size() - pcm.size() % std::size_t(sound.format.blockAlign()));
+    pcm.resize(pcm.size() - pcm.size() % std::size_t(sound.format.BlockAlign()));
     pcm.resize(TrimmedVoiceLength(pcm));
-    pcm.resize(pcm.size() - pcm.size() % std::size_t(sound.format.blockAlign()));
+    pcm.resize(pcm.size() - pcm.size() % std::size_t(sound.format.BlockAlign()));
     if (pcm.empty()) return std::nullopt;
     return sound;
 }

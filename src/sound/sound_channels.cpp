@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "sound/sound_context.h"
 #include "base/log.h"
 #include "base/shift_jis.h"
+#include "sound/sound_context.h"
 #include "sound/sound_playback.h"
 #include "sound/wady.h"
 
@@ -19,13 +19,13 @@ constexpr int kMasterRefreshTicks = 8;
 // a dialog has the focus.
 constexpr std::string_view kSampleVoice = "SAMPLECV";
 
-std::optional<std::vector<std::uint8_t>> readMember(SoundContext& context, const ArchiveIndex& archive,
+std::optional<std::vector<std::uint8_t>> ReadMember(SoundContext& context, const ArchiveIndex& archive,
                                                     const ArchiveMember& member) {
     if (!context.platform.files) return std::nullopt;
     return ReadArchiveMember(*context.platform.files, archive, member);
 }
 
-bool playVoice(SoundContext& context, const std::string& upper) {
+bool PlayVoice(SoundContext& context, const std::string& upper) {
     const SettingsStore& settings = context.settings;
     if (!settings.CV1) return false;
     for (int i : {2, 1, 0}) {
@@ -33,21 +33,21 @@ bool playVoice(SoundContext& context, const std::string& upper) {
         const ArchiveIndex& archive = context.archives.ogg[std::size_t(i)];
         const ArchiveMember* member = archive.find(upper);
         if (!member) continue;
-        auto bytes = readMember(context, archive, *member);
+        auto bytes = ReadMember(context, archive, *member);
         if (!bytes) return false;
-        if (!PlayVoiceEntry(context.sound, *bytes)) logDebug("sound: voice " + upper + " cannot be decoded");
+        if (!PlayVoiceEntry(context.sound, *bytes)) LogDebug("sound: voice " + upper + " cannot be decoded");
         return true;
     }
     return false;
 }
 
-bool playEffect(SoundContext& context, const std::string& upper) {
+bool PlayEffect(SoundContext& context, const std::string& upper) {
     if (!context.settings.SE_ENA) return false;
     for (std::size_t i = 0; i < context.archives.se.size(); ++i) {
         const ArchiveIndex& archive = context.archives.se[i];
         const ArchiveMember* member = archive.find(upper);
         if (!member) continue;
-        auto bytes = readMember(context, archive, *member);
+        auto bytes = ReadMember(context, archive, *member);
         if (!bytes) return false;
         const bool looping = i == 2;
         if (looping) context.sound.loopingEffectName = upper;
@@ -59,7 +59,7 @@ bool playEffect(SoundContext& context, const std::string& upper) {
 
 // --- The music ring -------------------------------------------------------
 
-void endMusicStream(SoundState& sound) {
+void EndMusicStream(SoundState& sound) {
     StopSlot(sound, kSlotMusic);
     StopSlot(sound, kSlotSecondMusic);
     sound.music = MusicStream{};
@@ -68,7 +68,7 @@ void endMusicStream(SoundState& sound) {
 
 // Decodes the next `bytes` bytes of the stream as little-endian PCM into
 // the sound's work buffer.
-std::span<const std::uint8_t> decodeStream(SoundContext& context, std::size_t bytes) {
+std::span<const std::uint8_t> DecodeStream(SoundContext& context, std::size_t bytes) {
     SoundState& sound = context.sound;
     sound.streamSamples.resize(bytes / 2);
     DecodeWadyStream(*sound.music.decoder, sound.streamSamples, context.vars.S(kPlayOnceValue));
@@ -83,9 +83,9 @@ std::span<const std::uint8_t> decodeStream(SoundContext& context, std::size_t by
 
 // Puts a delta-coded WADY into slot 3 as a ring of four one-second segments.
 // Whatever played there ends first.
-bool startStream(SoundContext& context, std::vector<std::uint8_t> file, bool twoChannelsOnly) {
+bool StartStream(SoundContext& context, std::vector<std::uint8_t> file, bool twoChannelsOnly) {
     SoundState& sound = context.sound;
-    endMusicStream(sound);
+    EndMusicStream(sound);
     const auto header = ReadWadyHeader(file);
     if (!header) return false;
     const auto format = header->format.pcmFormat();
@@ -95,19 +95,19 @@ bool startStream(SoundContext& context, std::vector<std::uint8_t> file, bool two
     // format's. A segment holds at most one second of 44.1 kHz stereo.
     if (!format || std::size_t(format->channels) != channels || format->bitsPerSample != 16 || frames == 0 ||
         frames * channels > kWadyMaxSegmentSamples || (twoChannelsOnly && channels != 2)) {
-        logDebug("sound: stream with an unusable format");
+        LogDebug("sound: stream with an unusable format");
         return false;
     }
     MusicStream music;
     music.entry = std::move(file);
     music.decoder = OpenWadyStream(music.entry);
     if (!music.decoder) {
-        logDebug("sound: damaged stream");
+        LogDebug("sound: damaged stream");
         return false;
     }
     music.segmentBytes = 2 * channels * frames;
     sound.music = std::move(music);
-    auto first = decodeStream(context, kRingSegments * sound.music.segmentBytes);
+    auto first = DecodeStream(context, kRingSegments * sound.music.segmentBytes);
     std::vector<std::uint8_t> ring(first.begin(), first.end());
     if (!sound.mixer.play(kSlotMusic, *format, std::move(ring), true, SlotVolume(sound, kSlotMusic))) {
         sound.music = MusicStream{};
@@ -117,13 +117,13 @@ bool startStream(SoundContext& context, std::vector<std::uint8_t> file, bool two
     return true;
 }
 
-bool musicMayStart(const SoundState& sound) {
+bool MusicMayStart(const SoundState& sound) {
     return sound.activeWindow != ActiveWindow::Other;
 }
 
-void startTrack(SoundContext& context, int track) {
+void StartTrack(SoundContext& context, int track) {
     SoundState& sound = context.sound;
-    if (!musicMayStart(sound)) {
+    if (!MusicMayStart(sound)) {
         sound.deferredMusicTicks = kDeferredStartTicks;
         return;
     }
@@ -132,34 +132,34 @@ void startTrack(SoundContext& context, int track) {
     std::snprintf(name, sizeof name, "M%02d", track);
     const ArchiveMember* member = context.archives.bgm.find(name);
     if (!member) {
-        logDebug(std::string("sound: no music ") + name);
+        LogDebug(std::string("sound: no music ") + name);
         return;
     }
     sound.fadeStep = 0;
     SyncSoundVolumes(context);
-    endMusicStream(sound);
-    auto bytes = readMember(context, context.archives.bgm, *member);
-    if (bytes) startStream(context, std::move(*bytes), false);
+    EndMusicStream(sound);
+    auto bytes = ReadMember(context, context.archives.bgm, *member);
+    if (bytes) StartStream(context, std::move(*bytes), false);
 }
 
-void setCurrentTrack(SoundContext& context, int track) {
+void SetCurrentTrack(SoundContext& context, int track) {
     context.sound.currentTrack = track;
     context.vars.S(kCurrentTrackValue) = track;
 }
 
-void startFade(SoundState& sound, int step) {
-    if (!sound.mixer.hasBuffer(kSlotMusic)) return;
+void StartFade(SoundState& sound, int step) {
+    if (!sound.mixer.HasBuffer(kSlotMusic)) return;
     sound.fadeLevel = SlotVolume(sound, kSlotMusic) - 1;
     sound.fadeStep = step;
 }
 
-void refillRing(SoundContext& context) {
+void RefillRing(SoundContext& context) {
     SoundState& sound = context.sound;
     const std::size_t segmentBytes = sound.music.segmentBytes;
     if (!sound.music.decoder || segmentBytes == 0) return;
-    const int playing = int(sound.mixer.playCursor(kSlotMusic) / segmentBytes) % kRingSegments;
+    const int playing = int(sound.mixer.PlayCursor(kSlotMusic) / segmentBytes) % kRingSegments;
     while (playing != sound.music.nextSegment) {
-        const auto pcm = decodeStream(context, segmentBytes);
+        const auto pcm = DecodeStream(context, segmentBytes);
         sound.mixer.write(kSlotMusic, std::size_t(sound.music.nextSegment) * segmentBytes, pcm);
         sound.music.nextSegment = (sound.music.nextSegment + 1) % kRingSegments;
     }
@@ -187,22 +187,22 @@ void ShutDownSoundOutput(SoundContext& context) {
 bool PlayByName(SoundContext& context, std::string_view name) {
     SoundState& sound = context.sound;
     if (!sound.available) return false;
-    const std::string upper = upperCaseSjis(name);
+    const std::string upper = UpperCaseSjis(name);
     const bool windowLetsPlay =
         sound.activeWindow == ActiveWindow::Main || sound.activeWindow == ActiveWindow::SaveLoadDialog;
     if (!windowLetsPlay && upper != kSampleVoice) return false;
     SyncSoundVolumes(context);
-    if (playVoice(context, upper) || playEffect(context, upper)) return true;
-    logDebug("sound: no sound named " + upper);
+    if (PlayVoice(context, upper) || PlayEffect(context, upper)) return true;
+    LogDebug("sound: no sound named " + upper);
     return false;
 }
 
 bool VoiceExists(const ArchiveSet& archives, std::string_view name) {
-    return SoundExists(archives, upperCaseSjis(name));
+    return SoundExists(archives, UpperCaseSjis(name));
 }
 
 bool EffectCategoryEnabled(const SettingsStore& settings, std::string_view name) {
-    if (name.size() < 4 || !startsWithIgnoreCase(name, "SEH")) return true;
+    if (name.size() < 4 || !StartsWithIgnoreCase(name, "SEH")) return true;
     const int digit = name[3] - '0';
     if (digit < 0 || digit >= int(settings.SE.size())) return true;
     return settings.SE[std::size_t(digit)] != 0;
@@ -215,19 +215,19 @@ void Music(SoundContext& context, int n) {
     if (n == sound.currentTrack) return;
     sound.deferredMusicTicks = 0;
     if (!context.settings.BGM_ENA) {
-        if (sound.currentTrack != 0) endMusicStream(sound);
-        setCurrentTrack(context, 0);
+        if (sound.currentTrack != 0) EndMusicStream(sound);
+        SetCurrentTrack(context, 0);
         return;
     }
     if (n > 0) {
-        setCurrentTrack(context, n);
-        if (sound.available) startTrack(context, n);
+        SetCurrentTrack(context, n);
+        if (sound.available) StartTrack(context, n);
     } else {
         if (n < 0)
-            startFade(sound, -n);
+            StartFade(sound, -n);
         else
-            endMusicStream(sound);
-        setCurrentTrack(context, 0);
+            EndMusicStream(sound);
+        SetCurrentTrack(context, 0);
     }
 }
 
@@ -241,26 +241,26 @@ void DeferredMusicStart(SoundContext& context) {
     SoundState& sound = context.sound;
     if (sound.deferredMusicTicks == 0 || --sound.deferredMusicTicks != 0) return;
     if (sound.currentTrack > 0 && context.settings.BGM_ENA && sound.available)
-        startTrack(context, sound.currentTrack);
+        StartTrack(context, sound.currentTrack);
 }
 
 void StreamTick(SoundContext& context) {
     SoundState& sound = context.sound;
-    if (!sound.available || !sound.mixer.hasBuffer(kSlotMusic)) return;
+    if (!sound.available || !sound.mixer.HasBuffer(kSlotMusic)) return;
     if (++sound.streamTicks % kMasterRefreshTicks == 0 && !sound.muted)
-        sound.mixer.setMasterVolume(sound.masterVolume);
+        sound.mixer.SetMasterVolume(sound.masterVolume);
     SyncSoundVolumes(context);
     if (sound.fadeStep != 0) {
         sound.fadeLevel -= sound.fadeStep;
         if (sound.fadeLevel < kFadeFloor) {
-            endMusicStream(sound);
+            EndMusicStream(sound);
             return;
         }
     }
-    refillRing(context);
+    RefillRing(context);
     const int volume = SlotVolume(sound, kSlotMusic);
-    sound.mixer.setVolume(kSlotMusic, volume);
-    if (sound.mixer.hasBuffer(kSlotAnimationSound)) sound.mixer.setVolume(kSlotAnimationSound, volume);
+    sound.mixer.SetVolume(kSlotMusic, volume);
+    if (sound.mixer.HasBuffer(kSlotAnimationSound)) sound.mixer.SetVolume(kSlotAnimationSound, volume);
 }
 
 void StopLoopingEffect(SoundContext& context) {
@@ -274,7 +274,7 @@ void StopAllChannels(SoundContext& context) {
     context.sound.fadeStep = 0;
     context.sound.deferredMusicTicks = 0;
     // Nothing plays now, so the saved track of a game loaded next starts again.
-    setCurrentTrack(context, 0);
+    SetCurrentTrack(context, 0);
 }
 
 void PlayAnimationSound(SoundContext& context, std::span<const std::uint8_t> entry) {
@@ -285,7 +285,7 @@ void PlayAnimationSound(SoundContext& context, std::span<const std::uint8_t> ent
 void StreamAnimationSound(SoundContext& context, std::vector<std::uint8_t> file) {
     if (!context.sound.available) return;
     SyncSoundVolumes(context);
-    startStream(context, std::move(file), true);
+    StartStream(context, std::move(file), true);
 }
 
 }  // namespace vellum

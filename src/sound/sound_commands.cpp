@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "sound/sound_context.h"
 #include "base/log.h"
 #include "base/shift_jis.h"
 #include "sound/sound_channels.h"
+#include "sound/sound_context.h"
 
 namespace vellum {
 namespace {
 
 // The name a command names: its argument without surrounding blanks.
-std::string_view soundName(std::string_view args) {
-    args = untilTerminator(args);
+std::string_view SoundName(std::string_view args) {
+    args = UntilTerminator(args);
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!args.empty() && blank(args.front())) args.remove_prefix(1);
     while (!args.empty() && blank(args.back())) args.remove_suffix(1);
@@ -20,10 +20,10 @@ std::string_view soundName(std::string_view args) {
 }
 
 // At most `limit` bytes of whole characters.
-std::string_view wholeCharacters(std::string_view name, std::size_t limit) {
+std::string_view WholeCharacters(std::string_view name, std::size_t limit) {
     std::size_t end = 0;
     while (end < name.size()) {
-        const std::size_t width = isLeadByte(std::uint8_t(name[end])) ? 2 : 1;
+        const std::size_t width = IsLeadByte(std::uint8_t(name[end])) ? 2 : 1;
         if (end + width > limit || end + width > name.size()) break;
         end += width;
     }
@@ -32,15 +32,15 @@ std::string_view wholeCharacters(std::string_view name, std::size_t limit) {
 
 // Adds the voice to the page's voice list (when it still fits whole) and
 // remembers it as the last voice.
-void recordVoice(SoundState& sound, std::string_view name) {
+void RecordVoice(SoundState& sound, std::string_view name) {
     if (sound.pageVoiceList.size() + name.size() + 1 <= kPageVoiceListBytes) {
         sound.pageVoiceList.append(name);
         sound.pageVoiceList.push_back(' ');
     }
-    sound.lastVoice = std::string(wholeCharacters(name, kLastVoiceBytes));
+    sound.lastVoice = std::string(WholeCharacters(name, kLastVoiceBytes));
 }
 
-bool skipping(const SoundContext& context) {
+bool Skipping(const SoundContext& context) {
     return context.run.SkipMode != 0;
 }
 
@@ -51,29 +51,29 @@ void CommandMusic(SoundContext& context, int track) {
 }
 
 std::string PlayVoiceCommand(SoundContext& context, std::string_view args) {
-    std::string name(soundName(args));
+    std::string name(SoundName(args));
     if (name.empty()) return name;
     if (context.vars.S(kNamesChangedValue) != 0 && VoiceExists(context.archives, name + "X")) name += "X";
-    recordVoice(context.sound, name);
-    if (!skipping(context)) PlayByName(context, name);
+    RecordVoice(context.sound, name);
+    if (!Skipping(context)) PlayByName(context, name);
     return name;
 }
 
 void InlineVoiceTag(SoundContext& context, std::string_view name) {
-    name = soundName(name);
+    name = SoundName(name);
     if (name.empty()) return;
-    if (!skipping(context)) PlayByName(context, name);
-    recordVoice(context.sound, name);
+    if (!Skipping(context)) PlayByName(context, name);
+    RecordVoice(context.sound, name);
 }
 
 void CommandSe(SoundContext& context, std::string_view args) {
-    if (skipping(context) && context.settings.EFX_CUT) return;
-    const std::string_view name = soundName(args);
+    if (Skipping(context) && context.settings.EFX_CUT) return;
+    const std::string_view name = SoundName(args);
     if (!name.empty() && EffectCategoryEnabled(context.settings, name)) PlayByName(context, name);
 }
 
 void CommandSeloop(SoundContext& context, std::string_view args) {
-    const std::string_view name = soundName(args);
+    const std::string_view name = SoundName(args);
     if (!name.empty() && EffectCategoryEnabled(context.settings, name)) PlayByName(context, name);
 }
 

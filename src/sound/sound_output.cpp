@@ -1,7 +1,7 @@
 #include "sound/sound_output.h"
 
-#include "sound/sound_context.h"
 #include "sound/sound_channels.h"
+#include "sound/sound_context.h"
 #include "sound/sound_playback.h"
 
 namespace vellum {

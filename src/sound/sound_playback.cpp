@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kMutedVolume = -9999;
 
-bool playDecoded(SoundState& sound, int slot, std::optional<DecodedSound> decoded, bool loop, int volume) {
+bool PlayDecoded(SoundState& sound, int slot, std::optional<DecodedSound> decoded, bool loop, int volume) {
     if (!decoded) return false;
     return sound.mixer.play(slot, decoded->format, std::move(decoded->pcm), loop, volume);
 }
@@ -21,7 +21,7 @@ bool playDecoded(SoundState& sound, int slot, std::optional<DecodedSound> decode
 bool StartSound(SoundState& sound, AudioDevice* device) {
     ShutDownSound(sound);
     if (!device || !device->open(sound.mixer)) {
-        logInfo("sound: no audio device; playing without sound");
+        LogInfo("sound: no audio device; playing without sound");
         return false;
     }
     sound.device = device;
@@ -32,18 +32,18 @@ bool StartSound(SoundState& sound, AudioDevice* device) {
 }
 
 void ShutDownSound(SoundState& sound) {
-    sound.mixer.stopAll();
+    sound.mixer.StopAll();
     if (sound.device) sound.device->close();
     sound.device = nullptr;
     sound.available = false;
     sound.music = MusicStream{};
-    sound.mixer.collect();
+    sound.mixer.Collect();
 }
 
 void UpdateSound(SoundState& sound) {
     if (!sound.available) return;
-    sound.device->update();
-    sound.mixer.collect();
+    sound.device->Update();
+    sound.mixer.Collect();
 }
 
 int SlotVolume(const SoundState& sound, int slot) {
@@ -64,9 +64,9 @@ int SlotVolume(const SoundState& sound, int slot) {
 
 void ApplySoundVolumes(SoundState& sound) {
     if (!sound.available) return;
-    sound.mixer.setMasterVolume(sound.muted ? kMutedVolume : sound.masterVolume);
+    sound.mixer.SetMasterVolume(sound.muted ? kMutedVolume : sound.masterVolume);
     for (int slot = 0; slot < kSoundSlotCount; ++slot)
-        if (sound.mixer.hasBuffer(slot)) sound.mixer.setVolume(slot, SlotVolume(sound, slot));
+        if (sound.mixer.HasBuffer(slot)) sound.mixer.SetVolume(slot, SlotVolume(sound, slot));
 }
 
 void SetSoundMuted(SoundState& sound, bool muted) {
@@ -76,14 +76,14 @@ void SetSoundMuted(SoundState& sound, bool muted) {
 
 bool PlayVoiceEntry(SoundState& sound, std::span<const std::uint8_t> entry) {
     if (!sound.available) return false;
-    return playDecoded(sound, kSlotVoice, DecodeOggVoice(entry), false, sound.volumes.voice);
+    return PlayDecoded(sound, kSlotVoice, DecodeOggVoice(entry), false, sound.volumes.voice);
 }
 
 bool PlayEffectEntry(SoundState& sound, std::span<const std::uint8_t> entry, bool looping) {
     if (!sound.available) return false;
     auto decoded = DecodeWadyBlockFile(entry);
-    if (!decoded) logDebug("sound: damaged effect");
-    return playDecoded(sound, looping ? kSlotLoopingEffect : kSlotEffect, std::move(decoded), looping,
+    if (!decoded) LogDebug("sound: damaged effect");
+    return PlayDecoded(sound, looping ? kSlotLoopingEffect : kSlotEffect, std::move(decoded), looping,
                        sound.volumes.effect);
 }
 
@@ -91,24 +91,24 @@ bool PlayAnimationSoundEntry(SoundState& sound, std::span<const std::uint8_t> en
     if (!sound.available) return false;
     auto decoded = DecodeWadyDeltaFile(entry);
     if (!decoded)
-        logDebug("sound: damaged animation sound");
+        LogDebug("sound: damaged animation sound");
     else if (playOnce >= 2)
         std::fill(decoded->pcm.begin(), decoded->pcm.end(), std::uint8_t(0));
-    return playDecoded(sound, kSlotAnimationSound, std::move(decoded), false, sound.volumes.effect);
+    return PlayDecoded(sound, kSlotAnimationSound, std::move(decoded), false, sound.volumes.effect);
 }
 
 void StopSlot(SoundState& sound, int slot) {
-    if (sound.available) sound.mixer.stop(slot);
+    if (sound.available) sound.mixer.Stop(slot);
 }
 
 void StopAllSlots(SoundState& sound) {
-    if (sound.available) sound.mixer.stopAll();
+    if (sound.available) sound.mixer.StopAll();
 }
 
 bool IsSlotPlaying(SoundState& sound, int slot) {
     if (!sound.available) return false;
-    sound.device->update();
-    return sound.mixer.isPlaying(slot);
+    sound.device->Update();
+    return sound.mixer.IsPlaying(slot);
 }
 
 }  // namespace vellum

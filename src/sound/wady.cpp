@@ -16,7 +16,7 @@ constexpr std::array<std::int16_t, 32> kStepMagnitudes = {
     0,   4,   8,   12,  19,  24,  30,   38,   47,   59,   74,   92,   115,  144,  180,  225,
     281, 352, 440, 550, 687, 859, 1073, 1342, 1678, 2097, 2621, 3277, 4096, 5120, 6400, 8000};
 
-constexpr WadyTables buildTables() {
+constexpr WadyTables BuildTables() {
     WadyTables t{};
     for (int k = 0; k < 64; ++k) t.delta[std::size_t(k)] = kDeltaMagnitudes[std::size_t(k)];
     t.delta[64] = 0;
@@ -29,13 +29,13 @@ constexpr WadyTables buildTables() {
     return t;
 }
 
-constexpr WadyTables kTables = buildTables();
+constexpr WadyTables kTables = BuildTables();
 
 // Codes past this index from a block's end start again from 0.
 constexpr std::uint32_t kBlockResetDistance = 300;
 
 template <int Channels>
-std::size_t decodeDeltaFrames(const std::uint8_t* src, std::size_t frames, int scale,
+std::size_t DecodeDeltaFrames(const std::uint8_t* src, std::size_t frames, int scale,
                               std::array<std::int16_t, 2>& predictors, std::int16_t* out, bool silent) {
     std::int16_t p[2] = {predictors[0], predictors[1]};
     for (std::size_t f = 0; f < frames; ++f) {
@@ -53,9 +53,9 @@ std::size_t decodeDeltaFrames(const std::uint8_t* src, std::size_t frames, int s
     return frames;
 }
 
-std::vector<std::uint8_t> samplesToBytes(const std::vector<std::int16_t>& samples) {
+std::vector<std::uint8_t> SamplesToBytes(const std::vector<std::int16_t>& samples) {
     std::vector<std::uint8_t> bytes(samples.size() * 2);
-    for (std::size_t i = 0; i < samples.size(); ++i) storeU16(&bytes[2 * i], std::uint16_t(samples[i]));
+    for (std::size_t i = 0; i < samples.size(); ++i) StoreU16(&bytes[2 * i], std::uint16_t(samples[i]));
     return bytes;
 }
 
@@ -67,7 +67,7 @@ const WadyTables& GetWadyTables() {
     return kTables;
 }
 
-WaveFormat WaveFormat::pcm16(int channels, int samplesPerSecond) {
+WaveFormat WaveFormat::Pcm16(int channels, int samplesPerSecond) {
     WaveFormat f;
     f.channels = std::uint16_t(channels);
     f.samplesPerSecond = std::uint32_t(samplesPerSecond);
@@ -80,52 +80,52 @@ WaveFormat WaveFormat::pcm16(int channels, int samplesPerSecond) {
 std::optional<PcmFormat> WaveFormat::pcmFormat() const {
     if (formatTag != 1 || bitsPerSample != 16 || samplesPerSecond > 384000) return std::nullopt;
     PcmFormat f{int(channels), int(samplesPerSecond), 16};
-    if (!f.playable()) return std::nullopt;
+    if (!f.Playable()) return std::nullopt;
     return f;
 }
 
 std::optional<WadyHeader> ReadWadyHeader(std::span<const std::uint8_t> file) {
     if (file.size() < kWadyHeaderSize || std::memcmp(file.data(), "WADY", 4) != 0) return std::nullopt;
     ByteReader r(file.first(kWadyHeaderSize));
-    r.skip(4);
+    r.Skip(4);
     WadyHeader h;
-    h.reserved = *r.u8();
-    h.scale = *r.u8();
-    h.channels = *r.u16();
-    h.segmentFrames = *r.u32();
-    h.dataSize = *r.u32();
-    h.frameCount = *r.u32();
-    h.pcmSize = *r.u32();
-    h.loopStart = *r.u32();
-    h.loopPredictors[0] = *r.i16();
-    h.loopPredictors[1] = *r.i16();
-    h.format.formatTag = *r.u16();
-    h.format.channels = *r.u16();
-    h.format.samplesPerSecond = *r.u32();
-    h.format.avgBytesPerSecond = *r.u32();
-    h.format.blockAlign = *r.u16();
-    h.format.bitsPerSample = *r.u16();
+    h.reserved = *r.U8();
+    h.scale = *r.U8();
+    h.channels = *r.U16();
+    h.segmentFrames = *r.U32();
+    h.dataSize = *r.U32();
+    h.frameCount = *r.U32();
+    h.pcmSize = *r.U32();
+    h.loopStart = *r.U32();
+    h.loopPredictors[0] = *r.I16();
+    h.loopPredictors[1] = *r.I16();
+    h.format.formatTag = *r.U16();
+    h.format.channels = *r.U16();
+    h.format.samplesPerSecond = *r.U32();
+    h.format.avgBytesPerSecond = *r.U32();
+    h.format.blockAlign = *r.U16();
+    h.format.bitsPerSample = *r.U16();
     return h;
 }
 
 void WriteWadyHeader(ByteWriter& out, const WadyHeader& h) {
     out.bytes(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>("WADY"), 4));
-    out.u8(h.reserved);
-    out.u8(h.scale);
-    out.u16(h.channels);
-    out.u32(h.segmentFrames);
-    out.u32(h.dataSize);
-    out.u32(h.frameCount);
-    out.u32(h.pcmSize);
-    out.u32(h.loopStart);
-    out.i16(h.loopPredictors[0]);
-    out.i16(h.loopPredictors[1]);
-    out.u16(h.format.formatTag);
-    out.u16(h.format.channels);
-    out.u32(h.format.samplesPerSecond);
-    out.u32(h.format.avgBytesPerSecond);
-    out.u16(h.format.blockAlign);
-    out.u16(h.format.bitsPerSample);
+    out.U8(h.reserved);
+    out.U8(h.scale);
+    out.U16(h.channels);
+    out.U32(h.segmentFrames);
+    out.U32(h.dataSize);
+    out.U32(h.frameCount);
+    out.U32(h.pcmSize);
+    out.U32(h.loopStart);
+    out.I16(h.loopPredictors[0]);
+    out.I16(h.loopPredictors[1]);
+    out.U16(h.format.formatTag);
+    out.U16(h.format.channels);
+    out.U32(h.format.samplesPerSecond);
+    out.U32(h.format.avgBytesPerSecond);
+    out.U16(h.format.blockAlign);
+    out.U16(h.format.bitsPerSample);
 }
 
 std::size_t DecodeWadyDelta(std::span<const std::uint8_t> source, std::size_t frames, int channels, int scale,
@@ -135,8 +135,8 @@ std::size_t DecodeWadyDelta(std::span<const std::uint8_t> source, std::size_t fr
     const std::size_t ch = std::size_t(channels);
     frames = std::min({frames, source.size() / ch, out.size() / ch});
     if (channels == 1)
-        return decodeDeltaFrames<1>(source.data(), frames, scale, predictors, out.data(), silent);
-    return decodeDeltaFrames<2>(source.data(), frames, scale, predictors, out.data(), silent);
+        return DecodeDeltaFrames<1>(source.data(), frames, scale, predictors, out.data(), silent);
+    return DecodeDeltaFrames<2>(source.data(), frames, scale, predictors, out.data(), silent);
 }
 
 void WadyRun(std::int16_t from, std::int16_t target, std::uint32_t count, std::int16_t* out,
@@ -156,9 +156,9 @@ std::size_t DecodeWadyBlock(std::span<const std::uint8_t> block, std::span<std::
                             std::size_t stride, bool* complete) {
     if (complete) *complete = false;
     ByteReader r(block);
-    r.skip(4);
-    const auto count = r.u32();
-    const auto first = r.i16();
+    r.Skip(4);
+    const auto count = r.U32();
+    const auto first = r.I16();
     if (!count || !first || stride == 0) return 0;
     const std::size_t capacity = (out.size() + stride - 1) / stride;
     std::size_t written = 0;
@@ -170,7 +170,7 @@ std::size_t DecodeWadyBlock(std::span<const std::uint8_t> block, std::span<std::
     for (std::uint32_t i = 0; i < n; ++i) {
         if (written >= capacity) return capacity;  // the rest does not fit: incomplete
         if (n >= kBlockResetDistance && i == n - kBlockResetDistance) cur = 0;
-        const auto b = r.u8();
+        const auto b = r.U8();
         if (!b) return written;
         if (*b & 1) {
             const int v = (*b >> 1) & 0x7F;
@@ -181,7 +181,7 @@ std::size_t DecodeWadyBlock(std::span<const std::uint8_t> block, std::span<std::
             put(cur);
             continue;
         }
-        const auto high = r.u8();
+        const auto high = r.U8();
         if (!high) return written;
         const std::uint16_t w = std::uint16_t(*b | (*high << 8));
         const std::uint32_t run = kWadyRunLengths[(w >> 1) & 7];
@@ -202,7 +202,7 @@ std::optional<DecodedSound> DecodeWadyBlockFile(std::span<const std::uint8_t> fi
     const auto header = ReadWadyHeader(file);
     if (!header) return std::nullopt;
     const auto format = header->format.pcmFormat();
-    if (!format || header->pcmSize == 0 || header->pcmSize % std::uint32_t(format->blockAlign()) != 0)
+    if (!format || header->pcmSize == 0 || header->pcmSize % std::uint32_t(format->BlockAlign()) != 0)
         return std::nullopt;
     // No block can yield more than one sample per byte plus 128 per run byte.
     const std::size_t samples = header->pcmSize / 2;
@@ -215,14 +215,14 @@ std::optional<DecodedSound> DecodeWadyBlockFile(std::span<const std::uint8_t> fi
     } else {
         ByteReader r(file);
         r.seek(kWadyHeaderSize);
-        const auto secondOffset = r.u32();
+        const auto secondOffset = r.U32();
         if (!secondOffset || file.size() < 56 || *secondOffset > file.size() - 56) return std::nullopt;
         DecodeWadyBlock(file.subspan(52), pcm, 2, &complete);
         if (!complete) return std::nullopt;
         DecodeWadyBlock(file.subspan(56 + *secondOffset), std::span(pcm).subspan(1), 2, &complete);
         if (!complete) return std::nullopt;
     }
-    return DecodedSound{*format, samplesToBytes(pcm)};
+    return DecodedSound{*format, SamplesToBytes(pcm)};
 }
 
 std::optional<DecodedSound> DecodeWadyDeltaFile(std::span<const std::uint8_t> file) {
@@ -234,12 +234,12 @@ std::optional<DecodedSound> DecodeWadyDeltaFile(std::span<const std::uint8_t> fi
     const auto data = file.subspan(kWadyHeaderSize);
     const std::uint64_t bytesNeeded = std::uint64_t(header->frameCount) * std::uint64_t(channels);
     if (bytesNeeded > data.size() || header->pcmSize > 2 * data.size() || header->pcmSize == 0 ||
-        header->pcmSize % std::uint32_t(format->blockAlign()) != 0)
+        header->pcmSize % std::uint32_t(format->BlockAlign()) != 0)
         return std::nullopt;
     std::vector<std::int16_t> pcm(header->pcmSize / 2, 0);
     std::array<std::int16_t, 2> predictors{};
     DecodeWadyDelta(data, header->frameCount, channels, header->scale, predictors, pcm, false);
-    return DecodedSound{*format, samplesToBytes(pcm)};
+    return DecodedSound{*format, SamplesToBytes(pcm)};
 }
 
 std::optional<WadyStream> OpenWadyStream(std::span<const std::uint8_t> file) {

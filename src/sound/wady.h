@@ -32,7 +32,7 @@ struct WaveFormat {
     std::uint16_t blockAlign = 4;
     std::uint16_t bitsPerSample = 16;
 
-    static WaveFormat pcm16(int channels, int samplesPerSecond);
+    static WaveFormat Pcm16(int channels, int samplesPerSecond);
     // The mixer's format, when this is 16-bit PCM the mixer can play.
     std::optional<PcmFormat> pcmFormat() const;
 };

@@ -15,7 +15,7 @@ namespace {
 constexpr int kRunTolerance = 48;
 constexpr std::size_t kResetDistance = 300;
 
-int wrap16(int v) {
+int Wrap16(int v) {
     return std::int16_t(std::uint16_t(v));
 }
 
@@ -28,7 +28,7 @@ struct Choice {
 // ----- delta coding -----
 
 // The best code for `target` after predictor `p`.
-Choice bestDeltaCode(int p, int target, int scale) {
+Choice BestDeltaCode(int p, int target, int scale) {
     Choice best;
     // Absolute: a multiple of 512.
     const int m = std::clamp(int(std::lround(target / 512.0)), -64, 63);
@@ -43,7 +43,7 @@ Choice bestDeltaCode(int p, int target, int scale) {
     for (int k : {nearest - 1, nearest}) {
         if (k < 0 || k > 63) continue;
         const int code = (base == 64 && k != 0) ? 64 + k : k;
-        const int value = wrap16(p + t[std::size_t(code)] * scale);
+        const int value = Wrap16(p + t[std::size_t(code)] * scale);
         const int error = std::abs(value - target);
         if (error < best.error) best = {std::uint8_t(code), value, error};
     }
@@ -52,13 +52,13 @@ Choice bestDeltaCode(int p, int target, int scale) {
 
 // Squared error of encoding every `stride`-th sample with `scale`; appends
 // the codes when `out` is given.
-double encodeDeltaChannel(std::span<const std::int16_t> samples, int channels, int channel, int scale,
+double EncodeDeltaChannel(std::span<const std::int16_t> samples, int channels, int channel, int scale,
                           std::vector<std::uint8_t>* out) {
     double error = 0;
     int p = 0;
     const std::size_t frames = samples.size() / std::size_t(channels);
     for (std::size_t f = 0; f < frames; ++f) {
-        const Choice c = bestDeltaCode(p, samples[f * std::size_t(channels) + std::size_t(channel)], scale);
+        const Choice c = BestDeltaCode(p, samples[f * std::size_t(channels) + std::size_t(channel)], scale);
         p = c.value;
         error += double(c.error) * c.error;
         if (out) (*out)[f * std::size_t(channels) + std::size_t(channel)] = c.code;
@@ -68,12 +68,12 @@ double encodeDeltaChannel(std::span<const std::int16_t> samples, int channels, i
 
 // ----- block coding -----
 
-Choice bestOneByteCode(int cur, int target) {
+Choice BestOneByteCode(int cur, int target) {
     const int m = std::clamp(int(std::lround(target / 1024.0)), -32, 31);
     Choice best{std::uint8_t(0x81 | ((m & 63) << 1)), m * 1024, std::abs(m * 1024 - target)};
     const auto& u = GetWadyTables().step;
     for (int v = 0; v < 64; ++v) {
-        const int value = wrap16(cur + u[std::size_t(v)]);
+        const int value = Wrap16(cur + u[std::size_t(v)]);
         const int error = std::abs(value - target);
         if (error < best.error) best = {std::uint8_t((v << 1) | 1), value, error};
     }
@@ -81,7 +81,7 @@ Choice bestOneByteCode(int cur, int target) {
 }
 
 // The longest run from `cur` that follows samples[i ...] within the tolerance.
-bool bestRun(int cur, std::span<const std::int16_t> ahead, std::uint16_t& word, std::size_t& length) {
+bool BestRun(int cur, std::span<const std::int16_t> ahead, std::uint16_t& word, std::size_t& length) {
     std::int16_t decoded[256];
     for (int index = 7; index >= 0; --index) {
         const std::uint32_t n = kWadyRunLengths[std::size_t(index)];
@@ -100,7 +100,7 @@ bool bestRun(int cur, std::span<const std::int16_t> ahead, std::uint16_t& word, 
     return false;
 }
 
-std::vector<std::uint8_t> encodeBlock(const std::vector<std::int16_t>& s) {
+std::vector<std::uint8_t> EncodeBlock(const std::vector<std::int16_t>& s) {
     ByteWriter codes;
     std::uint32_t count = 0;
     int cur = s.empty() ? 0 : s[0];
@@ -111,13 +111,13 @@ std::vector<std::uint8_t> encodeBlock(const std::vector<std::int16_t>& s) {
     while (i < runEnd) {
         std::uint16_t word = 0;
         std::size_t length = 0;
-        if (bestRun(cur, std::span(s).subspan(i, runEnd - i), word, length)) {
-            codes.u16(word);
+        if (BestRun(cur, std::span(s).subspan(i, runEnd - i), word, length)) {
+            codes.U16(word);
             cur = std::int16_t(word & 0xFFF0);
             i += length;
         } else {
-            const Choice c = bestOneByteCode(cur, s[i]);
-            codes.u8(c.code);
+            const Choice c = BestOneByteCode(cur, s[i]);
+            codes.U8(c.code);
             cur = c.value;
             ++i;
         }
@@ -125,19 +125,19 @@ std::vector<std::uint8_t> encodeBlock(const std::vector<std::int16_t>& s) {
     }
     if (total > kResetDistance) cur = 0;
     for (; i < total; ++i, ++count) {
-        const Choice c = bestOneByteCode(cur, s[i]);
-        codes.u8(c.code);
+        const Choice c = BestOneByteCode(cur, s[i]);
+        codes.U8(c.code);
         cur = c.value;
     }
     ByteWriter block;
-    block.u32(std::uint32_t(codes.size() + 6));  // not read by the decoder
-    block.u32(count);
-    block.i16(s.empty() ? std::int16_t(0) : s[0]);
+    block.U32(std::uint32_t(codes.size() + 6));  // not read by the decoder
+    block.U32(count);
+    block.I16(s.empty() ? std::int16_t(0) : s[0]);
     block.bytes(codes.data());
-    return block.take();
+    return block.Take();
 }
 
-std::vector<std::int16_t> channelOf(std::span<const std::int16_t> samples, int channels, int channel) {
+std::vector<std::int16_t> ChannelOf(std::span<const std::int16_t> samples, int channels, int channel) {
     std::vector<std::int16_t> out;
     out.reserve(samples.size() / std::size_t(channels));
     for (std::size_t i = std::size_t(channel); i < samples.size(); i += std::size_t(channels))
@@ -156,14 +156,14 @@ std::vector<std::uint8_t> EncodeWadyDelta(std::span<const std::int16_t> samples,
     for (int scale : {1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64}) {
         double error = 0;
         for (int ch = 0; ch < channels; ++ch)
-            error += encodeDeltaChannel(samples, channels, ch, scale, nullptr);
+            error += EncodeDeltaChannel(samples, channels, ch, scale, nullptr);
         if (error < bestError) {
             bestError = error;
             bestScale = scale;
         }
     }
     std::vector<std::uint8_t> data(samples.size());
-    for (int ch = 0; ch < channels; ++ch) encodeDeltaChannel(samples, channels, ch, bestScale, &data);
+    for (int ch = 0; ch < channels; ++ch) EncodeDeltaChannel(samples, channels, ch, bestScale, &data);
 
     WadyHeader h;
     h.scale = std::uint8_t(bestScale);
@@ -172,21 +172,21 @@ std::vector<std::uint8_t> EncodeWadyDelta(std::span<const std::int16_t> samples,
     h.dataSize = std::uint32_t(data.size());
     h.frameCount = std::uint32_t(frames);
     h.pcmSize = std::uint32_t(samples.size() * 2);
-    h.format = WaveFormat::pcm16(channels, samplesPerSecond);
+    h.format = WaveFormat::Pcm16(channels, samplesPerSecond);
     ByteWriter out;
     WriteWadyHeader(out, h);
     out.bytes(data);
-    return out.take();
+    return out.Take();
 }
 
 std::vector<std::uint8_t> EncodeWadyBlock(std::span<const std::int16_t> samples, int channels,
                                           int samplesPerSecond) {
     const std::size_t frames = samples.size() / std::size_t(channels);
     std::vector<std::vector<std::uint8_t>> blocks;
-    for (int ch = 0; ch < channels; ++ch) blocks.push_back(encodeBlock(channelOf(samples, channels, ch)));
+    for (int ch = 0; ch < channels; ++ch) blocks.push_back(EncodeBlock(ChannelOf(samples, channels, ch)));
 
     ByteWriter body;
-    if (channels == 2) body.u32(std::uint32_t(blocks[0].size() - 4));
+    if (channels == 2) body.U32(std::uint32_t(blocks[0].size() - 4));
     for (const auto& block : blocks) body.bytes(block);
 
     WadyHeader h;
@@ -195,11 +195,11 @@ std::vector<std::uint8_t> EncodeWadyBlock(std::span<const std::int16_t> samples,
     h.frameCount = std::uint32_t(frames);
     h.dataSize = std::uint32_t(body.size());
     h.pcmSize = std::uint32_t(frames * std::size_t(channels) * 2);
-    h.format = WaveFormat::pcm16(channels, samplesPerSecond);
+    h.format = WaveFormat::Pcm16(channels, samplesPerSecond);
     ByteWriter out;
     WriteWadyHeader(out, h);
     out.bytes(body.data());
-    return out.take();
+    return out.Take();
 }
 
 }  // namespace vellum

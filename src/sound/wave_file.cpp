@@ -7,7 +7,7 @@
 namespace vellum {
 namespace {
 
-bool hasId(std::span<const std::uint8_t> id, const char* expected) {
+bool HasId(std::span<const std::uint8_t> id, const char* expected) {
     return std::memcmp(id.data(), expected, 4) == 0;
 }
 
@@ -16,18 +16,18 @@ struct FormatChunk {
     std::uint32_t rate = 0, byteRate = 0;
 };
 
-bool readFormat(std::span<const std::uint8_t> body, FormatChunk& f, std::string& error) {
+bool ReadFormat(std::span<const std::uint8_t> body, FormatChunk& f, std::string& error) {
     ByteReader r(body);
     if (body.size() < 16) {
         error = "format chunk is shorter than 16 bytes";
         return false;
     }
-    f.tag = *r.u16();
-    f.channels = *r.u16();
-    f.rate = *r.u32();
-    f.byteRate = *r.u32();
-    f.blockAlign = *r.u16();
-    f.bits = *r.u16();
+    f.tag = *r.U16();
+    f.channels = *r.U16();
+    f.rate = *r.U32();
+    f.byteRate = *r.U32();
+    f.blockAlign = *r.U16();
+    f.bits = *r.U16();
     if (f.tag != 1)
         error = "not uncompressed PCM (format tag " + std::to_string(f.tag) + ")";
     else if (f.channels != 1 && f.channels != 2)
@@ -49,9 +49,9 @@ std::optional<WaveData> ReadWaveFile(std::span<const std::uint8_t> file, std::st
     error.clear();
     ByteReader r(file);
     const auto riff = r.bytes(4);
-    const auto riffSize = r.u32();
+    const auto riffSize = r.U32();
     const auto wave = r.bytes(4);
-    if (!riff || !riffSize || !wave || !hasId(*riff, "RIFF") || !hasId(*wave, "WAVE")) {
+    if (!riff || !riffSize || !wave || !HasId(*riff, "RIFF") || !HasId(*wave, "WAVE")) {
         error = "not a RIFF WAVE file";
         return std::nullopt;
     }
@@ -62,10 +62,10 @@ std::optional<WaveData> ReadWaveFile(std::span<const std::uint8_t> file, std::st
     }
     ByteReader chunks(file.subspan(12, *riffSize - 4));
     std::optional<FormatChunk> format;
-    while (chunks.remaining() > 0) {
+    while (chunks.Remaining() > 0) {
         const std::size_t at = 12 + chunks.position();
         const auto id = chunks.bytes(4);
-        const auto size = chunks.u32();
+        const auto size = chunks.U32();
         if (!id || !size) {
             error = "truncated chunk header at byte " + std::to_string(at);
             return std::nullopt;
@@ -77,14 +77,14 @@ std::optional<WaveData> ReadWaveFile(std::span<const std::uint8_t> file, std::st
                     std::to_string(*size) + " bytes, beyond the end of the file";
             return std::nullopt;
         }
-        if (*size % 2 == 1 && chunks.remaining() > 0) chunks.skip(1);  // pad byte
+        if (*size % 2 == 1 && chunks.Remaining() > 0) chunks.Skip(1);  // pad byte
         if (name == "fmt ") {
             if (format) {
                 error = "more than one format chunk";
                 return std::nullopt;
             }
             format.emplace();
-            if (!readFormat(*body, *format, error)) return std::nullopt;
+            if (!ReadFormat(*body, *format, error)) return std::nullopt;
         } else if (name == "data") {
             if (!format) {
                 error = "data chunk before the format chunk";
@@ -99,7 +99,7 @@ std::optional<WaveData> ReadWaveFile(std::span<const std::uint8_t> file, std::st
             if (format->bits == 16) {
                 wave.samples.resize(body->size() / 2);
                 for (std::size_t i = 0; i < wave.samples.size(); ++i)
-                    wave.samples[i] = std::int16_t(loadU16(body->data() + 2 * i));
+                    wave.samples[i] = std::int16_t(LoadU16(body->data() + 2 * i));
             } else {
                 wave.samples.reserve(body->size());
                 for (std::uint8_t b : *body) wave.samples.push_back(std::int16_t((int(b) - 128) * 256));
@@ -118,21 +118,21 @@ std::vector<std::uint8_t> WriteWaveFile(const PcmFormat& format, std::span<const
     };
     const std::uint32_t padded = std::uint32_t(pcm.size() + pcm.size() % 2);
     id("RIFF");
-    out.u32(4 + 8 + 16 + 8 + padded);
+    out.U32(4 + 8 + 16 + 8 + padded);
     id("WAVE");
     id("fmt ");
-    out.u32(16);
-    out.u16(1);
-    out.u16(std::uint16_t(format.channels));
-    out.u32(std::uint32_t(format.samplesPerSecond));
-    out.u32(std::uint32_t(format.samplesPerSecond * format.blockAlign()));
-    out.u16(std::uint16_t(format.blockAlign()));
-    out.u16(std::uint16_t(format.bitsPerSample));
+    out.U32(16);
+    out.U16(1);
+    out.U16(std::uint16_t(format.channels));
+    out.U32(std::uint32_t(format.samplesPerSecond));
+    out.U32(std::uint32_t(format.samplesPerSecond * format.BlockAlign()));
+    out.U16(std::uint16_t(format.BlockAlign()));
+    out.U16(std::uint16_t(format.bitsPerSample));
     id("data");
-    out.u32(std::uint32_t(pcm.size()));
+    out.U32(std::uint32_t(pcm.size()));
     out.bytes(pcm);
-    if (pcm.size() % 2 == 1) out.u8(0);
-    return out.take();
+    if (pcm.size() % 2 == 1) out.U8(0);
+    return out.Take();
 }
 
 }  // namespace vellum

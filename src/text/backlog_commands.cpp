@@ -1,12 +1,12 @@
 #include "text/backlog_commands.h"
 
-#include "text/text_context.h"
 #include "base/log.h"
+#include "text/text_context.h"
 
 namespace vellum {
 
 void RecordPage(TextContext&, bool) {
-    logDebug("page history not built yet");
+    LogDebug("page history not built yet");
 }
 
 }  // namespace vellum

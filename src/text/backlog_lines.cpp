@@ -1,21 +1,18 @@
 #include "text/backlog_lines.h"
 
-#include "text/text_context.h"
 #include "base/shift_jis.h"
 #include "script/system_values.h"
+#include "text/text_context.h"
 
 namespace vellum {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void AppendBacklogText(TextContext& context, std::string_view bytes) {
     BacklogState& log = context.backlog;
     auto& slot = log.lines[std::size_t(log.closedCount)];
     std::size_t i = 0;
     while (i < bytes.size()) {
-        const std::size_t width = (isLeadByte(std::uint8_t(bytes[i])) && i + 1 < bytes.size()) ? 2 : 1;
+        const std::size_t width = (IsLeadByte(std::uint8_t(bytes[i])) && i + 1 < bytes.size()) ? 2 : 1;
         if (log.writePosition + int(width) > kBacklogLineBytes - 1) return;
         for (std::size_t k = 0; k < width; ++k) slot[std::size_t(log.writePosition++)] = bytes[i + k];
         i += width;
@@ -45,7 +42,7 @@ void CloseBacklogLine(TextContext& context) {
 std::string_view BacklogLine(const TextContext& context, int i) {
     if (i < 0 || i >= context.backlog.closedCount) return {};
     const auto& slot = context.backlog.lines[std::size_t(i)];
-    return untilTerminator(std::string_view(slot.data(), slot.size()));
+    return UntilTerminator(std::string_view(slot.data(), slot.size()));
 }
 
 }  // namespace vellum

@@ -1,23 +1,23 @@
 #include "text/draw_string.h"
 
-#include "text/text_context.h"
-#include "text/glyph_drawing.h"
-#include "text/text_flow.h"
 #include "base/shift_jis.h"
+#include "text/glyph_drawing.h"
+#include "text/text_context.h"
+#include "text/text_flow.h"
 
 namespace vellum {
 namespace {
 
 // A zero byte ends the string, as in the fixed-size text fields it comes from.
-std::string_view untilZero(std::string_view text) {
+std::string_view UntilZero(std::string_view text) {
     return text.substr(0, text.find('\0'));
 }
 
 // Draws each character at firstX + step * i, with i its 1-based byte position.
-void drawCharacters(TextContext& context, std::string_view text, long long firstX, long long step, int y,
+void DrawCharacters(TextContext& context, std::string_view text, long long firstX, long long step, int y,
                     Surface& target) {
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t width = isLeadByte(std::uint8_t(text[i])) && i + 1 < text.size() ? 2 : 1;
+        const std::size_t width = IsLeadByte(std::uint8_t(text[i])) && i + 1 < text.size() ? 2 : 1;
         const long long x = firstX + step * (long long)(i + 1);
         if (x > -kGlyphCellWidth && x < target.width())
             DrawGlyph(context, text.substr(i, width), int(x), y, target);
@@ -30,7 +30,7 @@ void drawCharacters(TextContext& context, std::string_view text, long long first
 void DrawStringLeft(TextContext& context, std::string_view text, int x, int y, int colourIndex,
                     Surface& target) {
     SetTextColour(context, colourIndex);
-    drawCharacters(context, untilZero(text), x, context.definition.TX_PITCH_X, y, target);
+    DrawCharacters(context, UntilZero(text), x, context.definition.TX_PITCH_X, y, target);
 }
 
 void DrawStringCentred(TextContext& context, std::string_view text, int x, int y, int colourIndex,
@@ -41,9 +41,9 @@ void DrawStringCentred(TextContext& context, std::string_view text, int x, int y
 void DrawStringCentredPitch(TextContext& context, std::string_view text, int x, int y, int colourIndex,
                             int pitch, Surface& target) {
     SetTextColour(context, colourIndex);
-    text = untilZero(text);
+    text = UntilZero(text);
     const long long n = (long long)text.size();
-    drawCharacters(context, text, x - (long long)pitch * n / 2, pitch, y, target);
+    DrawCharacters(context, text, x - (long long)pitch * n / 2, pitch, y, target);
 }
 
 }  // namespace vellum

@@ -4,7 +4,7 @@
 
 namespace vellum {
 
-void GlyphCache::allocate() {
+void GlyphCache::Allocate() {
     codes_.assign(kGlyphCacheEntries, 0);
     cells_.assign(std::size_t(kGlyphCacheEntries) * kGlyphCellBytes, 0);
     count_ = 0;

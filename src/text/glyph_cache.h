@@ -23,7 +23,7 @@ constexpr int kGlyphCacheEntries = 1000;
 class GlyphCache {
   public:
     // Takes the 2,304,000 bytes of cells; until then nothing is cached.
-    void allocate();
+    void Allocate();
     bool allocated() const { return !cells_.empty(); }
     void clear() { count_ = 0; }
     int count() const { return count_; }

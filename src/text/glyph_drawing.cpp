@@ -3,26 +3,26 @@
 #include <algorithm>
 #include <cstring>
 
-#include "text/text_context.h"
 #include "base/log.h"
 #include "graphics/blend.h"
 #include "platform/font_rasterizer.h"
 #include "platform/text_codec.h"
 #include "script/system_values.h"
+#include "text/text_context.h"
 
 namespace vellum {
 namespace {
 
-constexpr int kFallbackPointSize = 16;      // a game that names no size still shows text
+constexpr int kFallbackPointSize = 16;  // a game that names no size still shows text
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
 // Colour table by index mod 8, as r + g * 256 + b * 65536.
-constexpr std::uint32_t rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+constexpr std::uint32_t Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
     return r | (g << 8) | (b << 16);
 }
-constexpr std::uint32_t kColourTable[8] = {rgb(255, 255, 255), rgb(0, 128, 0),    rgb(255, 0, 0),
-                                           rgb(128, 0, 128),   rgb(255, 255, 0),  rgb(0, 0, 255),
-                                           rgb(0, 255, 255),   rgb(192, 192, 192)};
+constexpr std::uint32_t kColourTable[8] = {Rgb(255, 255, 255), Rgb(0, 128, 0),    Rgb(255, 0, 0),
+                                           Rgb(128, 0, 128),   Rgb(255, 255, 0),  Rgb(0, 0, 255),
+                                           Rgb(0, 255, 255),   Rgb(192, 192, 192)};
 
 // Where a cell's outline may go: its width, its buffer rows and the largest
 // outline (in bytes) that still fits.
@@ -36,28 +36,28 @@ constexpr CellShape kLargeCell{kLargeGlyphCellWidth, kLargeGlyphCellHeight, kLar
 
 // The 65 coverage levels onto the grey of a cell: faint edges are lifted so
 // small text stays legible, the nearly solid core becomes solid.
-std::uint8_t greyOfLevel(int level) {
+std::uint8_t GreyOfLevel(int level) {
     if (level <= 0) return 0;
     if (level >= 56) return 255;
     return std::uint8_t(3 * level + 90);
 }
 
-int textPointSize(const TextContext& context) {
+int TextPointSize(const TextContext& context) {
     return context.glyphs.pointSize > 0 ? context.glyphs.pointSize : kFallbackPointSize;
 }
 
 // Renders through the font into `cell` (cleared first). False leaves the
 // glyph blank: no font, a character the font lacks, no ink, or an outline
 // too large for the cell.
-bool renderOutline(TextContext& context, std::string_view character, int pointSize, const CellShape& shape,
+bool RenderOutline(TextContext& context, std::string_view character, int pointSize, const CellShape& shape,
                    std::uint8_t* cell) {
     FontRasterizer* fonts = context.platform.fonts;
     if (!fonts) return false;
     const std::string utf8 = CharacterUtf8(context, character);
     if (utf8.empty()) return false;
-    const auto outline = fonts->render(utf8, pointSize);
-    if (!outline || outline->byteSize() == 0 || outline->byteSize() > shape.outlineLimit) return false;
-    const int top = fonts->ascent(pointSize) - outline->originY + 2;
+    const auto outline = fonts->Render(utf8, pointSize);
+    if (!outline || outline->ByteSize() == 0 || outline->ByteSize() > shape.outlineLimit) return false;
+    const int top = fonts->Ascent(pointSize) - outline->originY + 2;
     std::fill_n(cell, std::size_t(shape.width) * std::size_t(shape.rows), std::uint8_t(0));
     // Ink outside the buffer (a face with a tall ascent or a wide glyph) is cut off.
     for (int j = 0; j < outline->blackBoxHeight; ++j) {
@@ -68,7 +68,7 @@ bool renderOutline(TextContext& context, std::string_view character, int pointSi
         for (int k = 0; k < outline->blackBoxWidth; ++k) {
             const int column = outline->originX + k;
             if (column < 0 || column >= shape.width) continue;
-            cell[std::size_t(row) * std::size_t(shape.width) + std::size_t(column)] = greyOfLevel(source[k]);
+            cell[std::size_t(row) * std::size_t(shape.width) + std::size_t(column)] = GreyOfLevel(source[k]);
         }
     }
     return true;
@@ -77,7 +77,7 @@ bool renderOutline(TextContext& context, std::string_view character, int pointSi
 // The glyph bitmap from the cell's visible rows, and its shadow: the
 // 4-neighbour mean of each inner pixel, written one row lower.
 template <int W, int H>
-void buildBitmaps(const std::uint8_t* cell, GlyphBitmaps<W, H>& bitmaps) {
+void BuildBitmaps(const std::uint8_t* cell, GlyphBitmaps<W, H>& bitmaps) {
     bitmaps.blank = false;
     std::uint8_t* glyph = bitmaps.glyph.data();
     for (int i = 0; i < W * H; ++i) glyph[3 * i] = glyph[3 * i + 1] = glyph[3 * i + 2] = cell[i];
@@ -93,7 +93,7 @@ void buildBitmaps(const std::uint8_t* cell, GlyphBitmaps<W, H>& bitmaps) {
 }
 
 template <int W, int H>
-void clearBitmaps(GlyphBitmaps<W, H>& bitmaps) {
+void ClearBitmaps(GlyphBitmaps<W, H>& bitmaps) {
     bitmaps.glyph.fill(0);
     bitmaps.shadow.fill(0);
     bitmaps.blank = true;
@@ -102,9 +102,9 @@ void clearBitmaps(GlyphBitmaps<W, H>& bitmaps) {
 // Blends `pixels` pixels of one row at (x, y) toward `colour` with `alpha`.
 // The 8-byte groups stay aligned to the glyph's left edge, so a glyph cut
 // by the picture's edge looks the same as far as it is visible.
-void blendSpan(Surface& target, int x, int y, const std::uint8_t* colour, const std::uint8_t* alpha,
+void BlendSpan(Surface& target, int x, int y, const std::uint8_t* colour, const std::uint8_t* alpha,
                int pixels) {
-    const std::size_t groups = groupsForWidth(pixels);
+    const std::size_t groups = GroupsForWidth(pixels);
     std::uint8_t* row = target.row(y);
     if (x >= 0 && x + pixels <= target.width()) {
         BlendMasked(row + std::size_t(x) * 3, colour, groups, alpha, row + std::size_t(x) * 3);
@@ -122,7 +122,7 @@ void blendSpan(Surface& target, int x, int y, const std::uint8_t* colour, const 
 }
 
 template <int W, int H>
-void drawBitmaps(const GlyphBitmaps<W, H>& bitmaps, const GlyphState& glyphs, int x, int y, Surface& target) {
+void DrawBitmaps(const GlyphBitmaps<W, H>& bitmaps, const GlyphState& glyphs, int x, int y, Surface& target) {
     if (bitmaps.blank || y > kLowestGlyphTop || target.empty()) return;
     constexpr std::size_t kRowBytes = std::size_t(W) * 3;
     // Shadow row r and glyph row r touch only picture row y + r, so doing
@@ -131,9 +131,9 @@ void drawBitmaps(const GlyphBitmaps<W, H>& bitmaps, const GlyphState& glyphs, in
         const int py = y + r;
         if (py >= target.height()) break;
         if (py < 0) continue;
-        blendSpan(target, x + 1, py, glyphs.blackRow.data(),
+        BlendSpan(target, x + 1, py, glyphs.blackRow.data(),
                   bitmaps.shadow.data() + std::size_t(r) * kRowBytes, W);
-        blendSpan(target, x, py, glyphs.colourRow.data(), bitmaps.glyph.data() + std::size_t(r) * kRowBytes,
+        BlendSpan(target, x, py, glyphs.colourRow.data(), bitmaps.glyph.data() + std::size_t(r) * kRowBytes,
                   W);
     }
 }
@@ -158,7 +158,7 @@ std::string CharacterUtf8(TextContext& context, std::string_view character) {
         const auto b = std::uint8_t(character[0]);
         return character.size() == 1 && b >= 0x20 && b < 0x7F ? std::string(character) : std::string();
     }
-    std::string utf8 = context.platform.textCodec->toUtf8(character);
+    std::string utf8 = context.platform.textCodec->ToUtf8(character);
     // Bytes that are no character of the code page have no glyph either.
     if (utf8.find(kReplacementCharacter) != std::string::npos) return {};
     return utf8;
@@ -169,17 +169,17 @@ void PrepareGlyph(TextContext& context, std::string_view character) {
     const std::uint32_t code = CharacterCode(character);
     if (const std::uint8_t* cached = glyphs.cache.find(code)) {
         std::copy_n(cached, kGlyphCellBytes, glyphs.cell.data());
-    } else if (renderOutline(context, character, textPointSize(context), kNormalCell, glyphs.cell.data())) {
+    } else if (RenderOutline(context, character, TextPointSize(context), kNormalCell, glyphs.cell.data())) {
         glyphs.cache.store(code, glyphs.cell.data());
     } else {
-        clearBitmaps(glyphs.normal);
+        ClearBitmaps(glyphs.normal);
         return;
     }
-    buildBitmaps(glyphs.cell.data(), glyphs.normal);
+    BuildBitmaps(glyphs.cell.data(), glyphs.normal);
 }
 
 void DrawPreparedGlyph(const GlyphState& glyphs, int x, int y, Surface& target) {
-    drawBitmaps(glyphs.normal, glyphs, x, y, target);
+    DrawBitmaps(glyphs.normal, glyphs, x, y, target);
 }
 
 void DrawGlyph(TextContext& context, std::string_view character, int x, int y, Surface& target) {
@@ -191,12 +191,12 @@ void DrawGlyph(TextContext& context, std::string_view character, int x, int y, S
 void DrawLargeGlyph(TextContext& context, std::string_view character, int pointSize, int x, int y,
                     Surface& target) {
     GlyphState& glyphs = context.glyphs;
-    if (!renderOutline(context, character, pointSize, kLargeCell, glyphs.largeCell.data())) {
-        clearBitmaps(glyphs.large);
+    if (!RenderOutline(context, character, pointSize, kLargeCell, glyphs.largeCell.data())) {
+        ClearBitmaps(glyphs.large);
         return;
     }
-    buildBitmaps(glyphs.largeCell.data(), glyphs.large);
-    drawBitmaps(glyphs.large, glyphs, x, y, target);
+    BuildBitmaps(glyphs.largeCell.data(), glyphs.large);
+    DrawBitmaps(glyphs.large, glyphs, x, y, target);
 }
 
 std::uint32_t TextColourOfIndex(const TextContext& context, int index) {

@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "text/text_context.h"
 #include "base/log.h"
 #include "graphics/picture_loader.h"
 #include "platform/font_rasterizer.h"
 #include "platform/text_codec.h"
 #include "text/glyph_drawing.h"
+#include "text/text_context.h"
 #include "text/text_flow.h"
 
 namespace vellum {
@@ -29,27 +29,27 @@ constexpr std::array<std::uint32_t, 14> kPreparedPunctuation = {0x8140, 0x8175, 
                                                                 0x8163, 0x8142, 0x8141, 0x8145, 0x8149,
                                                                 0x8148, 0x93FA, 0x8177, 0x8178};
 
-void selectTextFont(TextContext& context) {
+void SelectTextFont(TextContext& context) {
     const SettingsStore& settings = context.settings;
     context.glyphs.pointSize = settings.FONTSIZE > 0 ? settings.FONTSIZE : context.definition.FONT_SIZE;
     FontRasterizer* fonts = context.platform.fonts;
     if (!fonts) return;
     TextCodec* codec = context.platform.textCodec;
-    const std::string face = codec ? codec->toUtf8(settings.FontName) : std::string();
-    if (!fonts->selectFace(face, settings.FONTBold != 0))
-        logWarn("no font face for the text could be opened");
+    const std::string face = codec ? codec->ToUtf8(settings.FontName) : std::string();
+    if (!fonts->SelectFace(face, settings.FONTBold != 0))
+        LogWarn("no font face for the text could be opened");
 }
 
 // Each double-byte character of GAIJI takes the 24 x 24 cell of "sys_gaiji"
 // at the same index, inset by 2 pixels, its blue channel as the grey.
-void storeExternalCharacters(TextContext& context) {
+void StoreExternalCharacters(TextContext& context) {
     const std::string& characters = context.definition.GAIJI;
     const Surface& picture = context.glyphs.externalCharacters;
     std::array<std::uint8_t, kGlyphCellBytes> cell{};
     for (std::size_t i = 0; i + 1 < characters.size(); i += 2) {
         const int left = int(i / 2) * kExternalCellSize;
         if (left + kExternalCellSize > picture.width() || kExternalCellSize > picture.height()) {
-            logDebug("sys_gaiji has no cell for external character " + std::to_string(i / 2));
+            LogDebug("sys_gaiji has no cell for external character " + std::to_string(i / 2));
             continue;
         }
         cell.fill(0);
@@ -62,7 +62,7 @@ void storeExternalCharacters(TextContext& context) {
     }
 }
 
-void prepareAhead(TextContext& context, std::uint32_t code) {
+void PrepareAhead(TextContext& context, std::uint32_t code) {
     PrepareGlyph(context, CharacterOfCode(code));
 }
 
@@ -70,13 +70,13 @@ void prepareAhead(TextContext& context, std::uint32_t code) {
 
 void RebuildGlyphCache(TextContext& context) {
     GlyphCache& cache = context.glyphs.cache;
-    if (!cache.allocated()) cache.allocate();
+    if (!cache.allocated()) cache.Allocate();
     cache.clear();
-    selectTextFont(context);
-    storeExternalCharacters(context);
+    SelectTextFont(context);
+    StoreExternalCharacters(context);
     for (const CodeRange& range : kPreparedRanges)
-        for (std::uint32_t code = range.first; code <= range.last; ++code) prepareAhead(context, code);
-    for (std::uint32_t code : kPreparedPunctuation) prepareAhead(context, code);
+        for (std::uint32_t code = range.first; code <= range.last; ++code) PrepareAhead(context, code);
+    for (std::uint32_t code : kPreparedPunctuation) PrepareAhead(context, code);
 }
 
 void PrepareFontAndGlyphs(TextContext& context) {
@@ -84,7 +84,7 @@ void PrepareFontAndGlyphs(TextContext& context) {
     if (LoadPicture(context, "sys_gaiji", external))
         context.glyphs.externalCharacters = std::move(external);
     else if (!context.definition.GAIJI.empty())
-        logDebug("picture sys_gaiji is missing: no external characters");
+        LogDebug("picture sys_gaiji is missing: no external characters");
     RebuildGlyphCache(context);
     context.glyphs.fillColour = kNoFillColour;
     SetTextColour(context, 1);

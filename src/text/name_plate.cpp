@@ -1,12 +1,12 @@
 #include "text/name_plate.h"
 
-#include "text/text_context.h"
 #include "graphics/blend.h"
 #include "graphics/window_picture.h"
+#include "script/system_values.h"
 #include "text/draw_string.h"
+#include "text/text_context.h"
 #include "text/text_window.h"
 #include "text/window_pictures.h"
-#include "script/system_values.h"
 
 namespace vellum {
 namespace {
@@ -23,9 +23,10 @@ struct NamePlace {
 constexpr NamePlace kNameInWindow{4, 6};
 constexpr NamePlace kNameOnSeparatePlate{32, 6};
 
-WindowOrigin plateOrigin(const TextContext& context) {
+WindowOrigin PlateOrigin(const TextContext& context) {
     const WindowOrigin origin = TextWindowOrigin(context);
-    return {AddOffset(origin.x, context.definition.NP_OFS_X), AddOffset(origin.y, context.definition.NP_OFS_Y)};
+    return {AddOffset(origin.x, context.definition.NP_OFS_X),
+            AddOffset(origin.y, context.definition.NP_OFS_Y)};
 }
 
 }  // namespace
@@ -52,7 +53,7 @@ void SetSpeaker(TextContext& context, std::string_view name) {
     } else {
         DrawStringLeft(context, name, kNameInWindow.x, kNameInWindow.y, 0, window.plateWork);
     }
-    const WindowOrigin at = plateOrigin(context);
+    const WindowOrigin at = PlateOrigin(context);
     PutPicture(window.plateWork, at.x, at.y, context.surfaces.BackBuffer);
     ShowRectOnWindow(context, context.surfaces.BackBuffer, at.x, at.y, window.plateWork.width(),
                      window.plateWork.height());
@@ -64,14 +65,14 @@ void CutPlateBackground(TextContext& context) {
     if (d.NP_TYPE == kPlateInWindow) {
         CutRectangle(window.composed, d.NP_OFS_X, d.NP_OFS_Y, d.NP_SZ_X, d.NP_SZ_Y, window.plateBackground);
     } else {
-        const WindowOrigin at = plateOrigin(context);
+        const WindowOrigin at = PlateOrigin(context);
         CutRectangle(window.stageWithWindow, at.x, at.y, d.NP_SZ_X, d.NP_SZ_Y, window.plateBackground);
     }
 }
 
 void ErasePlate(TextContext& context) {
     if (context.definition.NP_TYPE != kSeparatePlate) return;
-    const WindowOrigin at = plateOrigin(context);
+    const WindowOrigin at = PlateOrigin(context);
     PutPicture(context.textWindow.plateBackground, at.x, at.y, context.surfaces.BackBuffer);
 }
 

@@ -4,19 +4,18 @@
 #include <climits>
 #include <string_view>
 
-#include "text/text_context.h"
+#include "base/shift_jis.h"
 #include "graphics/window_picture.h"
 #include "platform/font_rasterizer.h"
+#include "script/system_values.h"
 #include "text/glyph_drawing.h"
+#include "text/text_context.h"
 #include "text/text_flow.h"
 #include "text/text_window.h"
 #include "text/text_window_commands.h"
-#include "base/shift_jis.h"
-#include "script/system_values.h"
 
 namespace vellum {
 namespace {
-
 
 // Ruby: the small white annotation over the text.
 constexpr int kRubyPointSize = 7;  // a 9-pixel em at 96 dots per inch
@@ -28,24 +27,23 @@ constexpr int kRubyIndentColumn = 2;
 constexpr int kRubyOverhang = 2;
 constexpr int kRubyBoxHeight = 16;
 
-int clampToInt(long long v) {
+int ClampToInt(long long v) {
     return int(std::clamp<long long>(v, INT_MIN / 2, INT_MAX / 2));
 }
 
-
 // A character's cell is all the window needs of a typed character.
-void showCell(TextContext& context, int x, int y) {
+void ShowCell(TextContext& context, int x, int y) {
     ShowRectOnWindow(context, context.surfaces.BackBuffer, x, y, kGlyphCellWidth, kGlyphCellHeight);
 }
 
 // A small white character straight from the coverage, without shadow.
-int drawRubyCharacter(TextContext& context, std::string_view character, int x, int y, Surface& target) {
+int DrawRubyCharacter(TextContext& context, std::string_view character, int x, int y, Surface& target) {
     FontRasterizer* fonts = context.platform.fonts;
     const std::string utf8 = CharacterUtf8(context, character);
     if (!fonts || utf8.empty()) return 0;
-    const auto outline = fonts->render(utf8, kRubyPointSize, GlyphWeight::Regular);
+    const auto outline = fonts->Render(utf8, kRubyPointSize, GlyphWeight::Regular);
     if (!outline) return 0;
-    const int top = y + fonts->ascent(kRubyPointSize) - outline->originY;
+    const int top = y + fonts->Ascent(kRubyPointSize) - outline->originY;
     const int left = x + outline->originX;
     for (int j = 0; j < outline->blackBoxHeight; ++j) {
         const int py = top + j;
@@ -71,12 +69,12 @@ int drawRubyCharacter(TextContext& context, std::string_view character, int x, i
 CellOrigin TextCellOrigin(const TextContext& context, int column, int row) {
     const GameDefinition& d = context.definition;
     if (FullScreenTextLayout(context.vars)) {
-        return {clampToInt(d.TX2_OFS_X + (long long)column * d.TX2_PITCH_X),
-                clampToInt(d.TX2_OFS_Y + (long long)row * d.TX2_PITCH_Y)};
+        return {ClampToInt(d.TX2_OFS_X + (long long)column * d.TX2_PITCH_X),
+                ClampToInt(d.TX2_OFS_Y + (long long)row * d.TX2_PITCH_Y)};
     }
     const int windowTop = context.vars.S(kWindowPositionValue) != 0 ? d.TXW_OFS_Y2 : d.TXW_OFS_Y;
-    return {clampToInt((long long)d.TXW_OFS_X + d.TX_OFS_X + (long long)column * d.TX_PITCH_X),
-            clampToInt((long long)windowTop + d.TX_OFS_Y + (long long)row * d.TX_PITCH_Y)};
+    return {ClampToInt((long long)d.TXW_OFS_X + d.TX_OFS_X + (long long)column * d.TX_PITCH_X),
+            ClampToInt((long long)windowTop + d.TX_OFS_Y + (long long)row * d.TX_PITCH_Y)};
 }
 
 void RedrawPageText(TextContext& context, bool showOnWindow) {
@@ -89,7 +87,7 @@ void RedrawPageText(TextContext& context, bool showOnWindow) {
         const auto& nameRow = page.text[0];
         const auto nameEnd = std::find(nameRow.begin(), nameRow.end(), std::uint8_t(0));
         DrawNamePlate(context, std::string_view(reinterpret_cast<const char*>(nameRow.data()),
-                                              std::size_t(nameEnd - nameRow.begin())));
+                                                std::size_t(nameEnd - nameRow.begin())));
         firstRow = 1;
         rowEnd = context.definition.MOJI_MAX_Y;
     }
@@ -103,7 +101,7 @@ void RedrawPageText(TextContext& context, bool showOnWindow) {
         for (int c = 0; c < columnEnd; ++c) {
             const std::uint8_t first = text[std::size_t(c)];
             if (first == 0) continue;
-            const int width = isLeadByte(first) && c + 1 < kPageColumns ? 2 : 1;
+            const int width = IsLeadByte(first) && c + 1 < kPageColumns ? 2 : 1;
             const std::string_view character(reinterpret_cast<const char*>(&text[std::size_t(c)]),
                                              std::size_t(width));
             const int colour = page.colour[std::size_t(r)][std::size_t(c)];
@@ -128,7 +126,7 @@ void DrawPlacedCharacter(TextContext& context, std::string_view character, int c
     if (origin.y > kLowestGlyphTop) return;
     // A background animation keeps its own frame pictures; it draws no text into them yet.
     DrawGlyph(context, character, origin.x, origin.y, context.surfaces.BackBuffer);
-    showCell(context, origin.x, origin.y);
+    ShowCell(context, origin.x, origin.y);
 }
 
 void DrawRuby(TextContext& context, std::string_view ruby, int column, int row) {
@@ -145,8 +143,8 @@ void DrawRuby(TextContext& context, std::string_view ruby, int column, int row) 
     const int y = origin.y + kRubyOffsetY;
     int x = left;
     for (std::size_t i = 0; i < ruby.size() && ruby[i] != 0;) {
-        const std::size_t width = isLeadByte(std::uint8_t(ruby[i])) && i + 1 < ruby.size() ? 2 : 1;
-        x += drawRubyCharacter(context, ruby.substr(i, width), x, y, context.surfaces.BackBuffer);
+        const std::size_t width = IsLeadByte(std::uint8_t(ruby[i])) && i + 1 < ruby.size() ? 2 : 1;
+        x += DrawRubyCharacter(context, ruby.substr(i, width), x, y, context.surfaces.BackBuffer);
         i += width;
     }
     ShowRectOnWindow(context, context.surfaces.BackBuffer, left, y, x - left + kRubyOverhang, kRubyBoxHeight);

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "text/text_context.h"
-#include "resources/definition_entry.h"
 #include "base/shift_jis.h"
+#include "resources/definition_entry.h"
+#include "script/system_values.h"
 #include "text/backlog_lines.h"
 #include "text/glyph_drawing.h"
+#include "text/text_context.h"
 #include "text/text_window.h"
 #include "text/text_window_commands.h"
-#include "script/system_values.h"
 
 namespace vellum {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 constexpr std::int32_t kWhite = 0xFFFFFF;
 
 // Characters that may stand in the two byte columns after the wrap column.
-bool isHangingCharacter(int code) {
+bool IsHangingCharacter(int code) {
     static constexpr int kHanging[] = {0x8140, 0x8141, 0x8142, 0x8148, 0x8149, 0x815B, 0x8160, 0x816A, 0x8176,
                                        0x8178, 0x8193, 0x81F4, 0x829F, 0x82A1, 0x82A3, 0x82A5, 0x82A7, 0x82C1,
                                        0x82E1, 0x82E3, 0x82E5, 0x82EC, 0x8340, 0x8342, 0x8344, 0x8346, 0x8348,
@@ -26,19 +26,19 @@ bool isHangingCharacter(int code) {
 }
 
 // 「 （ 『 open a line flush; every other line starts one full-width character in.
-bool opensFlush(int code) {
+bool OpensFlush(int code) {
     return code == 0x8175 || code == 0x8169 || code == 0x8177;
 }
 
 constexpr int kFullWidthSpace = 0x8140;
 
 // Rows past the page stay past it; the count never grows without bound.
-void nextRow(TextPage& page) {
+void NextRow(TextPage& page) {
     page.row = std::min(page.row + 1, kPageRows);
 }
 
 // Text beyond the 20 x 100 page is neither stored nor drawn; the cursor still moves.
-bool storeCharacter(TextPage& page, std::string_view character) {
+bool StoreCharacter(TextPage& page, std::string_view character) {
     if (page.row < 0 || page.row >= kPageRows || page.column < 0 || page.column + 1 >= kPageColumns)
         return false;
     auto& text = page.text[std::size_t(page.row)];
@@ -91,17 +91,17 @@ void PutCharacter(TextContext& context, std::string_view character) {
     const int wrapColumn = TextWrapColumn(context);
 
     if (!fullScreen && page.column == 0 && page.row == 0) page.row = 1;  // row 0 is the name
-    if (page.column >= wrapColumn && !(isHangingCharacter(code) && page.column < wrapColumn + 2)) {
+    if (page.column >= wrapColumn && !(IsHangingCharacter(code) && page.column < wrapColumn + 2)) {
         page.column = 0;
-        nextRow(page);
+        NextRow(page);
         CloseBacklogLine(context);
         context.vars.S(kWrappedValue) = 1;
     }
     if (!fullScreen) {
-        if (page.column == 0 && page.row != 0 && !opensFlush(code)) page.column = 2;
+        if (page.column == 0 && page.row != 0 && !OpensFlush(code)) page.column = 2;
         if (page.column == 2 && context.vars.S(kWrappedValue) != 0 && code == kFullWidthSpace) return;
     }
-    if (storeCharacter(page, character)) DrawPlacedCharacter(context, character, page.column, page.row);
+    if (StoreCharacter(page, character)) DrawPlacedCharacter(context, character, page.column, page.row);
     ++page.characterCount;
     page.dirty = false;
     page.column += (page.wideSpacing && !fullScreen) ? 3 : int(character.size());
@@ -110,12 +110,12 @@ void PutCharacter(TextContext& context, std::string_view character) {
 void EndTextLine(TextContext& context) {
     CloseBacklogLine(context);
     context.page.column = 0;
-    nextRow(context.page);
+    NextRow(context.page);
     context.vars.S(kWrappedValue) = 0;
 }
 
 void AdvanceTextRow(TextContext& context) {
-    nextRow(context.page);
+    NextRow(context.page);
 }
 
 void WriteSpeakerRow(TextContext& context, std::string_view name) {

@@ -5,6 +5,7 @@
 
 #include "base/shift_jis.h"
 #include "script/interpreter.h"
+#include "script/system_values.h"
 #include "settings/script_settings_entry.h"
 #include "text/backlog_commands.h"
 #include "text/backlog_lines.h"
@@ -12,16 +13,15 @@
 #include "text/text_flow.h"
 #include "text/text_window.h"
 #include "text/text_window_commands.h"
-#include "script/system_values.h"
 
 namespace vellum {
 namespace {
 
-std::uint8_t lineByte(const ScriptBuffer& script, std::int32_t i) {
+std::uint8_t LineByte(const ScriptBuffer& script, std::int32_t i) {
     return (i >= 0 && i < kLineBufferBytes) ? std::uint8_t(script.line[std::size_t(i)]) : 0;
 }
 
-LineFlow enterWait(TextContext& context, int waitKind) {
+LineFlow EnterWait(TextContext& context, int waitKind) {
     context.run.WaitKind = waitKind;
     ComputeWaitAutoTicks(context);
     context.script.needLine = true;
@@ -31,7 +31,7 @@ LineFlow enterWait(TextContext& context, int waitKind) {
 
 // The inline tag at `tagStart` (the byte after '['). The index then moves
 // past the next ']', or to the line's end.
-LineFlow inlineTag(TextContext& context, std::int32_t tagStart) {
+LineFlow InlineTag(TextContext& context, std::int32_t tagStart) {
     ScriptBuffer& script = context.script;
     const std::string_view tag = LineFrom(script, tagStart);
     const std::size_t close = tag.find(']');
@@ -48,30 +48,30 @@ enum class Marker { Character, Continue, EndStep, LineDone };
 
 // ＄ and a full-width digit: a string variable. Any other character after ＄
 // is dropped with it.
-void stringVariableMarker(TextContext& context, std::int32_t i) {
+void StringVariableMarker(TextContext& context, std::int32_t i) {
     ScriptBuffer& script = context.script;
-    const std::uint8_t lead = lineByte(script, i + 2);
-    const std::uint8_t digit = lead == 0 ? 0 : lineByte(script, i + 3);
+    const std::uint8_t lead = LineByte(script, i + 2);
+    const std::uint8_t digit = lead == 0 ? 0 : LineByte(script, i + 3);
     if (digit >= 0x4F && digit <= 0x58) {
-        SetSubstitution(script, nameView(context.vars.strings[digit - 0x4F]));
+        SetSubstitution(script, NameView(context.vars.strings[digit - 0x4F]));
         script.lineIndex = i + 4;
         return;
     }
     std::int32_t j = i + 2;
-    if (lead != 0) j += (isLeadByte(lead) && digit != 0) ? 2 : 1;
+    if (lead != 0) j += (IsLeadByte(lead) && digit != 0) ? 2 : 1;
     script.lineIndex = j;
 }
 
 // The markers of a text line that are not characters; nullopt when the byte
 // at `i` starts a character.
-std::optional<Marker> textMarker(TextContext& context, std::int32_t i) {
+std::optional<Marker> TextMarker(TextContext& context, std::int32_t i) {
     ScriptBuffer& script = context.script;
     RunState& run = context.run;
-    const std::uint8_t b = lineByte(script, i);
-    const std::uint8_t b2 = b == 0 ? 0 : lineByte(script, i + 1);
+    const std::uint8_t b = LineByte(script, i);
+    const std::uint8_t b2 = b == 0 ? 0 : LineByte(script, i + 1);
     if (b == '%') {
         std::size_t consumed = 0;
-        std::int32_t n = decimalValue(LineFrom(script, i + 1), &consumed);
+        std::int32_t n = DecimalValue(LineFrom(script, i + 1), &consumed);
         script.lineIndex = i + 1 + (n != 0 ? std::int32_t(consumed) : 0);
         if (n == 0) n = 10;
         if (run.SkipMode == 0) run.WaitTicks = std::max(0, n);
@@ -81,7 +81,7 @@ std::optional<Marker> textMarker(TextContext& context, std::int32_t i) {
         ClickWaitNewPage(context, kWaitClickNewPage);
         return Marker::EndStep;
     }
-    if (b == '[') return inlineTag(context, i + 1) == LineFlow::EndStep ? Marker::EndStep : Marker::Continue;
+    if (b == '[') return InlineTag(context, i + 1) == LineFlow::EndStep ? Marker::EndStep : Marker::Continue;
     if (b == '<') {
         const std::string_view rest = LineFrom(script, i + 1);
         const std::size_t close = rest.find('>');
@@ -97,7 +97,7 @@ std::optional<Marker> textMarker(TextContext& context, std::int32_t i) {
     }
     if (b == 0x81 && b2 == 0xA5) {  // ▼
         CloseBacklogLine(context);
-        enterWait(context, kWaitClickNewPage);
+        EnterWait(context, kWaitClickNewPage);
         return Marker::EndStep;
     }
     if (b == 0x81 && b2 == 0xA4) {  // ▽
@@ -117,20 +117,20 @@ std::optional<Marker> textMarker(TextContext& context, std::int32_t i) {
         return Marker::EndStep;
     }
     if (b == 0x81 && b2 == 0x90) {  // ＄
-        stringVariableMarker(context, i);
+        StringVariableMarker(context, i);
         return Marker::Continue;
     }
     return std::nullopt;
 }
 
 // Reads the next character of the line (or handles the marker there).
-Marker nextFromLine(TextContext& context, std::string& character, bool& logged) {
+Marker NextFromLine(TextContext& context, std::string& character, bool& logged) {
     ScriptBuffer& script = context.script;
     const std::int32_t i = script.lineIndex;
-    if (const auto marker = textMarker(context, i)) return *marker;
-    const std::uint8_t b = lineByte(script, i);
-    const std::uint8_t b2 = lineByte(script, i + 1);
-    const int width = (isLeadByte(b) && b2 != 0) ? 2 : 1;
+    if (const auto marker = TextMarker(context, i)) return *marker;
+    const std::uint8_t b = LineByte(script, i);
+    const std::uint8_t b2 = LineByte(script, i + 1);
+    const int width = (IsLeadByte(b) && b2 != 0) ? 2 : 1;
     character.assign(script.line.data() + i, std::size_t(width));
     const int code = width == 2 ? (b << 8) | b2 : b;
     logged = code != 0x819F && code != 0x8198 && code != 0x81E3;  // ◆ § √ are drawn only
@@ -139,12 +139,13 @@ Marker nextFromLine(TextContext& context, std::string& character, bool& logged) 
 }
 
 // The next character of a pending substitution; false when there is none.
-bool nextFromSubstitution(ScriptBuffer& script, std::string& character) {
+bool NextFromSubstitution(ScriptBuffer& script, std::string& character) {
     const std::int32_t cursor = script.substitutionCursor;
-    if (cursor < 0 || cursor >= std::int32_t(kSubstitutionBytes) || script.substitution[std::size_t(cursor)] == 0)
+    if (cursor < 0 || cursor >= std::int32_t(kSubstitutionBytes) ||
+        script.substitution[std::size_t(cursor)] == 0)
         return false;
     const auto lead = std::uint8_t(script.substitution[std::size_t(cursor)]);
-    const bool pair = isLeadByte(lead) && cursor + 1 < std::int32_t(kSubstitutionBytes) &&
+    const bool pair = IsLeadByte(lead) && cursor + 1 < std::int32_t(kSubstitutionBytes) &&
                       script.substitution[std::size_t(cursor) + 1] != 0;
     character.assign(script.substitution.data() + cursor, pair ? 2 : 1);
     script.substitutionCursor += pair ? 2 : 1;
@@ -152,7 +153,7 @@ bool nextFromSubstitution(ScriptBuffer& script, std::string& character) {
 }
 
 // After a character: end the step when typed text paces it.
-bool pacingEndsStep(TextContext& context) {
+bool PacingEndsStep(TextContext& context) {
     RunState& run = context.run;
     if (context.script.nameInline || run.CharDelay <= 0) return false;
     if (run.InstantText || run.SkipMode != 0) return false;
@@ -176,8 +177,8 @@ LineFlow TypeTextLine(TextContext& context) {
     std::string character;
     for (int guard = 0; guard < 2 * kLineBufferBytes + 2 * int(kSubstitutionBytes); ++guard) {
         bool logged = true;
-        if (!nextFromSubstitution(script, character)) {
-            switch (nextFromLine(context, character, logged)) {
+        if (!NextFromSubstitution(script, character)) {
+            switch (NextFromLine(context, character, logged)) {
                 case Marker::Character:
                     break;
                 case Marker::Continue:
@@ -190,7 +191,7 @@ LineFlow TypeTextLine(TextContext& context) {
         }
         if (logged) AppendBacklogText(context, character);
         PutCharacter(context, character);
-        if (pacingEndsStep(context)) return LineFlow::EndStep;
+        if (PacingEndsStep(context)) return LineFlow::EndStep;
     }
     return LineFlow::EndStep;
 }
@@ -208,10 +209,10 @@ LineFlow SpeakerLine(TextContext& context) {
     std::string_view name = LineFrom(script, 1);
     if (name.size() >= 4 && std::uint8_t(name[0]) == 0x81 && std::uint8_t(name[1]) == 0x90) {
         const auto digit = std::uint8_t(name[3]);
-        if (digit >= 0x4F && digit <= 0x58) name = nameView(context.vars.strings[digit - 0x4F]);
+        if (digit >= 0x4F && digit <= 0x58) name = NameView(context.vars.strings[digit - 0x4F]);
     }
-    setName(script.speakerName, name);
-    name = nameView(script.speakerName);
+    SetName(script.speakerName, name);
+    name = NameView(script.speakerName);
     AppendBacklogText(context, name);
     CloseBacklogLine(context);
     WriteSpeakerRow(context, name);
@@ -221,21 +222,21 @@ LineFlow SpeakerLine(TextContext& context) {
 
 LineFlow ClickWaitNewPage(TextContext& context, int waitKind) {
     CloseBacklogLine(context);
-    enterWait(context, waitKind);
+    EnterWait(context, waitKind);
     RecordPage(context, false);
     return LineFlow::EndStep;
 }
 
 LineFlow ClickWaitSamePage(TextContext& context) {
     if (context.run.SkipMode != 0) return LineFlow::NextLine;
-    enterWait(context, kWaitClickSamePage);
+    EnterWait(context, kWaitClickSamePage);
     RecordPage(context, true);
     return LineFlow::EndStep;
 }
 
 LineFlow ClickWaitNoIcon(TextContext& context) {
     CloseBacklogLine(context);
-    return enterWait(context, kWaitClickNoIcon);
+    return EnterWait(context, kWaitClickNoIcon);
 }
 
 LineFlow EmptyTextLine(TextContext& context) {

@@ -3,21 +3,20 @@
 #include <algorithm>
 #include <cstring>
 
-#include "text/text_context.h"
 #include "graphics/blend.h"
 #include "graphics/presentation.h"
+#include "graphics/stage_commands.h"
 #include "graphics/window_picture.h"
 #include "platform/clock.h"
-#include "graphics/stage_commands.h"
+#include "script/system_values.h"
 #include "text/name_plate.h"
 #include "text/page_drawing.h"
+#include "text/text_context.h"
 #include "text/text_flow.h"
 #include "text/window_pictures.h"
-#include "script/system_values.h"
 
 namespace vellum {
 namespace {
-
 
 // The window fades in and out by 8/256 every 10 ms; the full-screen page
 // slides in by 24/256 every 40 ms.
@@ -30,7 +29,7 @@ constexpr int kGaugeInWindow = 1;
 constexpr int kGaugeByWindow = 2;
 constexpr int kGaugeOnStage = 3;
 
-bool skipping(const TextContext& context) {
+bool Skipping(const TextContext& context) {
     return context.run.SkipMode != 0;
 }
 
@@ -44,9 +43,9 @@ class PeriodPacer {
   public:
     PeriodPacer(Clock& clock, int periodMs)
         : clock_(clock), period_(std::uint64_t(periodMs)), last_(clock.nowMs()) {}
-    int waitNext() {
+    int WaitNext() {
         const std::uint64_t target = last_ + period_;
-        if (clock_.nowMs() < target) clock_.sleepUntilMs(target);
+        if (clock_.nowMs() < target) clock_.SleepUntilMs(target);
         const std::uint64_t periods = std::max<std::uint64_t>((clock_.nowMs() - last_) / period_, 1);
         last_ += periods * period_;
         return int(std::min<std::uint64_t>(periods, 256));
@@ -59,14 +58,14 @@ class PeriodPacer {
 };
 
 // The painters registered to draw over the text window (the quick buttons).
-void drawWindowOverlays(TextContext& context) {
+void DrawWindowOverlays(TextContext& context) {
     for (const auto& paint : context.compositor.windowOverlays) paint();
 }
 
 // Shows `from` turning into `to`: each step the window gets
 // (to * t + from * (256 - t)) / 256. A click (or a close request) ends it at
 // once; the caller then shows the final picture.
-void fade(TextContext& context, const Surface& from, const Surface& to, int step, int periodMs) {
+void Fade(TextContext& context, const Surface& from, const Surface& to, int step, int periodMs) {
     const PlatformServices& platform = context.platform;
     if (!platform.clock || !platform.events || !platform.display) return;
     RunState& run = context.run;
@@ -79,7 +78,7 @@ void fade(TextContext& context, const Surface& from, const Surface& to, int step
     for (int t = 0; t < 256 && run.EffectInterrupt == kInterruptNone && !context.host.WindowClosed();) {
         BlendWeighted(to, from, t, mixed);
         present(context, mixed);
-        t += step * pacer.waitNext();
+        t += step * pacer.WaitNext();
         context.host.Pump();
     }
     run.Busy = wasBusy;
@@ -87,7 +86,7 @@ void fade(TextContext& context, const Surface& from, const Surface& to, int step
 }
 
 // A click that ended a fade is used up; a close request asks the player now.
-void settleFadeInterrupt(TextContext& context) {
+void SettleFadeInterrupt(TextContext& context) {
     if (context.run.EffectInterrupt != kInterruptNone) FinishGraCommand(context);
 }
 
@@ -103,18 +102,18 @@ WindowSize windowSize(const TextContext& context) {
 // Row r of the window is the stage row under it blended toward the window
 // picture's colour half with its alpha half as alpha. Where the picture is
 // missing or smaller than the window the stage shows through.
-void blendWindowOver(const Surface& stage, WindowOrigin origin, WindowSize size, const Surface& frame,
+void BlendWindowOver(const Surface& stage, WindowOrigin origin, WindowSize size, const Surface& frame,
                      Surface& out) {
     CutRectangle(stage, origin.x, origin.y, size.width, size.height, out);
     const int half = frame.height() / 2;
     const int rows = std::min(size.height, half);
-    const std::size_t groups = groupsForWidth(std::min(size.width, frame.width()));
+    const std::size_t groups = GroupsForWidth(std::min(size.width, frame.width()));
     for (int r = 0; r < rows; ++r)
         BlendMasked(out.row(r), frame.row(r), groups, frame.row(half + r), out.row(r));
 }
 
 // The picture under the auto-speed gauge, for the gauge to start from.
-void cutSpeedGaugeBackground(TextContext& context, const Surface& stagePicture) {
+void CutSpeedGaugeBackground(TextContext& context, const Surface& stagePicture) {
     TextWindowState& window = context.textWindow;
     Surface& background = window.speedGaugeBackground;
     if (background.empty()) return;
@@ -138,7 +137,7 @@ void cutSpeedGaugeBackground(TextContext& context, const Surface& stagePicture) 
     }
 }
 
-void composeNormalLayout(TextContext& context) {
+void ComposeNormalLayout(TextContext& context) {
     TextWindowState& window = context.textWindow;
     const WindowOrigin origin = TextWindowOrigin(context);
     const bool samePlace = origin.x == window.composedX && origin.y == window.composedY;
@@ -147,10 +146,10 @@ void composeNormalLayout(TextContext& context) {
         return;
     }
     const Surface& stage = context.surfaces.Stage;
-    blendWindowOver(stage, origin, windowSize(context), window.frame, window.composed);
+    BlendWindowOver(stage, origin, windowSize(context), window.frame, window.composed);
     window.stageWithWindow = stage;
     PutPicture(window.composed, origin.x, origin.y, window.stageWithWindow);
-    cutSpeedGaugeBackground(context, stage);
+    CutSpeedGaugeBackground(context, stage);
     window.savedComposed = window.composed;
     CutPlateBackground(context);
     window.composedValid = true;
@@ -159,35 +158,35 @@ void composeNormalLayout(TextContext& context) {
 }
 
 // The whole stage dimmed by the player's TXBG_A2: the page stands on it.
-void composeFullScreenLayout(TextContext& context) {
+void ComposeFullScreenLayout(TextContext& context) {
     TextWindowState& window = context.textWindow;
     window.composedValid = false;
     const int dimming = std::clamp(context.settings.TXBG_A2, 0, 255);
     DimSurface(context.surfaces.Stage, 255 - dimming, context.surfaces.TextBackdrop);
     window.stageWithWindow = context.surfaces.TextBackdrop;
-    cutSpeedGaugeBackground(context, context.surfaces.TextBackdrop);
+    CutSpeedGaugeBackground(context, context.surfaces.TextBackdrop);
 }
 
-void showFullScreenPage(TextContext& context) {
+void ShowFullScreenPage(TextContext& context) {
     TextWindowState& window = context.textWindow;
     Surface& backBuffer = context.surfaces.BackBuffer;
     if (window.shown) {
         backBuffer = context.surfaces.TextBackdrop;
-        drawWindowOverlays(context);
+        DrawWindowOverlays(context);
         RedrawPage(context);
         present(context, backBuffer);
         return;
     }
     const Surface underText = backBuffer;
     backBuffer = context.surfaces.TextBackdrop;
-    drawWindowOverlays(context);
-    if (!skipping(context)) fade(context, underText, backBuffer, kPageFadeStep, kPageFadePeriodMs);
+    DrawWindowOverlays(context);
+    if (!Skipping(context)) Fade(context, underText, backBuffer, kPageFadeStep, kPageFadePeriodMs);
     window.shown = true;
     present(context, backBuffer);
-    settleFadeInterrupt(context);
+    SettleFadeInterrupt(context);
 }
 
-void showNormalPage(TextContext& context) {
+void ShowNormalPage(TextContext& context) {
     TextWindowState& window = context.textWindow;
     if (!window.shown) {
         window.shown = true;
@@ -204,7 +203,7 @@ void showNormalPage(TextContext& context) {
 
 // Where the click-wait icon goes: a fixed place in the window, or the text
 // cursor's cell in the full-screen layout.
-WindowOrigin clickWaitIconPlace(const TextContext& context) {
+WindowOrigin ClickWaitIconPlace(const TextContext& context) {
     const GameDefinition& d = context.definition;
     if (!FullScreenTextLayout(context.vars)) {
         const WindowOrigin origin = TextWindowOrigin(context);
@@ -219,7 +218,7 @@ WindowOrigin clickWaitIconPlace(const TextContext& context) {
 }
 
 // Blends frame `frame` of the icon over `screen` at (x, y), clipped to both.
-void blendClickWaitFrame(const Surface& icon, int frame, int frameWidth, int frameHeight, int x, int y,
+void BlendClickWaitFrame(const Surface& icon, int frame, int frameWidth, int frameHeight, int x, int y,
                          Surface& screen) {
     const std::int64_t sourceX = std::int64_t(frame) * frameWidth;
     if (sourceX >= icon.width()) return;
@@ -227,7 +226,7 @@ void blendClickWaitFrame(const Surface& icon, int frame, int frameWidth, int fra
     const int left = std::clamp(-x, 0, width);
     const int right = int(std::clamp<std::int64_t>(std::int64_t(screen.width()) - x, 0, width));
     if (right <= left) return;
-    const std::size_t groups = groupsForWidth(right - left);
+    const std::size_t groups = GroupsForWidth(right - left);
     const std::size_t sourceByte = std::size_t(sourceX + left) * 3;
     const std::size_t targetByte = std::size_t(x + left) * 3;
     for (int r = std::max(0, -y);
@@ -238,7 +237,7 @@ void blendClickWaitFrame(const Surface& icon, int frame, int frameWidth, int fra
 }
 
 // Whether the window picture holds `picture` at (x, y) already.
-bool windowShows(const TextContext& context, const Surface& picture, int x, int y) {
+bool WindowShows(const TextContext& context, const Surface& picture, int x, int y) {
     const Surface& window = context.stage.windowPicture;
     if (x < 0 || y < 0 || x + picture.width() > window.width() || y + picture.height() > window.height())
         return false;
@@ -262,9 +261,9 @@ bool TextWindowShown(const TextContext& context) {
 
 void ComposeTextWindow(TextContext& context) {
     if (FullScreenTextLayout(context.vars))
-        composeFullScreenLayout(context);
+        ComposeFullScreenLayout(context);
     else
-        composeNormalLayout(context);
+        ComposeNormalLayout(context);
 }
 
 void InvalidateComposedWindow(TextContext& context) {
@@ -282,12 +281,12 @@ void OpenTextWindow(TextContext& context) {
     const Surface withoutWindow = context.surfaces.BackBuffer;
     window.shown = true;
     RebuildBackBuffer(context);
-    if (!skipping(context))
-        fade(context, withoutWindow, context.surfaces.BackBuffer, kWindowFadeStep, kWindowFadePeriodMs);
+    if (!Skipping(context))
+        Fade(context, withoutWindow, context.surfaces.BackBuffer, kWindowFadeStep, kWindowFadePeriodMs);
     present(context, context.surfaces.BackBuffer);
     window.clickIconErased = true;
     context.page.dirty = true;
-    settleFadeInterrupt(context);
+    SettleFadeInterrupt(context);
 }
 
 void CloseTextWindow(TextContext& context) {
@@ -298,22 +297,23 @@ void CloseTextWindow(TextContext& context) {
     page.colourIndex = 0;
     TextWindowState& window = context.textWindow;
     if (!window.shown) return;
-    if (!skipping(context))
-        fade(context, context.surfaces.BackBuffer, context.surfaces.Stage, kWindowFadeStep, kWindowFadePeriodMs);
+    if (!Skipping(context))
+        Fade(context, context.surfaces.BackBuffer, context.surfaces.Stage, kWindowFadeStep,
+             kWindowFadePeriodMs);
     present(context, context.surfaces.Stage);
     context.surfaces.BackBuffer = context.surfaces.Stage;
     window.shown = false;
     window.clickIconErased = true;
     page.dirty = true;
-    settleFadeInterrupt(context);
+    SettleFadeInterrupt(context);
 }
 
 void ShowPage(TextContext& context) {
     context.textWindow.clickIconErased = true;  // the page is drawn over it
     if (FullScreenTextLayout(context.vars))
-        showFullScreenPage(context);
+        ShowFullScreenPage(context);
     else
-        showNormalPage(context);
+        ShowNormalPage(context);
 }
 
 void ToggleTextWindowPosition(TextContext& context) {
@@ -341,13 +341,14 @@ void EraseClickWaitIcon(TextContext& context) {
 }
 
 void AnimateClickWaitIcon(TextContext& context) {
-    if (skipping(context)) return;
+    if (Skipping(context)) return;
     TextWindowState& window = context.textWindow;
     const GameDefinition& d = context.definition;
     ++window.clickFrameCounter;
-    const WindowOrigin place = clickWaitIconPlace(context);
-    const bool drawable = d.CLICK_WAIT_PAT > 0 && d.CLICK_WAIT_SIZE_X > 0 && d.CLICK_WAIT_SIZE_Y > 0 &&
-                          std::int64_t(place.y) + d.CLICK_WAIT_SIZE_Y <= kStageHeight - 1;  // not past row 599
+    const WindowOrigin place = ClickWaitIconPlace(context);
+    const bool drawable =
+        d.CLICK_WAIT_PAT > 0 && d.CLICK_WAIT_SIZE_X > 0 && d.CLICK_WAIT_SIZE_Y > 0 &&
+        std::int64_t(place.y) + d.CLICK_WAIT_SIZE_Y <= kStageHeight - 1;  // not past row 599
     const bool moved = place.x != window.clickIconX || place.y != window.clickIconY;
     if (!drawable || moved) EraseClickWaitIcon(context);
     if (d.CLICK_WAIT_PAT <= 0 || d.CLICK_WAIT_SIZE_X <= 0 || d.CLICK_WAIT_SIZE_Y <= 0) return;
@@ -360,9 +361,10 @@ void AnimateClickWaitIcon(TextContext& context) {
     const int shift = std::clamp(d.CLICK_WAIT_TIMING, 0, 31);
     const int frame = int((window.clickFrameCounter >> shift) % std::uint32_t(d.CLICK_WAIT_PAT));
     Surface& work = window.clickIconWork;
-    CutRectangle(context.surfaces.BackBuffer, place.x, place.y, d.CLICK_WAIT_SIZE_X, d.CLICK_WAIT_SIZE_Y, work);
-    blendClickWaitFrame(window.clickIcon, frame, d.CLICK_WAIT_SIZE_X, d.CLICK_WAIT_SIZE_Y, 0, 0, work);
-    const bool alreadyShown = !window.clickIconErased && windowShows(context, work, place.x, place.y);
+    CutRectangle(context.surfaces.BackBuffer, place.x, place.y, d.CLICK_WAIT_SIZE_X, d.CLICK_WAIT_SIZE_Y,
+                 work);
+    BlendClickWaitFrame(window.clickIcon, frame, d.CLICK_WAIT_SIZE_X, d.CLICK_WAIT_SIZE_Y, 0, 0, work);
+    const bool alreadyShown = !window.clickIconErased && WindowShows(context, work, place.x, place.y);
     window.clickIconErased = false;
     if (alreadyShown) return;  // the same frame as the last tick: nothing to present
     CopyRectToWindow(context, work, 0, 0, work.width(), work.height(), place.x, place.y);
@@ -385,6 +387,5 @@ void ResetTextWindow(TextContext& context) {
     window.composedValid = false;
     window.clickIconErased = true;
 }
-
 
 }  // namespace vellum

@@ -1,10 +1,10 @@
 #include "text/text_window_commands.h"
 
-#include "text/text_context.h"
+#include "script/system_values.h"
 #include "text/name_plate.h"
+#include "text/text_context.h"
 #include "text/text_flow.h"
 #include "text/text_window.h"
-#include "script/system_values.h"
 
 namespace vellum {
 namespace {

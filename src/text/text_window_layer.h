@@ -9,7 +9,7 @@ struct TextContext;
 // The text window's layer in the compositor: the stage code composes and
 // draws the window through it.
 class TextWindowPainter final : public TextWindowLayer {
-public:
+  public:
     explicit TextWindowPainter(TextContext& context) : context_(context) {}
     bool Shown() const override;
     void Invalidate() override;
@@ -19,7 +19,7 @@ public:
     void Hide() override;
     void Close() override;
 
-private:
+  private:
     TextContext& context_;
 };
 

@@ -4,34 +4,34 @@
 #include <cstdio>
 #include <cstring>
 
-#include "text/text_context.h"
 #include "base/log.h"
 #include "graphics/blend.h"
 #include "graphics/picture_loader.h"
+#include "text/text_context.h"
 
 namespace vellum {
 namespace {
 
 constexpr int kSpeakerPlates = 59;
 
-std::uint8_t channel(int value) {
+std::uint8_t Channel(int value) {
     return std::uint8_t(std::clamp(value, 0, 255));
 }
 
 // Blends `colour` into rows [top, top + rows) of `picture` through the rows
 // of `mask`, over the width both share.
-void blendThroughMask(Surface& picture, int top, int rows, const Surface& colour, const Surface& mask) {
+void BlendThroughMask(Surface& picture, int top, int rows, const Surface& colour, const Surface& mask) {
     const int width = std::min(picture.width(), mask.width());
-    const std::size_t groups = groupsForWidth(width);
+    const std::size_t groups = GroupsForWidth(width);
     rows = std::min({rows, mask.height(), picture.height() - top});
     for (int r = 0; r < rows; ++r)
         BlendMasked(picture.row(top + r), colour.row(0), groups, mask.row(r), picture.row(top + r));
 }
 
 // One row of a flat colour, as wide as the picture it is blended into.
-Surface flatRow(int width, int blue, int green, int red) {
+Surface FlatRow(int width, int blue, int green, int red) {
     Surface row(width, 1);
-    row.fill(channel(blue), channel(green), channel(red));
+    row.fill(Channel(blue), Channel(green), Channel(red));
     return row;
 }
 
@@ -45,17 +45,17 @@ void BuildWindowPicture(const Surface& frameFile, const Surface& bodyMask, const
     const bool colourChanged =
         player.red != gameDefault.red || player.green != gameDefault.green || player.blue != gameDefault.blue;
     if (colourChanged)
-        blendThroughMask(out, 0, half, flatRow(out.width(), player.blue, player.green, player.red), bodyMask);
+        BlendThroughMask(out, 0, half, FlatRow(out.width(), player.blue, player.green, player.red), bodyMask);
     if (player.alpha != gameDefault.alpha)
-        blendThroughMask(out, half, half, flatRow(out.width(), player.alpha, player.alpha, player.alpha),
+        BlendThroughMask(out, half, half, FlatRow(out.width(), player.alpha, player.alpha, player.alpha),
                          bodyMask);
 }
 
 void BuildTextWindowPicture(TextContext& context) {
     Surface frameFile;
     Surface bodyMask;
-    if (!LoadPicture(context, "sys_tw", frameFile)) logDebug("text window: no picture sys_tw");
-    if (!LoadPicture(context, "sys_tw1", bodyMask)) logDebug("text window: no picture sys_tw1");
+    if (!LoadPicture(context, "sys_tw", frameFile)) LogDebug("text window: no picture sys_tw");
+    if (!LoadPicture(context, "sys_tw1", bodyMask)) LogDebug("text window: no picture sys_tw1");
     const GameDefinition& d = context.definition;
     const SettingsStore& s = context.settings;
     const WindowTint gameDefault{d.TXW_COLOR_R, d.TXW_COLOR_G, d.TXW_COLOR_B, d.TXW_ALPHA};
@@ -66,7 +66,7 @@ void BuildTextWindowPicture(TextContext& context) {
 void LoadTextWindowPictures(TextContext& context) {
     TextWindowState& window = context.textWindow;
     if (context.definition.NP_TYPE == 1 && !LoadPicture(context, "sys_np", window.plate))
-        logDebug("text window: no picture sys_np");
+        LogDebug("text window: no picture sys_np");
     window.speakerPlates.clear();
     for (int i = 1; i <= kSpeakerPlates; ++i) {
         char name[8];
@@ -76,7 +76,7 @@ void LoadTextWindowPictures(TextContext& context) {
         window.speakerPlates.push_back(std::move(plate));
     }
     BuildTextWindowPicture(context);
-    if (!LoadPicture(context, "sys_clickw", window.clickIcon)) logDebug("text window: no picture sys_clickw");
+    if (!LoadPicture(context, "sys_clickw", window.clickIcon)) LogDebug("text window: no picture sys_clickw");
 }
 
 // Rows and columns of a w x h picture placed at (x, y) that fall inside a

@@ -10,15 +10,15 @@ namespace {
 class ScriptCommandsTest : public test::ScriptFixture {
   protected:
     // Runs one command line in one step.
-    void runLine(const std::string& line) {
+    void RunLine(const std::string& line) {
         start({line});
         step();
     }
-    std::string stringVariable(int n) { return utf8(nameView(state->vars.strings[std::size_t(n)])); }
+    std::string stringVariable(int n) { return Utf8(NameView(state->vars.strings[std::size_t(n)])); }
 };
 
 TEST_F(ScriptCommandsTest, StringSetsAVariableThatTextTypes) {
-    runLine("@string 2 花子");
+    RunLine("@string 2 花子");
     EXPECT_EQ(stringVariable(2), "花子");
     run().CharDelay = 0;
     start({"＄２"});
@@ -27,20 +27,20 @@ TEST_F(ScriptCommandsTest, StringSetsAVariableThatTextTypes) {
 }
 
 TEST_F(ScriptCommandsTest, StringRefusesBadNumbersAndLongTexts) {
-    setString(1, "old");
-    runLine("@string 1 " + std::string(64, 'x'));
+    SetString(1, "old");
+    RunLine("@string 1 " + std::string(64, 'x'));
     EXPECT_EQ(stringVariable(1), "old");
-    runLine("@string 1 " + std::string(63, 'x'));
+    RunLine("@string 1 " + std::string(63, 'x'));
     EXPECT_EQ(stringVariable(1), std::string(63, 'x'));
-    runLine("@string 12 abc");
-    runLine("@string -1 abc");
+    RunLine("@string 12 abc");
+    RunLine("@string -1 abc");
     for (int n = 0; n < 10; ++n) EXPECT_NE(stringVariable(n), "2 abc");
 }
 
 TEST_F(ScriptCommandsTest, TitleKeepsAtMost63BytesWithoutSplittingACharacter) {
-    runLine("@title " + std::string(62, 'a') + "あ");
+    RunLine("@title " + std::string(62, 'a') + "あ");
     EXPECT_EQ(stringVariable(9), std::string(62, 'a'));
-    runLine("@title 第一章");
+    RunLine("@title 第一章");
     EXPECT_EQ(stringVariable(9), "第一章");
 }
 
@@ -70,14 +70,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, SleepTest,
 TEST_F(ScriptCommandsTest, MarkSetsTheBitThenReportsTextAlreadyRead) {
     run().SkipMode = 1;
     state->vars.S(60) = 2;
-    runLine("@mark 12");
+    RunLine("@mark 12");
     EXPECT_TRUE(state->vars.readMarks.get(12));
     EXPECT_FALSE(state->script.TextAlreadyRead);
     EXPECT_EQ(run().SkipMode, 0);  // unread text stops skipping
     EXPECT_EQ(state->vars.S(60), 0);
-    runLine("@mark 12");
+    RunLine("@mark 12");
     EXPECT_TRUE(state->script.TextAlreadyRead);
-    runLine("@mark 80001");
+    RunLine("@mark 80001");
     EXPECT_FALSE(state->vars.readMarks.get(80000));
 }
 
@@ -91,7 +91,7 @@ TEST_F(ScriptCommandsTest, GameinitClearsStoryVariablesAndKeepsTheRest) {
     vars.G(6) = 60;
     vars.G(7) = 70;
     vars.G(8) = 80;
-    runLine("@gameinit");
+    RunLine("@gameinit");
     EXPECT_FALSE(vars.F.get(5));
     EXPECT_FALSE(vars.T.get(9999));
     EXPECT_TRUE(vars.E.get(7));
@@ -103,12 +103,12 @@ TEST_F(ScriptCommandsTest, GameinitClearsStoryVariablesAndKeepsTheRest) {
 }
 
 TEST_F(ScriptCommandsTest, RecStartsRecordingFromTheLoadedScript) {
-    setName(state->script.loadedName, "scene3");
+    SetName(state->script.loadedName, "scene3");
     state->vars.F.set(1, true);
     state->vars.V(1) = 9;
     state->vars.S(162) = 4;
-    runLine("@rec");
-    EXPECT_EQ(nameView(state->script.recordingStartName), "scene3");
+    RunLine("@rec");
+    EXPECT_EQ(NameView(state->script.recordingStartName), "scene3");
     EXPECT_FALSE(state->vars.F.get(1));
     EXPECT_EQ(state->vars.V(1), 0);
     EXPECT_EQ(state->vars.S(161), 1);
@@ -117,7 +117,7 @@ TEST_F(ScriptCommandsTest, RecStartsRecordingFromTheLoadedScript) {
     state->vars.S(161) = 2;
     state->vars.S(162) = 4;
     state->vars.S(163) = 5;
-    runLine("@rec");
+    RunLine("@rec");
     EXPECT_EQ(state->vars.S(162), 4);
     EXPECT_EQ(state->vars.S(163), 0);
 }
@@ -131,7 +131,7 @@ TEST_F(ScriptCommandsTest, CompletionRateCountsThe228StoryFlags) {
 }
 
 TEST_F(ScriptCommandsTest, GameclrCountsAClearedGame) {
-    runLine("@gameclr");
+    RunLine("@gameclr");
     EXPECT_TRUE(state->vars.E.get(999));
     EXPECT_GE(state->vars.S(100), 1);
 }
@@ -145,9 +145,9 @@ TEST_F(ScriptCommandsTest, ModeTogglesTheTextLayoutAndClearsThePage) {
     EXPECT_EQ(row(1), "");
     step();
     EXPECT_EQ(row(0), "い");  // the full-screen layout has no name row
-    runLine("@mode 1");
+    RunLine("@mode 1");
     EXPECT_EQ(state->vars.S(160), 1);
-    runLine("@mode 7");  // any other value switches back
+    RunLine("@mode 7");  // any other value switches back
     EXPECT_EQ(state->vars.S(160), 0);
 }
 
@@ -155,7 +155,7 @@ TEST_F(ScriptCommandsTest, BreakStopsSkipAndAuto) {
     run().SkipMode = 1;
     run().AutoSpeed = 3;
     state->vars.S(61) = 2;
-    runLine("@break");
+    RunLine("@break");
     EXPECT_EQ(run().SkipMode, 0);
     EXPECT_EQ(run().AutoSpeed, 0);
     EXPECT_EQ(state->vars.S(61), 0);
@@ -170,20 +170,20 @@ TEST_F(ScriptCommandsTest, TwSetClearsThePageData) {
 }
 
 TEST_F(ScriptCommandsTest, WebHandsTheTargetOverAsOneArgument) {
-    runLine("@web https://example.org/a b;c");
-    runLine("@web --help");
+    RunLine("@web https://example.org/a b;c");
+    RunLine("@web --help");
     ASSERT_EQ(platform.shell.opened.size(), 1u);
     EXPECT_EQ(platform.shell.opened[0], "https://example.org/a b;c");
 }
 
 TEST_F(ScriptCommandsTest, WaitVEndWaitsOnlyWithASoundDevice) {
-    runLine("@wait_v_end");  // the test platform has a headless sound card
+    RunLine("@wait_v_end");  // the test platform has a headless sound card
     EXPECT_TRUE(run().WaitForVoice);
 
-    PlatformServices services = platform.services();
+    PlatformServices services = platform.Services();
     services.audio = nullptr;
     state = std::make_unique<EngineState>(services);
-    runLine("@wait_v_end");
+    RunLine("@wait_v_end");
     EXPECT_FALSE(run().WaitForVoice);
 }
 

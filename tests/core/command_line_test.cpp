@@ -7,7 +7,7 @@ namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
-    auto options = parseCommandLine({"--headless", "--input", "in.txt", "--run-for", "5000", "--screenshot",
+    auto options = ParseCommandLine({"--headless", "--input", "in.txt", "--run-for", "5000", "--screenshot",
                                      "s.png", "--dump-state", "d.json", "--config-dir", "cfg", "--save-dir",
                                      "sav", "--log", "debug", "--scale", "2", "--fullscreen", "game"},
                                     error);
@@ -31,7 +31,7 @@ TEST(CommandLine, RefusesBadArguments) {
     };
     for (const auto& args : bad) {
         std::string error;
-        EXPECT_FALSE(parseCommandLine(args, error)) << args[0];
+        EXPECT_FALSE(ParseCommandLine(args, error)) << args[0];
         EXPECT_FALSE(error.empty());
     }
 }

@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "core/main_window.h"
-#include "text/text_lines.h"
 #include "support/test_platform.h"
+#include "text/text_lines.h"
 
 namespace vellum {
 namespace {
 
 class FrameLoopTest : public ::testing::Test {
-protected:
+  protected:
     test::TestPlatform platform;
-    std::unique_ptr<EngineState> state = platform.makeState();
+    std::unique_ptr<EngineState> state = platform.MakeState();
     RunState& run = state->run;
 };
 
@@ -115,7 +115,9 @@ struct TimerGateCase {
     bool countsDown;
 };
 
-void PrintTo(const TimerGateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TimerGateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TimerGateTest : public FrameLoopTest, public ::testing::WithParamInterface<TimerGateCase> {};
 
@@ -129,20 +131,20 @@ TEST_P(TimerGateTest, TimedWaitCountsDownOnlyWhenNothingHoldsTheScript) {
 
 INSTANTIATE_TEST_SUITE_P(
     Gates, TimerGateTest,
-    ::testing::Values(TimerGateCase{"free", [](RunState&) {}, true},
-                      TimerGateCase{"busy", [](RunState& r) { r.Busy = true; }, false},
-                      TimerGateCase{"config", [](RunState& r) { r.ConfigOpen = true; }, false},
-                      TimerGateCase{"backlog", [](RunState& r) { r.BacklogOpen = true; }, false},
-                      TimerGateCase{"window_hidden", [](RunState& r) { r.RunMode = kRunWindowHidden; }, false},
-                      TimerGateCase{"staff_roll", [](RunState& r) { r.RunMode = kRunStaffRoll; }, false},
-                      TimerGateCase{"click_map", [](RunState& r) { r.InteractionKind = kInteractionClickMap; },
-                                    false},
-                      TimerGateCase{"choice_under_prompt",
-                                    [](RunState& r) {
-                                        r.InteractionKind = kInteractionChoice;
-                                        r.DialogState = 3;
-                                    },
-                                    true}),
+    ::testing::Values(
+        TimerGateCase{"free", [](RunState&) {}, true},
+        TimerGateCase{"busy", [](RunState& r) { r.Busy = true; }, false},
+        TimerGateCase{"config", [](RunState& r) { r.ConfigOpen = true; }, false},
+        TimerGateCase{"backlog", [](RunState& r) { r.BacklogOpen = true; }, false},
+        TimerGateCase{"window_hidden", [](RunState& r) { r.RunMode = kRunWindowHidden; }, false},
+        TimerGateCase{"staff_roll", [](RunState& r) { r.RunMode = kRunStaffRoll; }, false},
+        TimerGateCase{"click_map", [](RunState& r) { r.InteractionKind = kInteractionClickMap; }, false},
+        TimerGateCase{"choice_under_prompt",
+                      [](RunState& r) {
+                          r.InteractionKind = kInteractionChoice;
+                          r.DialogState = 3;
+                      },
+                      true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrameLoopTest, TimerClearsWaitForVoiceWhenNothingPlays) {

@@ -9,9 +9,9 @@ namespace vellum {
 namespace {
 
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     test::TestPlatform platform;
-    std::unique_ptr<EngineState> state = platform.makeState();
+    std::unique_ptr<EngineState> state = platform.MakeState();
     RunState& run = state->run;
 
     void key(InputEvent::Type type, int code, bool repeat = false) {

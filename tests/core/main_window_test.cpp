@@ -13,13 +13,15 @@ struct CloseCase {
     bool closes;
 };
 
-void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ClosePromptTest : public ::testing::TestWithParam<CloseCase> {};
 
 TEST_P(ClosePromptTest, AsksBeforeClosing) {
     test::TestPlatform platform(GetParam().answers);
-    auto state = platform.makeState();
+    auto state = platform.MakeState();
     state->run.ScriptRunning = true;
     RequestClose(*state);
     ASSERT_EQ(platform.messageBox->shown.size(), 1u);
@@ -36,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ClosePromptTest,
 
 TEST(CloseRequest, QuitRequestedClosesWithoutAsking) {
     test::TestPlatform platform;
-    auto state = platform.makeState();
+    auto state = platform.MakeState();
     state->run.QuitRequested = true;
     RequestClose(*state);
     EXPECT_TRUE(state->window.closed);
@@ -45,7 +47,7 @@ TEST(CloseRequest, QuitRequestedClosesWithoutAsking) {
 
 TEST(CloseRequest, BusyRefusesWithoutAsking) {
     test::TestPlatform platform;
-    auto state = platform.makeState();
+    auto state = platform.MakeState();
     state->run.Busy = true;
     RequestClose(*state);
     EXPECT_FALSE(state->window.closed);
@@ -54,7 +56,7 @@ TEST(CloseRequest, BusyRefusesWithoutAsking) {
 
 TEST(CloseRequest, RunningEffectIsAskedToFinishAndClosingIsRefused) {
     test::TestPlatform platform;
-    auto state = platform.makeState();
+    auto state = platform.MakeState();
     state->run.Busy = true;
     state->run.EffectPumping = true;
     RequestClose(*state);
@@ -66,7 +68,7 @@ TEST(CloseRequest, WindowAnimationStillAsksButStaysOpen) {
     // The text window's own animation pumps without Busy: the prompt shows,
     // and the window stays open whatever the answer.
     test::TestPlatform platform("0 answer ok\n");
-    auto state = platform.makeState();
+    auto state = platform.MakeState();
     state->run.EffectPumping = true;
     RequestClose(*state);
     EXPECT_EQ(platform.messageBox->shown.size(), 1u);
@@ -76,7 +78,7 @@ TEST(CloseRequest, WindowAnimationStillAsksButStaysOpen) {
 
 TEST(CloseRequest, CloseEventDuringTheLoopEndsIt) {
     test::TestPlatform platform("100 close\n100 answer ok\n");
-    auto state = platform.makeState();
+    auto state = platform.MakeState();
     RunMessageLoop(*state, 10000);
     EXPECT_TRUE(state->window.closed);
     EXPECT_LT(platform.clock.nowMs(), 200u);
@@ -84,15 +86,15 @@ TEST(CloseRequest, CloseEventDuringTheLoopEndsIt) {
 
 TEST(Paint, ShowsTheStageWhileTheWindowIsHidden) {
     test::TestPlatform platform;
-    auto state = platform.makeState();
+    auto state = platform.MakeState();
     state->surfaces.Stage.fill(10, 20, 30);
     state->surfaces.BackBuffer.fill(1, 2, 3);
     state->run.RunMode = kRunWindowHidden;
     PBPaint(*state);
-    EXPECT_EQ(platform.display.lastFrame().pixels[0], 10);
+    EXPECT_EQ(platform.display.LastFrame().pixels[0], 10);
     state->run.RunMode = kRunScript;
     PBPaint(*state);
-    EXPECT_EQ(platform.display.lastFrame().pixels[0], 1);
+    EXPECT_EQ(platform.display.LastFrame().pixels[0], 1);
 }
 
 }  // namespace

@@ -14,9 +14,9 @@ constexpr const char* kKeyPath = "Software\\VellumTests";
 constexpr const char* kSection = "VELLUMTEST";
 
 class StartupTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        test::writeTestGame(game.path(), {{"main", "最初の行\\\n"}});
+        test::WriteTestGame(game.path(), {{"main", "最初の行\\\n"}});
         state->launch.gameDirectory = game.path();
         state->launch.saveDirectory = save.path() + "/slots";
     }
@@ -24,7 +24,7 @@ protected:
     test::TempDir game;
     test::TempDir save;
     test::TestPlatform platform;
-    std::unique_ptr<EngineState> state = platform.makeState();
+    std::unique_ptr<EngineState> state = platform.MakeState();
 };
 
 TEST_F(StartupTest, FreshInstallationStartsWithTheInitialValues) {
@@ -48,14 +48,14 @@ TEST_F(StartupTest, FreshInstallationStartsWithTheInitialValues) {
 
 TEST_F(StartupTest, CreatesTheRecollectionRecordsOnTheFirstStart) {
     RunStartup(*state);
-    const std::string kaiso = test::readText(save.path() + "/slots/kaiso.dat");
+    const std::string kaiso = test::ReadText(save.path() + "/slots/kaiso.dat");
     ASSERT_EQ(kaiso.size(), 2640u);
     EXPECT_EQ(kaiso.find_first_not_of('\0'), std::string::npos);
 }
 
 TEST_F(StartupTest, RenamedPlayerSetsTheNameFlagAndTheStringVariable) {
-    platform.settings.writeString(kKeyPath, kSection, "PlayerName", "\x83\x41\x83\x4c");  // アキ
-    platform.settings.writeInteger(kKeyPath, kSection, "Clear", 2);
+    platform.settings.WriteString(kKeyPath, kSection, "PlayerName", "\x83\x41\x83\x4c");  // アキ
+    platform.settings.WriteInteger(kKeyPath, kSection, "Clear", 2);
     RunStartup(*state);
     EXPECT_EQ(state->vars.S(6), 1);
     EXPECT_EQ(std::string(state->vars.strings[0].data()), "\x83\x41\x83\x4c");
@@ -72,7 +72,7 @@ TEST_F(StartupTest, NarrowDesktopStartsBorderlessWithoutStoringIt) {
 TEST_F(StartupTest, FirstIdlePassLoadsMain) {
     RunStartup(*state);
     StartGame(*state);
-    EXPECT_EQ(std::string(nameView(state->script.currentName)), "main");
+    EXPECT_EQ(std::string(NameView(state->script.currentName)), "main");
     EXPECT_TRUE(state->run.ScriptRunning);
     EXPECT_GT(state->script.length, 0);
 }

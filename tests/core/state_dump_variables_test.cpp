@@ -9,7 +9,7 @@ namespace vellum {
 namespace {
 
 // The text of the JSON array that follows "name": in the dump.
-std::string arrayOf(const std::string& dump, const std::string& name) {
+std::string ArrayOf(const std::string& dump, const std::string& name) {
     const std::size_t key = dump.find("\"" + name + "\": [");
     if (key == std::string::npos) return "<missing>";
     const std::size_t open = dump.find('[', key);
@@ -18,7 +18,7 @@ std::string arrayOf(const std::string& dump, const std::string& name) {
 
 TEST(StateDumpVariablesTest, BanksAppearAsTheScriptsSeeThem) {
     test::TestPlatform platform;
-    auto state = platform.makeState();
+    auto state = platform.MakeState();
     VariableBanks& vars = state->vars;
     vars.V(0) = 7;
     vars.V(999) = -2;
@@ -34,21 +34,21 @@ TEST(StateDumpVariablesTest, BanksAppearAsTheScriptsSeeThem) {
     std::memcpy(vars.strings[1].data(), kTesuto, sizeof kTesuto);
 
     const std::string dump = BuildStateDump(*state);
-    const std::string v = arrayOf(dump, "V");
+    const std::string v = ArrayOf(dump, "V");
     EXPECT_EQ(v.substr(0, 4), "[7, ");
     EXPECT_EQ(v.substr(v.size() - 5), ", -2]");
-    EXPECT_EQ(arrayOf(dump, "G"), "[0, 0, 0, 0, 0, 0, 0, 0, 0, 4]");
+    EXPECT_EQ(ArrayOf(dump, "G"), "[0, 0, 0, 0, 0, 0, 0, 0, 0, 4]");
     std::string sPrefix = "[";
     for (int n = 0; n < 26; ++n) sPrefix += "0, ";
     sPrefix += "3, ";
-    EXPECT_EQ(arrayOf(dump, "S").substr(0, sPrefix.size()), sPrefix);
-    EXPECT_EQ(arrayOf(dump, "F"), "[3, 999]");
-    EXPECT_EQ(arrayOf(dump, "E"), "[]");
-    EXPECT_EQ(arrayOf(dump, "T"), "[9999]");
-    EXPECT_EQ(arrayOf(dump, "cg"), "[3999]");
-    EXPECT_EQ(arrayOf(dump, "recollection"), "[0]");
-    EXPECT_EQ(arrayOf(dump, "read_marks"), "[80000]");
-    EXPECT_EQ(arrayOf(dump, "strings"), "[\"\", \"テスト\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\"]");
+    EXPECT_EQ(ArrayOf(dump, "S").substr(0, sPrefix.size()), sPrefix);
+    EXPECT_EQ(ArrayOf(dump, "F"), "[3, 999]");
+    EXPECT_EQ(ArrayOf(dump, "E"), "[]");
+    EXPECT_EQ(ArrayOf(dump, "T"), "[9999]");
+    EXPECT_EQ(ArrayOf(dump, "cg"), "[3999]");
+    EXPECT_EQ(ArrayOf(dump, "recollection"), "[0]");
+    EXPECT_EQ(ArrayOf(dump, "read_marks"), "[80000]");
+    EXPECT_EQ(ArrayOf(dump, "strings"), "[\"\", \"テスト\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\"]");
 }
 
 }  // namespace

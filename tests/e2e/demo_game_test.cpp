@@ -19,7 +19,7 @@ namespace vellum {
 namespace {
 
 namespace fs = std::filesystem;
-using test::runCommand;
+using test::RunCommand;
 
 // Just enough JSON to tell a well-formed dump from a broken one, and to list
 // the members of the top-level object.
@@ -27,16 +27,16 @@ class JsonChecker {
   public:
     explicit JsonChecker(std::string text) : text_(std::move(text)) {}
 
-    bool parse(std::vector<std::string>& topLevelKeys) {
+    bool Parse(std::vector<std::string>& topLevelKeys) {
         keys_ = &topLevelKeys;
-        return value(0) && (skipBlanks(), pos_ == text_.size());
+        return value(0) && (SkipBlanks(), pos_ == text_.size());
     }
 
   private:
-    void skipBlanks() {
+    void SkipBlanks() {
         while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
     }
-    bool literal(const char* word) {
+    bool Literal(const char* word) {
         const std::string w(word);
         if (text_.compare(pos_, w.size(), w) != 0) return false;
         pos_ += w.size();
@@ -77,42 +77,42 @@ class JsonChecker {
         return pos_ > start && std::isdigit(static_cast<unsigned char>(text_[pos_ - 1]));
     }
     template <typename Item>
-    bool sequence(char close, Item item) {
+    bool Sequence(char close, Item item) {
         ++pos_;
-        skipBlanks();
+        SkipBlanks();
         if (pos_ < text_.size() && text_[pos_] == close) return ++pos_, true;
         while (true) {
             if (!item()) return false;
-            skipBlanks();
+            SkipBlanks();
             if (pos_ >= text_.size()) return false;
             if (text_[pos_] == close) return ++pos_, true;
             if (text_[pos_++] != ',') return false;
-            skipBlanks();
+            SkipBlanks();
         }
     }
     bool value(int depth) {
-        skipBlanks();
+        SkipBlanks();
         if (pos_ >= text_.size() || depth > 64) return false;
         switch (text_[pos_]) {
             case '{':
-                return sequence('}', [&] {
+                return Sequence('}', [&] {
                     std::string key;
                     if (pos_ >= text_.size() || !string(depth == 0 ? &key : nullptr)) return false;
                     if (depth == 0) keys_->push_back(key);
-                    skipBlanks();
+                    SkipBlanks();
                     if (pos_ >= text_.size() || text_[pos_++] != ':') return false;
                     return value(depth + 1);
                 });
             case '[':
-                return sequence(']', [&] { return value(depth + 1); });
+                return Sequence(']', [&] { return value(depth + 1); });
             case '"':
                 return string(nullptr);
             case 't':
-                return literal("true");
+                return Literal("true");
             case 'f':
-                return literal("false");
+                return Literal("false");
             case 'n':
-                return literal("null");
+                return Literal("null");
             default:
                 return number();
         }
@@ -132,11 +132,11 @@ class DemoGame : public testing::Test {
         dir_ = std::make_unique<test::TempDir>();
         const std::string demo = std::string(VELLUM_SOURCE_DIR) + "/games/demo";
         buildLog_ = new std::string;
-        auto result = runCommand({VELLUM_TOOL_BIN, "demo-assets", demo + "/assets.txt", dir_->file("src")});
+        auto result = RunCommand({VELLUM_TOOL_BIN, "demo-assets", demo + "/assets.txt", dir_->File("src")});
         *buildLog_ += result.output;
         if (result.exitCode != 0) return;
-        fs::copy(demo + "/scripts", dir_->file("src/scripts"), fs::copy_options::recursive);
-        result = runCommand({VELLUM_TOOL_BIN, "build-game", dir_->file("src"), game()});
+        fs::copy(demo + "/scripts", dir_->File("src/scripts"), fs::copy_options::recursive);
+        result = RunCommand({VELLUM_TOOL_BIN, "build-game", dir_->File("src"), game()});
         *buildLog_ += result.output;
         built_ = result.exitCode == 0;
     }
@@ -146,9 +146,9 @@ class DemoGame : public testing::Test {
     }
     void SetUp() override { ASSERT_TRUE(built_) << *buildLog_; }
 
-    static std::string game() { return dir_->file("game"); }
+    static std::string game() { return dir_->File("game"); }
     static Members members(const char* archive, ArchiveLayout layout = ArchiveLayout::Sized) {
-        return test::readMembers(game() + "/" + archive, layout);
+        return test::ReadMembers(game() + "/" + archive, layout);
     }
 
     static inline std::unique_ptr<test::TempDir> dir_;
@@ -158,16 +158,16 @@ class DemoGame : public testing::Test {
 
 TEST_F(DemoGame, BuildsTheFullArchiveSet) {
     using Names = std::vector<std::string>;
-    EXPECT_EQ(test::memberNames(members("vx_data.vlm", ArchiveLayout::Script)),
+    EXPECT_EQ(test::MemberNames(members("vx_data.vlm", ArchiveLayout::Script)),
               (Names{"MAIN", "SCENE1", "SCENE2", "SCENE3", "STITLE", "_BGSET", "_CONFIG", "_SPRSET"}));
-    EXPECT_EQ(test::memberNames(members("vx_gra.vlm")),
+    EXPECT_EQ(test::MemberNames(members("vx_gra.vlm")),
               (Names{"AROOM", "ASKY", "ATITLE", "BAKANE", "BSORA", "NP01", "NP02", "PMOON", "SYS_CLICKW",
                      "SYS_NP", "SYS_TW", "SYS_TW1"}));
-    EXPECT_EQ(test::memberNames(members("vx_gjp.vlm")), (Names{"ANIGHT"}));
-    EXPECT_EQ(test::memberNames(members("vx_se0.vlm")), (Names{"SE_BELL", "SE_CHIME", "SE_DOOR"}));
-    EXPECT_EQ(test::memberNames(members("vx_se2.vlm")), (Names{"SE_WIND"}));
-    EXPECT_EQ(test::memberNames(members("vx_bgm.vlm")), (Names{"M01", "M02"}));
-    EXPECT_EQ(test::memberNames(members("vx_ogg1.vlm")),
+    EXPECT_EQ(test::MemberNames(members("vx_gjp.vlm")), (Names{"ANIGHT"}));
+    EXPECT_EQ(test::MemberNames(members("vx_se0.vlm")), (Names{"SE_BELL", "SE_CHIME", "SE_DOOR"}));
+    EXPECT_EQ(test::MemberNames(members("vx_se2.vlm")), (Names{"SE_WIND"}));
+    EXPECT_EQ(test::MemberNames(members("vx_bgm.vlm")), (Names{"M01", "M02"}));
+    EXPECT_EQ(test::MemberNames(members("vx_ogg1.vlm")),
               (Names{"V_AKANE01", "V_AKANE02", "V_SORA01", "V_SORA02"}));
 }
 
@@ -178,7 +178,7 @@ TEST_F(DemoGame, ScriptsAreStoredExactlyAsWritten) {
         std::string file = name;
         for (char& c : file) c = char(std::tolower(static_cast<unsigned char>(c)));
         ScriptTextError error;
-        EXPECT_EQ(DecodeScriptText(stored, codec, error), test::readText(sources + file + ".txt")) << name;
+        EXPECT_EQ(DecodeScriptText(stored, codec, error), test::ReadText(sources + file + ".txt")) << name;
     }
 }
 
@@ -227,23 +227,23 @@ TEST_F(DemoGame, PlaysHeadlessThroughScriptedClicks) {
     test::TempDir run;
     std::string input = "# click through the first pages\n";
     for (int ms = 1500; ms <= 9000; ms += 1500) input += std::to_string(ms) + " click 400 500\n";
-    input += "5000 dump " + run.file("mid.json") + "\n";
-    test::writeText(run.file("input.txt"), input);
+    input += "5000 dump " + run.File("mid.json") + "\n";
+    test::WriteText(run.File("input.txt"), input);
     auto result =
-        runCommand({VELLUM_BIN, "--headless", "--input", run.file("input.txt"), "--run-for", "10000",
-                    "--dump-state", run.file("end.json"), "--screenshot", run.file("end.png"), "--config-dir",
-                    run.file("config"), "--save-dir", run.file("save"), game()});
+        RunCommand({VELLUM_BIN, "--headless", "--input", run.File("input.txt"), "--run-for", "10000",
+                    "--dump-state", run.File("end.json"), "--screenshot", run.File("end.png"), "--config-dir",
+                    run.File("config"), "--save-dir", run.File("save"), game()});
     ASSERT_EQ(result.exitCode, 0) << result.output;
 
     for (const char* dump : {"mid.json", "end.json"}) {
         std::vector<std::string> keys;
-        ASSERT_TRUE(JsonChecker(test::readText(run.file(dump))).parse(keys)) << dump;
+        ASSERT_TRUE(JsonChecker(test::ReadText(run.File(dump))).Parse(keys)) << dump;
         for (const char* key :
              {"script", "position", "text_page", "background", "music_track", "window_shown"})
             EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << dump << " lacks " << key;
     }
     // An 800x600 PNG: the signature, then the IHDR chunk's big-endian size.
-    const std::string png = test::readText(run.file("end.png"));
+    const std::string png = test::ReadText(run.File("end.png"));
     ASSERT_GE(png.size(), 24u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
     auto be32 = [&](std::size_t at) {
@@ -257,11 +257,11 @@ TEST_F(DemoGame, PlaysHeadlessThroughScriptedClicks) {
 
 TEST(JsonCheckerSelfTest, TellsWellFormedFromBroken) {
     std::vector<std::string> keys;
-    EXPECT_TRUE(JsonChecker(R"({"a": [1, -2.5e3, "x\"y"], "b": {"c": null}, "d": true})").parse(keys));
+    EXPECT_TRUE(JsonChecker(R"({"a": [1, -2.5e3, "x\"y"], "b": {"c": null}, "d": true})").Parse(keys));
     EXPECT_EQ(keys, (std::vector<std::string>{"a", "b", "d"}));
     for (const char* broken : {R"({"a": 1,})", R"({"a" 1})", R"([1, 2)", R"({"a": "unterminated})", "{} x"}) {
         keys.clear();
-        EXPECT_FALSE(JsonChecker(broken).parse(keys)) << broken;
+        EXPECT_FALSE(JsonChecker(broken).Parse(keys)) << broken;
     }
 }
 
@@ -277,15 +277,15 @@ TEST_F(DemoGame, ReachesTheFirstSceneWithTheSpeakerShown) {
     test::TempDir run;
     std::string input;
     for (int ms : {3500, 6000, 9000, 12500, 15000}) input += std::to_string(ms) + " click 400 300\n";
-    test::writeText(run.file("input.txt"), input);
-    auto result = runCommand({VELLUM_BIN, "--headless", "--input", run.file("input.txt"), "--run-for", "18000",
-                              "--dump-state", run.file("end.json"), "--config-dir", run.file("config"),
-                              "--save-dir", run.file("save"), game()});
+    test::WriteText(run.File("input.txt"), input);
+    auto result = RunCommand({VELLUM_BIN, "--headless", "--input", run.File("input.txt"), "--run-for",
+                              "18000", "--dump-state", run.File("end.json"), "--config-dir",
+                              run.File("config"), "--save-dir", run.File("save"), game()});
     ASSERT_EQ(result.exitCode, 0) << result.output;
-    const std::string dump = test::readText(run.file("end.json"));
-    for (const char* expected : {"\"script\": \"SCENE1\"", "\"background\": \"ASKY\"", "\"window_shown\": true",
-                                 "\"text_page\": [\"茜\", \"「じゃあ、いっしょに見に行こうか」\"",
-                                 "\"music_track\": 1"})
+    const std::string dump = test::ReadText(run.File("end.json"));
+    for (const char* expected :
+         {"\"script\": \"SCENE1\"", "\"background\": \"ASKY\"", "\"window_shown\": true",
+          "\"text_page\": [\"茜\", \"「じゃあ、いっしょに見に行こうか」\"", "\"music_track\": 1"})
         EXPECT_NE(dump.find(expected), std::string::npos) << expected << "\n" << dump;
     EXPECT_NE(dump.find("BAKANE"), std::string::npos) << dump;
 }

@@ -13,7 +13,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes randomBytes(std::mt19937& rng, std::size_t n) {
+Bytes RandomBytes(std::mt19937& rng, std::size_t n) {
     Bytes b(n);
     for (auto& v : b) v = std::uint8_t(rng());
     return b;
@@ -21,7 +21,7 @@ Bytes randomBytes(std::mt19937& rng, std::size_t n) {
 
 // A mask with every kind of group: all clear, all opaque, mixed, and groups
 // clear except for one byte.
-Bytes randomMask(std::mt19937& rng, std::size_t groups) {
+Bytes RandomMask(std::mt19937& rng, std::size_t groups) {
     Bytes m(groups * 8);
     for (std::size_t g = 0; g < groups; ++g) {
         const unsigned kind = rng() % 4;
@@ -34,10 +34,10 @@ Bytes randomMask(std::mt19937& rng, std::size_t groups) {
     return m;
 }
 
-std::vector<const BlendKernels*> vectorKernels() {
+std::vector<const BlendKernels*> VectorKernels() {
     std::vector<const BlendKernels*> k;
-    if (auto* s = sse2BlendKernels()) k.push_back(s);
-    if (auto* a = avx2BlendKernels()) k.push_back(a);
+    if (auto* s = Sse2BlendKernels()) k.push_back(s);
+    if (auto* a = Avx2BlendKernels()) k.push_back(a);
     return k;
 }
 
@@ -47,18 +47,18 @@ constexpr std::size_t kMaxGroups = 37;
 constexpr std::size_t kOffset = 3;
 
 TEST(BlendKernels, VectorVersionsMatchTheScalarReferenceByteForByte) {
-    const auto kernels = vectorKernels();
+    const auto kernels = VectorKernels();
     if (kernels.empty()) GTEST_SKIP() << "no vector instruction set on this machine";
     std::mt19937 rng(1234);
-    const BlendKernels& ref = scalarBlendKernels();
+    const BlendKernels& ref = ScalarBlendKernels();
     for (const BlendKernels* vec : kernels) {
         SCOPED_TRACE(vec->name);
         for (std::size_t groups = 0; groups <= kMaxGroups; ++groups) {
             SCOPED_TRACE(groups);
             for (int round = 0; round < 8; ++round) {
                 const std::size_t n = groups * 8 + kOffset + 16;
-                const Bytes p = randomBytes(rng, n), q = randomBytes(rng, n);
-                Bytes m = randomMask(rng, groups + 3);
+                const Bytes p = RandomBytes(rng, n), q = RandomBytes(rng, n);
+                Bytes m = RandomMask(rng, groups + 3);
                 m.insert(m.begin(), kOffset, 0);
                 const int weights[] = {0, 1, 127, 128, 255, 256, int(rng() % 257)};
                 const int weight = weights[round % 7];
@@ -92,7 +92,7 @@ TEST(BlendKernels, VectorVersionsMatchTheScalarReferenceByteForByte) {
 // The weighted kernels take shortcuts (a biased multiply-add, copies at the
 // end weights) whose edges sit at particular byte values: try them all.
 TEST(BlendKernels, WeightedMatchesForEveryWeightAndBytePair) {
-    const auto kernels = vectorKernels();
+    const auto kernels = VectorKernels();
     if (kernels.empty()) GTEST_SKIP() << "no vector instruction set on this machine";
     Bytes p(65536), q(65536);
     for (std::size_t i = 0; i < p.size(); ++i) {
@@ -104,7 +104,7 @@ TEST(BlendKernels, WeightedMatchesForEveryWeightAndBytePair) {
     for (const BlendKernels* vec : kernels) {
         SCOPED_TRACE(vec->name);
         for (int weight = 0; weight <= 256; ++weight) {
-            scalarBlendKernels().weighted(p.data(), q.data(), groups, weight, expected.data());
+            ScalarBlendKernels().weighted(p.data(), q.data(), groups, weight, expected.data());
             vec->weighted(p.data(), q.data(), groups, weight, actual.data());
             ASSERT_EQ(expected, actual) << "weight " << weight;
         }
@@ -113,14 +113,14 @@ TEST(BlendKernels, WeightedMatchesForEveryWeightAndBytePair) {
 
 TEST(BlendKernels, InPlaceBlendingMatchesSeparateOutput) {
     std::mt19937 rng(99);
-    auto all = vectorKernels();
-    all.push_back(&scalarBlendKernels());
+    auto all = VectorKernels();
+    all.push_back(&ScalarBlendKernels());
     for (const BlendKernels* k : all) {
         SCOPED_TRACE(k->name);
         for (std::size_t groups : {1u, 2u, 5u, 300u}) {
-            const Bytes q = randomBytes(rng, groups * 8);
-            const Bytes m = randomMask(rng, groups);
-            Bytes p = randomBytes(rng, groups * 8), out(groups * 8);
+            const Bytes q = RandomBytes(rng, groups * 8);
+            const Bytes m = RandomMask(rng, groups);
+            Bytes p = RandomBytes(rng, groups * 8), out(groups * 8);
             k->masked(p.data(), q.data(), m.data(), groups, true, out.data());
             k->masked(p.data(), q.data(), m.data(), groups, true, p.data());
             EXPECT_EQ(out, p);
@@ -224,8 +224,8 @@ TEST(BlendRoutines, StageSizedFormsMatchTheKernelsRowByRow) {
         return s;
     };
     const Surface p = noise(), q = noise(), mask = noise();
-    const BlendKernels& k = activeBlendKernels();
-    const std::size_t groups = groupsForWidth(kStageWidth);
+    const BlendKernels& k = ActiveBlendKernels();
+    const std::size_t groups = GroupsForWidth(kStageWidth);
     Surface expected = noise(), actual = expected;
     auto rowsMatch = [&](const char* what) {
         for (int y = 0; y < kStageHeight; ++y)
@@ -246,7 +246,7 @@ TEST(BlendRoutines, StageSizedFormsMatchTheKernelsRowByRow) {
     MaskShift(p, 40, MaskShiftDirection::Add, actual);
     rowsMatch("shift");
     for (int y = 100; y < 500; ++y)
-        k.weighted(p.row(y) + 8 * 3, q.row(y) + 8 * 3, groupsForWidth(700), 3, expected.row(y) + 8 * 3);
+        k.weighted(p.row(y) + 8 * 3, q.row(y) + 8 * 3, GroupsForWidth(700), 3, expected.row(y) + 8 * 3);
     BlendWeightedRect(p, q, 8, 100, 700, 400, 3, actual);
     rowsMatch("rectangle");
 }
@@ -283,7 +283,7 @@ TEST(BlendRoutines, WeightedRectangleIsClippedToTheSurfaces) {
 
 // A side-by-side sheet: colour `colour` on the left half, mask `mask` on the
 // right half, with the sheet column number in the green byte of the colour.
-Surface makeSideSheet(int halfWidth, int height, std::uint8_t colour, std::uint8_t mask) {
+Surface MakeSideSheet(int halfWidth, int height, std::uint8_t colour, std::uint8_t mask) {
     Surface sheet(halfWidth * 2, height);
     for (int y = 0; y < height; ++y) {
         std::uint8_t* r = sheet.row(y);
@@ -299,7 +299,7 @@ Surface makeSideSheet(int halfWidth, int height, std::uint8_t colour, std::uint8
 
 TEST(PlaceMaskedSide, LeftClipTakesTheSheetsRightColumns) {
     Surface surface(800, 10);
-    const Surface sheet = makeSideSheet(100, 4, 200, 255);
+    const Surface sheet = MakeSideSheet(100, 4, 200, 255);
     PlaceMaskedSide(surface, -50, 2, sheet);
     // Opaque mask on a black surface gives Q - 1; the green byte shows which
     // sheet column landed where.
@@ -344,7 +344,7 @@ TEST(PlaceMaskedSide, ClipsOnEverySide) {
         {"far above", 0, -6, -1, -1, 0, 0},
         {"far left", -16, 0, -1, -1, 0, 0},
     };
-    const Surface sheet = makeSideSheet(16, 6, 200, 255);
+    const Surface sheet = MakeSideSheet(16, 6, 200, 255);
     for (const ClipCase& c : cases) {
         SCOPED_TRACE(c.name);
         Surface surface(40, 20);
@@ -396,7 +396,7 @@ TEST(PlaceCharacter, MaskSmallerThanColourLimitsThePlacement) {
     EXPECT_EQ(surface.row(2)[0], 0);
 }
 
-Surface makeBelowSheet(int width, int height, std::uint8_t colour, std::uint8_t mask) {
+Surface MakeBelowSheet(int width, int height, std::uint8_t colour, std::uint8_t mask) {
     Surface sheet(width, height * 2);
     for (int y = 0; y < height * 2; ++y)
         std::memset(sheet.row(y), y < height ? colour : mask, std::size_t(width) * 3);
@@ -407,7 +407,7 @@ TEST(PlaceMaskedBelow, BlendsWholeGroupsOfEachRow) {
     // 5 pixels = 15 bytes: one group blended, the last 7 bytes unchanged.
     Surface surface(20, 10);
     surface.fill(10, 10, 10);
-    PlaceMaskedBelow(surface, 3, 4, makeBelowSheet(5, 2, 200, 255));
+    PlaceMaskedBelow(surface, 3, 4, MakeBelowSheet(5, 2, 200, 255));
     const std::uint8_t* r = surface.row(4) + 3 * 3;
     EXPECT_EQ(r[0], 199);
     EXPECT_EQ(r[7], 199);
@@ -417,7 +417,7 @@ TEST(PlaceMaskedBelow, BlendsWholeGroupsOfEachRow) {
 }
 
 TEST(PlaceMaskedBelow, DrawsNothingUnlessWhollyInside) {
-    const Surface sheet = makeBelowSheet(8, 4, 200, 255);
+    const Surface sheet = MakeBelowSheet(8, 4, 200, 255);
     const struct {
         const char* name;
         int x, y;

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
-
 #include "graphics/test_pictures.h"
 
 namespace vellum {
@@ -12,11 +10,11 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // A JPEG file of a blue-green-red picture, or of its blue channel as grey.
-Bytes encodeJpeg(const Surface& picture, bool grey, int quality = 95) {
+Bytes EncodeJpeg(const Surface& picture, bool grey, int quality = 95) {
     return EncodeJpegPicture(picture, quality, grey ? JpegChannels::BlueAsGrey : JpegChannels::Colour);
 }
 
-int largestDifference(const Surface& a, const Surface& b) {
+int LargestDifference(const Surface& a, const Surface& b) {
     int worst = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width() * 3; ++x) worst = std::max(worst, std::abs(a.row(y)[x] - b.row(y)[x]));
@@ -27,20 +25,20 @@ TEST(JpegPicture, DecodesColourInBlueGreenRedOrder) {
     Surface source(64, 48);
     source.fill(200, 40, 10);  // strongly blue: a red-blue swap would show at once
     Surface target(800, 600);
-    ASSERT_TRUE(DecodeJpegPicture(encodeJpeg(source, false), target));
+    ASSERT_TRUE(DecodeJpegPicture(EncodeJpeg(source, false), target));
     EXPECT_EQ(target.width(), 64);
     EXPECT_EQ(target.height(), 48);
-    EXPECT_LE(largestDifference(source, target), 4);
+    EXPECT_LE(LargestDifference(source, target), 4);
 }
 
 TEST(JpegPicture, DecodesPhotoAndGreyPictures) {
-    const Surface photo = test::photoPicture(99, 37);
+    const Surface photo = test::PhotoPicture(99, 37);
     Surface decoded;
-    ASSERT_TRUE(DecodeJpegPicture(encodeJpeg(photo, false, 100), decoded));
-    EXPECT_LE(largestDifference(photo, decoded), 24);
+    ASSERT_TRUE(DecodeJpegPicture(EncodeJpeg(photo, false, 100), decoded));
+    EXPECT_LE(LargestDifference(photo, decoded), 24);
 
     Surface grey;
-    ASSERT_TRUE(DecodeJpegPicture(encodeJpeg(photo, true), grey));
+    ASSERT_TRUE(DecodeJpegPicture(EncodeJpeg(photo, true), grey));
     ASSERT_EQ(grey.width(), 99);
     const std::uint8_t* p = grey.row(10) + 50 * 3;
     EXPECT_EQ(p[0], p[1]);
@@ -48,7 +46,7 @@ TEST(JpegPicture, DecodesPhotoAndGreyPictures) {
 }
 
 TEST(JpegPicture, DamagedFilesFailAndLeaveTheTargetAlone) {
-    const Bytes good = encodeJpeg(test::photoPicture(40, 30), false);
+    const Bytes good = EncodeJpeg(test::PhotoPicture(40, 30), false);
     const std::pair<const char*, Bytes> cases[] = {
         {"empty", {}},
         {"not a JPEG", Bytes(100, 0x42)},
@@ -67,7 +65,7 @@ TEST(JpegPicture, DamagedFilesFailAndLeaveTheTargetAlone) {
 }
 
 TEST(JpegPicture, SurvivesRandomDamage) {
-    const Bytes good = encodeJpeg(test::photoPicture(40, 30), false);
+    const Bytes good = EncodeJpeg(test::PhotoPicture(40, 30), false);
     std::srand(11);
     for (int round = 0; round < 300; ++round) {
         Bytes damaged = good;

@@ -14,7 +14,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // Tallies the dictionary-stage items of a packed stream by form.
-std::map<std::string, int> countItemForms(std::span<const std::uint8_t> packed, std::size_t target) {
+std::map<std::string, int> CountItemForms(std::span<const std::uint8_t> packed, std::size_t target) {
     std::map<std::string, int> forms;
     std::size_t ip = 0, op = 0;
     while (op < target && ip < packed.size()) {
@@ -46,7 +46,7 @@ std::map<std::string, int> countItemForms(std::span<const std::uint8_t> packed, 
     return forms;
 }
 
-Bytes decodeToPixels(const Bytes& member) {
+Bytes DecodeToPixels(const Bytes& member) {
     DecodedPicture picture;
     EXPECT_TRUE(DecodePackedPicture(member, picture));
     return picture.pixels;
@@ -59,10 +59,10 @@ struct PictureCase {
 
 std::vector<PictureCase> pictures() {
     return {
-        {"flat colour", test::flatPicture(320, 200)}, {"photo-like", test::photoPicture(160, 120)},
-        {"noise", test::noisePicture(64, 48)},        {"stripes", test::stripePicture(101, 37)},
-        {"one pixel", test::noisePicture(1, 1)},      {"one row", test::photoPicture(333, 1)},
-        {"one column", test::stripePicture(1, 300)},  {"odd width", test::flatPicture(7, 9)},
+        {"flat colour", test::FlatPicture(320, 200)}, {"photo-like", test::PhotoPicture(160, 120)},
+        {"noise", test::NoisePicture(64, 48)},        {"stripes", test::StripePicture(101, 37)},
+        {"one pixel", test::NoisePicture(1, 1)},      {"one row", test::PhotoPicture(333, 1)},
+        {"one column", test::StripePicture(1, 300)},  {"odd width", test::FlatPicture(7, 9)},
     };
 }
 
@@ -71,10 +71,10 @@ TEST(PackedPictureEncoder, RoundTripsEveryPictureWithEveryStageChoice) {
                                          PackedStageChoice::Never};
     for (const PictureCase& c : pictures()) {
         SCOPED_TRACE(c.name);
-        const Bytes expected = test::tightPixels(c.picture);
+        const Bytes expected = test::TightPixels(c.picture);
         for (const PackedStageChoice delta : choices) {
             for (const PackedStageChoice runLength : choices) {
-                const Bytes member = EncodePackedPicture(c.picture.view(), {delta, runLength});
+                const Bytes member = EncodePackedPicture(c.picture.View(), {delta, runLength});
                 const auto header = ReadPackedPictureHeader(member);
                 ASSERT_TRUE(header);
                 EXPECT_EQ(header->width, c.picture.width());
@@ -85,7 +85,7 @@ TEST(PackedPictureEncoder, RoundTripsEveryPictureWithEveryStageChoice) {
                 if (runLength == PackedStageChoice::Never) {
                     EXPECT_FALSE(header->flags & kPackedRunLengthFlag);
                 }
-                ASSERT_EQ(decodeToPixels(member), expected)
+                ASSERT_EQ(DecodeToPixels(member), expected)
                     << "delta " << int(delta) << " run length " << int(runLength);
             }
         }
@@ -93,23 +93,23 @@ TEST(PackedPictureEncoder, RoundTripsEveryPictureWithEveryStageChoice) {
 }
 
 TEST(PackedPictureEncoder, OptionalStagesAreUsedWhereTheyPay) {
-    const Surface flat = test::flatPicture(320, 200);
-    const Surface photo = test::photoPicture(320, 200);
-    const Bytes flatMember = EncodePackedPicture(flat.view());
-    const Bytes photoMember = EncodePackedPicture(photo.view());
+    const Surface flat = test::FlatPicture(320, 200);
+    const Surface photo = test::PhotoPicture(320, 200);
+    const Bytes flatMember = EncodePackedPicture(flat.View());
+    const Bytes photoMember = EncodePackedPicture(photo.View());
     EXPECT_TRUE(ReadPackedPictureHeader(photoMember)->flags & kPackedDeltaFilterFlag);
     // Real compression: a flat picture shrinks to a sliver, a photo-like one
     // well below its raw size.
     EXPECT_LT(flatMember.size(), 320u * 200 * 3 / 100);
     EXPECT_LT(photoMember.size(), 320u * 200 * 3 * 7 / 10);
-    const Bytes noise = EncodePackedPicture(test::noisePicture(64, 64).view());
+    const Bytes noise = EncodePackedPicture(test::NoisePicture(64, 64).View());
     EXPECT_LT(noise.size(), 64u * 64 * 3 * 115 / 100) << "incompressible data grows only a little";
 }
 
 TEST(PackedPictureEncoder, RunLengthStageRoundTripsAlone) {
     for (const PictureCase& c : pictures()) {
         SCOPED_TRACE(c.name);
-        const Bytes pixels = test::tightPixels(c.picture);
+        const Bytes pixels = test::TightPixels(c.picture);
         const Bytes intermediate = CompressRunLengthStage(pixels);
         Bytes back(pixels.size());
         ASSERT_TRUE(ExpandRunLengthStage(intermediate, back));
@@ -120,12 +120,12 @@ TEST(PackedPictureEncoder, RunLengthStageRoundTripsAlone) {
 TEST(PackedPictureEncoder, UsesEveryDictionaryForm) {
     std::map<std::string, int> total;
     for (const PictureCase& c : pictures()) {
-        const Bytes pixels = test::tightPixels(c.picture);
+        const Bytes pixels = test::TightPixels(c.picture);
         const Bytes packed = CompressDictionaryStage(pixels, std::size_t(c.picture.width()) * 3);
         Bytes back(pixels.size());
         ASSERT_TRUE(ExpandDictionaryStage(packed, back)) << c.name;
         ASSERT_EQ(back, pixels) << c.name;
-        for (const auto& [form, n] : countItemForms(packed, pixels.size())) total[form] += n;
+        for (const auto& [form, n] : CountItemForms(packed, pixels.size())) total[form] += n;
     }
     for (const char* form :
          {"literal", "literal run", "short", "medium", "long", "long 256", "long 1024", "long 4096"})

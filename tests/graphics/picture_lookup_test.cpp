@@ -18,10 +18,10 @@ namespace {
 std::vector<std::uint8_t> packed(std::uint8_t blue) {
     Surface s(16, 8);
     s.fill(blue, 0, 0);
-    return EncodePackedPicture(s.view());
+    return EncodePackedPicture(s.View());
 }
 
-std::vector<std::uint8_t> jpegOfGrey(std::uint8_t grey) {
+std::vector<std::uint8_t> JpegOfGrey(std::uint8_t grey) {
     Surface s(16, 8);
     s.fill(grey, grey, grey);
     return EncodeJpegPicture(s, 95);
@@ -31,24 +31,25 @@ void writeArchive(const std::string& path, std::vector<ArchiveEntry> entries) {
     std::string error;
     auto bytes = WriteArchive(ArchiveLayout::Sized, entries, FittingNameWidth(entries), error);
     ASSERT_TRUE(bytes) << error;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()),
-                                                std::streamsize(bytes->size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
 }
 
 class PictureLookupTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        writeArchive(dir.file("vx_gra.vlm"), {{"A", packed(10)}, {"B", packed(11)}, {"C", packed(12)}, {"D", packed(13)}});
-        writeArchive(dir.file("vx_gra2.vlm"), {{"B", packed(21)}, {"C", packed(22)}});
-        writeArchive(dir.file("vx_gra3.vlm"), {{"C", packed(32)}, {"D", packed(33)}});
-        writeArchive(dir.file("vx_gjp.vlm"), {{"D", jpegOfGrey(200)}});
+        writeArchive(dir.File("vx_gra.vlm"),
+                     {{"A", packed(10)}, {"B", packed(11)}, {"C", packed(12)}, {"D", packed(13)}});
+        writeArchive(dir.File("vx_gra2.vlm"), {{"B", packed(21)}, {"C", packed(22)}});
+        writeArchive(dir.File("vx_gra3.vlm"), {{"C", packed(32)}, {"D", packed(33)}});
+        writeArchive(dir.File("vx_gjp.vlm"), {{"D", JpegOfGrey(200)}});
         ArchiveCounts counts;
         counts.gra = 3;
         counts.gjp = 1;
         OpenMediaArchives(archives, platform.files, dir.path(), counts, "NULL");
     }
 
-    int blueOf(const std::string& name) {
+    int BlueOf(const std::string& name) {
         Surface s;
         if (!LoadPicture(platform.files, archives, name, s)) return -1;
         return s.row(0)[0];
@@ -61,21 +62,22 @@ protected:
 };
 
 TEST_F(PictureLookupTest, LaterPictureArchivesWinAndJpegWinsOverAll) {
-    EXPECT_EQ(blueOf("A"), 10);
-    EXPECT_EQ(blueOf("b"), 21);  // names match whatever their case
-    EXPECT_EQ(blueOf("C"), 32);
-    EXPECT_NEAR(blueOf("D"), 200, 2);
-    EXPECT_EQ(blueOf("E"), -1);
+    EXPECT_EQ(BlueOf("A"), 10);
+    EXPECT_EQ(BlueOf("b"), 21);  // names match whatever their case
+    EXPECT_EQ(BlueOf("C"), 32);
+    EXPECT_NEAR(BlueOf("D"), 200, 2);
+    EXPECT_EQ(BlueOf("E"), -1);
 }
 
 TEST_F(PictureLookupTest, ExportFollowsTheSameOrder) {
-    test::writeTestGame(out.path(), {{"main", "x\\\n"}});
-    std::ofstream(out.file("vx_gra.vlm"), std::ios::binary)
-        << test::readText(dir.file("vx_gra3.vlm"));  // the game's first picture archive holds C = 32
-    auto result = test::runCommand({VELLUM_TOOL_BIN, "picture", "export", out.path(), "c", out.file("c.png")});
+    test::WriteTestGame(out.path(), {{"main", "x\\\n"}});
+    std::ofstream(out.File("vx_gra.vlm"), std::ios::binary)
+        << test::ReadText(dir.File("vx_gra3.vlm"));  // the game's first picture archive holds C = 32
+    auto result =
+        test::RunCommand({VELLUM_TOOL_BIN, "picture", "export", out.path(), "c", out.File("c.png")});
     ASSERT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_EQ(test::readText(out.file("c.png")).substr(1, 3), "PNG");
-    result = test::runCommand({VELLUM_TOOL_BIN, "picture", "export", out.path(), "NOPE", out.file("n.png")});
+    EXPECT_EQ(test::ReadText(out.File("c.png")).substr(1, 3), "PNG");
+    result = test::RunCommand({VELLUM_TOOL_BIN, "picture", "export", out.path(), "NOPE", out.File("n.png")});
     EXPECT_NE(result.exitCode, 0);
     EXPECT_NE(result.output.find("no picture named NOPE"), std::string::npos) << result.output;
 }

@@ -8,9 +8,9 @@ namespace vellum {
 namespace {
 
 class PresentationTest : public ::testing::Test {
-protected:
+  protected:
     test::TestPlatform platform;
-    std::unique_ptr<EngineState> state = platform.makeState();
+    std::unique_ptr<EngineState> state = platform.MakeState();
 };
 
 TEST_F(PresentationTest, KindZeroLeavesTheWindowAlone) {
@@ -28,7 +28,7 @@ TEST_F(PresentationTest, PresentsAccumulatedChangesAndKeepsThePreviousFrame) {
     ShowStage(*state, 4);
     EXPECT_EQ(state->surfaces.PreviousFrame.row(599)[0], 1);
     EXPECT_EQ(state->surfaces.BackBuffer.row(599)[2], 9);
-    EXPECT_EQ(platform.display.lastFrame().pixels[2], 9);
+    EXPECT_EQ(platform.display.LastFrame().pixels[2], 9);
     EXPECT_FALSE(state->run.Busy);
 }
 

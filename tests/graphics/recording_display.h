@@ -12,19 +12,19 @@ namespace vellum::test {
 // Keeps the time of every presented window picture, the pictures shown
 // within chosen windows of time (after `origin`) and the last picture.
 class RecordingDisplay : public HeadlessDisplay {
-public:
+  public:
     explicit RecordingDisplay(Clock& clock) : clock_(clock) {}
     struct Frame {
         std::uint64_t ms;
         Surface picture;  // empty outside the kept windows
     };
-    void presentRect(const PixelView& view, int, int, int, int) override { present(view); }
+    void PresentRect(const PixelView& view, int, int, int, int) override { present(view); }
     void present(const PixelView& view) override {
         HeadlessDisplay::present(view);
         const std::uint64_t now = clock_.nowMs();
         copy(view, last);
         Frame frame{now, Surface()};
-        if (kept(now - origin)) copy(view, frame.picture);
+        if (Kept(now - origin)) copy(view, frame.picture);
         frames.push_back(std::move(frame));
     }
     // The last kept picture shown at or before `ms`.
@@ -45,8 +45,8 @@ public:
     std::uint64_t origin = 0;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> keep;  // relative [from, to]; none: keep all
 
-private:
-    bool kept(std::uint64_t relative) const {
+  private:
+    bool Kept(std::uint64_t relative) const {
         if (keep.empty()) return true;
         for (const auto& [from, to] : keep)
             if (relative >= from && relative <= to) return true;

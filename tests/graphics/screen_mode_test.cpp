@@ -9,9 +9,9 @@ namespace vellum {
 namespace {
 
 class ScreenModeTest : public ::testing::Test {
-protected:
+  protected:
     test::TestPlatform platform;
-    std::unique_ptr<EngineState> state = platform.makeState();
+    std::unique_ptr<EngineState> state = platform.MakeState();
     HeadlessDisplay& display = platform.display;
     const WindowGeometry windowed{300, 200, 800, 604};
 

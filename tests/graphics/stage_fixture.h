@@ -16,14 +16,14 @@
 
 namespace vellum::test {
 
-inline Surface solidPicture(int w, int h, std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
+inline Surface SolidPicture(int w, int h, std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
     Surface s(w, h);
     s.fill(blue, green, red);
     return s;
 }
 
 // Pixel (x, y) of a surface as blue, green, red.
-inline std::array<int, 3> bgrAt(const Surface& s, int x, int y) {
+inline std::array<int, 3> BgrAt(const Surface& s, int x, int y) {
     const std::uint8_t* p = s.row(y) + x * 3;
     return {p[0], p[1], p[2]};
 }
@@ -31,10 +31,11 @@ inline std::array<int, 3> bgrAt(const Surface& s, int x, int y) {
 // An engine whose picture archive and data scripts are written by the test:
 // `addPicture` and `addScript`, then `install`.
 class StageFixture : public ::testing::Test {
-protected:
+  protected:
     explicit StageFixture(const std::string& inputScript = "") : platform(inputScript) {
-        state = platform.makeState();
-        state->script.source = [this](std::string_view upperName) -> std::optional<std::vector<std::uint8_t>> {
+        state = platform.MakeState();
+        state->script.source =
+            [this](std::string_view upperName) -> std::optional<std::vector<std::uint8_t>> {
             const auto it = scripts.find(std::string(upperName));
             if (it == scripts.end()) return std::nullopt;
             return it->second;
@@ -43,15 +44,15 @@ protected:
         ResetStageLayers(*state);
     }
 
-    void addPicture(const std::string& name, const Surface& picture) {
-        pictures.push_back({name, EncodePackedPicture(picture.view())});
+    void AddPicture(const std::string& name, const Surface& picture) {
+        pictures.push_back({name, EncodePackedPicture(picture.View())});
     }
     // A character NAME with its mask "M" + NAME[1...]: a solid colour and a full mask.
-    void addCharacter(const std::string& name, int w, int h, std::uint8_t value) {
-        addPicture(name, solidPicture(w, h, value, value, value));
-        addPicture("M" + name.substr(1), solidPicture(w, h, 255, 255, 255));
+    void AddCharacter(const std::string& name, int w, int h, std::uint8_t value) {
+        AddPicture(name, SolidPicture(w, h, value, value, value));
+        AddPicture("M" + name.substr(1), SolidPicture(w, h, 255, 255, 255));
     }
-    void addScript(const std::string& upperName, const std::vector<std::string>& lines) {
+    void AddScript(const std::string& upperName, const std::vector<std::string>& lines) {
         std::vector<std::uint8_t> bytes;
         for (const std::string& line : lines) {
             bytes.insert(bytes.end(), line.begin(), line.end());
@@ -60,7 +61,7 @@ protected:
         NegateScriptBytes(bytes);
         scripts[upperName] = std::move(bytes);
     }
-    void install() { installPictureArchive(*state, platform.files, dir.path(), pictures); }
+    void Install() { InstallPictureArchive(*state, platform.files, dir.path(), pictures); }
 
     TempDir dir;
     TestPlatform platform;

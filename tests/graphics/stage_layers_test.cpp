@@ -4,48 +4,48 @@
 
 #include "core/main_window.h"
 #include "graphics/presentation.h"
-#include "graphics/stage_commands.h"
-#include "graphics/window_picture.h"
-#include "graphics/stage_fixture.h"
 #include "graphics/recording_display.h"
+#include "graphics/stage_commands.h"
+#include "graphics/stage_fixture.h"
+#include "graphics/window_picture.h"
 
 namespace vellum {
 namespace {
 
-using test::bgrAt;
-using test::solidPicture;
+using test::BgrAt;
+using test::SolidPicture;
 
 // Backgrounds A01 ... A04 of grey 10, 20, 30, 40; characters B1 ... B6 of
 // grey 101 ... 106, 100 pixels wide, with full masks (drawn one level darker).
 class StageLayersTest : public test::StageFixture {
-protected:
+  protected:
     StageLayersTest() {
         for (int i = 1; i <= 4; ++i) {
             const auto v = std::uint8_t(10 * i);
-            addPicture("A0" + std::to_string(i), solidPicture(800, 600, v, v, v));
+            AddPicture("A0" + std::to_string(i), SolidPicture(800, 600, v, v, v));
         }
-        for (int i = 1; i <= 6; ++i) addCharacter("B" + std::to_string(i), 100, 600, std::uint8_t(100 + i));
+        for (int i = 1; i <= 6; ++i) AddCharacter("B" + std::to_string(i), 100, 600, std::uint8_t(100 + i));
         // Left half colour 250, right half a full mask.
-        Surface overlay = solidPicture(200, 100, 250, 250, 250);
+        Surface overlay = SolidPicture(200, 100, 250, 250, 250);
         for (int y = 0; y < 100; ++y) std::fill_n(overlay.row(y) + 300, 300, std::uint8_t(255));
-        addPicture("O1", overlay);
+        AddPicture("O1", overlay);
     }
-    int grey(const Surface& s, int x, int y) { return bgrAt(s, x, y)[0]; }
-    int windowGrey(int x, int y) {
-        const PixelView v = platform.display.lastFrame();
+    int grey(const Surface& s, int x, int y) { return BgrAt(s, x, y)[0]; }
+    int WindowGrey(int x, int y) {
+        const PixelView v = platform.display.LastFrame();
         return v.pixels[std::size_t(y) * std::size_t(v.stride) + std::size_t(x) * 3];
     }
-    const CharacterLayout& layout() { return state->stage.layout; }
+    const CharacterLayout& Layout() { return state->stage.layout; }
 };
 
 TEST_F(StageLayersTest, GraShowsGrbAndBgHoldUntilTheNextGra) {
-    install();
+    Install();
     CommandSpr(*state, "B1");
-    EXPECT_EQ(layout().count, 1);
+    EXPECT_EQ(Layout().count, 1);
     CommandGra(*state, "A01,3");
-    EXPECT_EQ(windowGrey(400, 300), 10) << "background shown, character removed";
-    EXPECT_EQ(layout().count, 0);
-    EXPECT_EQ(layout().characterString, "");
+    EXPECT_EQ(WindowGrey(400, 300), 10) << "background shown, character removed";
+    EXPECT_EQ(Layout().count, 0);
+    EXPECT_EQ(Layout().characterString, "");
     EXPECT_EQ(state->stage.backgroundName, "A01");
 
     const int shown = platform.display.presentCount;
@@ -57,38 +57,38 @@ TEST_F(StageLayersTest, GraShowsGrbAndBgHoldUntilTheNextGra) {
     EXPECT_TRUE(state->stage.hold);
 
     CommandGrb(*state, "A02,4");
-    EXPECT_EQ(windowGrey(0, 0), 20) << "a background with a positive kind is shown even when held";
+    EXPECT_EQ(WindowGrey(0, 0), 20) << "a background with a positive kind is shown even when held";
 
     CommandGra(*state, "A04");
     EXPECT_FALSE(state->stage.hold);
-    EXPECT_EQ(windowGrey(0, 0), 40);
+    EXPECT_EQ(WindowGrey(0, 0), 40);
 }
 
 TEST_F(StageLayersTest, GraCharacterSidesAndColours) {
-    install();
+    Install();
     CommandGra(*state, "A01,4");
     CommandGra(*state, "B1 L4");
-    EXPECT_EQ(layout().characterString, "B1,");
-    EXPECT_EQ(layout().count, 2);
+    EXPECT_EQ(Layout().characterString, "B1,");
+    EXPECT_EQ(Layout().count, 2);
     CommandGra(*state, "B2 R,4");
-    EXPECT_EQ(layout().characterString, "B1,B2");
+    EXPECT_EQ(Layout().characterString, "B1,B2");
     CommandGra(*state, "B3,4");
-    EXPECT_EQ(layout().characterString, "B3");
-    EXPECT_EQ(layout().count, 1);
+    EXPECT_EQ(Layout().characterString, "B3");
+    EXPECT_EQ(Layout().count, 1);
     CommandGra(*state, "Sf00,4");
-    EXPECT_EQ(bgrAt(state->surfaces.BackBuffer, 5, 5), (std::array<int, 3>{0, 0, 240}));
-    EXPECT_EQ(layout().count, 0);
+    EXPECT_EQ(BgrAt(state->surfaces.BackBuffer, 5, 5), (std::array<int, 3>{0, 0, 240}));
+    EXPECT_EQ(Layout().count, 0);
 }
 
 TEST_F(StageLayersTest, CharacterArgumentForms) {
-    install();
+    Install();
     const struct {
         const char* argument;
         int count;
         const char* characters;
         int kind;
     } steps[] = {
-        {"b1,b2", 2, "B1,B2", 1},  // upper-cased
+        {"b1,b2", 2, "B1,B2", 1},   // upper-cased
         {"-,B3,5", 2, "B1,B3", 5},  // "-" keeps a name; a leading digit is the kind
         {"B1,", 2, "B1,", 1},       // a trailing comma adds an empty position
         {",5", 0, "", 5},           // only an empty first position: no characters
@@ -97,13 +97,13 @@ TEST_F(StageLayersTest, CharacterArgumentForms) {
     };
     for (const auto& s : steps) {
         EXPECT_EQ(SetCharacters(*state, s.argument), s.kind) << s.argument;
-        EXPECT_EQ(layout().count, s.count) << s.argument;
-        EXPECT_EQ(layout().characterString, s.characters) << s.argument;
+        EXPECT_EQ(Layout().count, s.count) << s.argument;
+        EXPECT_EQ(Layout().characterString, s.characters) << s.argument;
     }
 }
 
 TEST_F(StageLayersTest, SixthCharacterReplacesTheOldestCacheEntry) {
-    install();
+    Install();
     for (int i = 1; i <= 6; ++i) SetCharacters(*state, "B" + std::to_string(i));
     const auto& entries = state->stage.cache.entries;
     EXPECT_EQ(entries[0].name, "B6");
@@ -117,23 +117,23 @@ TEST_F(StageLayersTest, SixthCharacterReplacesTheOldestCacheEntry) {
 }
 
 TEST_F(StageLayersTest, ClrbLeftInOneCharacterLayoutStillDrawsPositionOne) {
-    install();
+    Install();
     CommandGra(*state, "A01,4");
     CommandSpr(*state, "B1");
-    EXPECT_EQ(windowGrey(400, 300), 100);
+    EXPECT_EQ(WindowGrey(400, 300), 100);
     const int shown = platform.display.presentCount;
     CommandClrb(*state, "L");
     EXPECT_EQ(platform.display.presentCount, shown) << "no digits: nothing shown";
-    EXPECT_EQ(layout().count, 1);
-    EXPECT_EQ(layout().characterString, ",");
+    EXPECT_EQ(Layout().count, 1);
+    EXPECT_EQ(Layout().characterString, ",");
     ShowStage(*state, 4);
-    EXPECT_EQ(windowGrey(400, 300), 100);
+    EXPECT_EQ(WindowGrey(400, 300), 100);
     CommandClrb(*state, "4");
-    EXPECT_EQ(windowGrey(400, 300), 10);
+    EXPECT_EQ(WindowGrey(400, 300), 10);
 }
 
 TEST_F(StageLayersTest, OverlayOrderAndTheStartUpValueThatHidesIt) {
-    install();
+    Install();
     CommandGra(*state, "A01,4");
     CommandSpr(*state, "B1,4");  // columns 350 ... 449
     CommandOvr(*state, "O1,4,300,100");
@@ -155,7 +155,7 @@ TEST_F(StageLayersTest, OverlayOrderAndTheStartUpValueThatHidesIt) {
 }
 
 TEST_F(StageLayersTest, DrawingOrderOfEachLayout) {
-    install();
+    Install();
     for (int i = 80; i < 90; ++i) state->vars.S(i) = 400;  // everyone on one spot
     const struct {
         const char* characters;
@@ -174,10 +174,10 @@ TEST_F(StageLayersTest, DrawingOrderOfEachLayout) {
 }
 
 TEST_F(StageLayersTest, CompositesFromTheDefinitionLists) {
-    addCharacter("P1", 10, 10, 77);
-    addScript("_SPRSET", {"; parts", ":c1", "b1", "p1,10,20", ":END", ":LATE", "B2"});
-    addScript("_BGSET", {":night", "A02", "O1,100,50", ":end"});
-    install();
+    AddCharacter("P1", 10, 10, 77);
+    AddScript("_SPRSET", {"; parts", ":c1", "b1", "p1,10,20", ":END", ":LATE", "B2"});
+    AddScript("_BGSET", {":night", "A02", "O1,100,50", ":end"});
+    Install();
     ReadCompositeLists(*state);
     EXPECT_FALSE(FindDefinition(state->stage.spriteDefinitions, "LATE")) << "nothing after :END is read";
 
@@ -186,11 +186,11 @@ TEST_F(StageLayersTest, CompositesFromTheDefinitionLists) {
     EXPECT_EQ(grey(state->surfaces.Stage, 365, 25), 76) << "part at the body's left edge + 10, + 20";
     EXPECT_EQ(grey(state->surfaces.Stage, 355, 25), 100);
 
-    Surface target = solidPicture(800, 600, 1, 1, 1);
+    Surface target = SolidPicture(800, 600, 1, 1, 1);
     EXPECT_EQ(LoadBackground(*state, "#NIGHT", target), 0);
     EXPECT_EQ(grey(target, 0, 0), 20);
     EXPECT_EQ(grey(target, 150, 100), 249);
-    Surface untouched = solidPicture(4, 4, 1, 1, 1);
+    Surface untouched = SolidPicture(4, 4, 1, 1, 1);
     EXPECT_EQ(LoadBackground(*state, "#NONE", untouched), 1);
     EXPECT_EQ(LoadBackground(*state, "MISSING", untouched), 1);
     EXPECT_EQ(grey(untouched, 0, 0), 1);
@@ -200,8 +200,11 @@ TEST(StageColours, DigitsPerChannel) {
     const struct {
         const char* name;
         StageColour colour;
-    } cases[] = {{"S000", {0, 0, 0}}, {"Sggg", {255, 255, 255}}, {"SF08", {128, 0, 240}},
-                 {"Sa9x", {0, 144, 160}}, {"S", {0, 0, 0}}};
+    } cases[] = {{"S000", {0, 0, 0}},
+                 {"Sggg", {255, 255, 255}},
+                 {"SF08", {128, 0, 240}},
+                 {"Sa9x", {0, 144, 160}},
+                 {"S", {0, 0, 0}}};
     for (const auto& c : cases) {
         const StageColour got = ColourFromName(c.name);
         EXPECT_EQ(got.blue, c.colour.blue) << c.name;
@@ -220,7 +223,7 @@ TEST_F(StageLayersTest, StageEffects) {
         state->vars.S(11) = c.effect;
         state->vars.S(13) = 8;
         ApplyStageEffect(*state);
-        EXPECT_EQ(bgrAt(state->surfaces.Stage, 17, 33), c.result) << "effect " << c.effect;
+        EXPECT_EQ(BgrAt(state->surfaces.Stage, 17, 33), c.result) << "effect " << c.effect;
     }
     Surface& stage = state->surfaces.Stage;
     stage.fill(0, 0, 0);
@@ -228,26 +231,26 @@ TEST_F(StageLayersTest, StageEffects) {
     stage.row(10)[3 * 20 + 1] = 7;
     state->vars.S(11) = 4;
     ApplyStageEffect(*state);
-    EXPECT_EQ(bgrAt(stage, 799, 599)[0], 9);
-    EXPECT_EQ(bgrAt(stage, 779, 589)[1], 7);
-    EXPECT_EQ(bgrAt(stage, 0, 0)[0], 0);
+    EXPECT_EQ(BgrAt(stage, 799, 599)[0], 9);
+    EXPECT_EQ(BgrAt(stage, 779, 589)[1], 7);
+    EXPECT_EQ(BgrAt(stage, 0, 0)[0], 0);
 }
 
 TEST_F(StageLayersTest, DebugOutputStaysInTheEngineFolder) {
-    addScript("_BGSET", {"A02", "$DEBUG_OUT", ":../../EVIL", "A01", ":SKY", "A03", ":END"});
-    install();
+    AddScript("_BGSET", {"A02", "$DEBUG_OUT", ":../../EVIL", "A01", ":SKY", "A03", ":END"});
+    Install();
     ReadCompositeLists(*state);
-    const auto evil = platform.files.readFile(dir.file("debug_out/_.._.._EVIL.bmp"));
+    const auto evil = platform.files.ReadFile(dir.File("debug_out/_.._.._EVIL.bmp"));
     ASSERT_TRUE(evil);
     EXPECT_EQ(evil->size(), 54u + 800u * 600u * 3u);
     EXPECT_EQ((*evil)[0], 'B');
     EXPECT_EQ((*evil)[54], 10);
-    EXPECT_TRUE(platform.files.readFile(dir.file("debug_out/SKY.bmp")));
-    EXPECT_FALSE(platform.files.fileSize(dir.file("../EVIL.bmp")));
+    EXPECT_TRUE(platform.files.ReadFile(dir.File("debug_out/SKY.bmp")));
+    EXPECT_FALSE(platform.files.FileSize(dir.File("../EVIL.bmp")));
 }
 
 TEST_F(StageLayersTest, SprmvInitAndStepwiseMovement) {
-    install();
+    Install();
     test::RecordingDisplay recorder(platform.clock);
     state->platform.display = &recorder;
     CommandGra(*state, "A01,4");
@@ -257,14 +260,14 @@ TEST_F(StageLayersTest, SprmvInitAndStepwiseMovement) {
     EXPECT_EQ(state->vars.S(89), 700);
     CommandSprmv(*state, "B1,400");
     CommandSprmv(*state, "B1,400,0");  // not a multiple of four fields: nothing
-    EXPECT_EQ(layout().count, 0);
+    EXPECT_EQ(Layout().count, 0);
 
     state->vars.S(80) = 100;
     recorder.frames.clear();
     const std::uint64_t start = platform.clock.nowMs();
     CommandSprmv(*state, "B1,400,0,10");
     EXPECT_EQ(state->vars.S(80), 400);
-    EXPECT_EQ(layout().characterString, "B1");
+    EXPECT_EQ(Layout().characterString, "B1");
     ASSERT_EQ(recorder.frames.size(), 11u);
     for (int k = 0; k <= 10; ++k) {
         const auto& frame = recorder.frames[std::size_t(k)];
@@ -278,17 +281,17 @@ TEST_F(StageLayersTest, SprmvInitAndStepwiseMovement) {
 }
 
 TEST_F(StageLayersTest, PartsSheetOnTheWindowAndFix) {
-    Surface sheet = solidPicture(40, 40, 255, 255, 0);  // aqua
+    Surface sheet = SolidPicture(40, 40, 255, 255, 0);  // aqua
     for (int y = 0; y < 20; ++y) std::fill_n(sheet.row(y), 60, std::uint8_t(66));
-    addPicture("PARTS", sheet);
-    install();
+    AddPicture("PARTS", sheet);
+    Install();
     CommandGra(*state, "A01,4");
     CommandPartsload(*state, "PARTS");
     EXPECT_EQ(state->vars.S(15), 0);
     CommandPtset(*state, "0,10,20,30,100,200");
-    EXPECT_EQ(windowGrey(100, 200), 66);
-    EXPECT_EQ(windowGrey(100, 215), 10) << "aqua is transparent";
-    EXPECT_EQ(windowGrey(120, 200), 10) << "x2 is exclusive";
+    EXPECT_EQ(WindowGrey(100, 200), 66);
+    EXPECT_EQ(WindowGrey(100, 215), 10) << "aqua is transparent";
+    EXPECT_EQ(WindowGrey(120, 200), 10) << "x2 is exclusive";
     EXPECT_EQ(grey(state->surfaces.BackBuffer, 100, 200), 10) << "only the window changes";
     CommandFix(*state, "");
     EXPECT_EQ(grey(state->surfaces.Stage, 100, 200), 66);
@@ -297,28 +300,28 @@ TEST_F(StageLayersTest, PartsSheetOnTheWindowAndFix) {
     const std::uint64_t start = platform.clock.nowMs();
     CommandDirect(*state, "A02,250,10,10");
     EXPECT_EQ(platform.clock.nowMs() - start, 250u);
-    EXPECT_EQ(windowGrey(10, 10), 20);
-    EXPECT_EQ(windowGrey(5, 5), 10);
+    EXPECT_EQ(WindowGrey(10, 10), 20);
+    EXPECT_EQ(WindowGrey(5, 5), 10);
 }
 
 // Parts drawn on the window last until the next picture is shown there: a
 // repaint in between (a typed page) wipes them, and `fix` takes the repaint.
 TEST_F(StageLayersTest, RepaintWipesPartsBeforeFix) {
-    Surface sheet = solidPicture(40, 40, 255, 255, 0);
+    Surface sheet = SolidPicture(40, 40, 255, 255, 0);
     for (int y = 0; y < 20; ++y) std::fill_n(sheet.row(y), 60, std::uint8_t(66));
-    addPicture("PARTS", sheet);
-    install();
+    AddPicture("PARTS", sheet);
+    Install();
     CommandGra(*state, "A01,4");
     CommandPartsload(*state, "PARTS");
     CommandPtset(*state, "0,0,20,20,100,200");
-    ASSERT_EQ(windowGrey(100, 200), 66);
+    ASSERT_EQ(WindowGrey(100, 200), 66);
     state->surfaces.BackBuffer.row(300)[0] = 77;  // the repaint differs from the stage
     ShowOnWindow(*state, state->surfaces.BackBuffer);
-    EXPECT_EQ(windowGrey(100, 200), 10);
+    EXPECT_EQ(WindowGrey(100, 200), 10);
     CommandPtset(*state, "0,0,20,20,300,200");
-    EXPECT_EQ(windowGrey(100, 200), 10) << "the first parts stay wiped";
-    EXPECT_EQ(windowGrey(300, 200), 66);
-    EXPECT_EQ(windowGrey(0, 300), 77) << "drawn over the repainted picture";
+    EXPECT_EQ(WindowGrey(100, 200), 10) << "the first parts stay wiped";
+    EXPECT_EQ(WindowGrey(300, 200), 66);
+    EXPECT_EQ(WindowGrey(0, 300), 77) << "drawn over the repainted picture";
     CommandFix(*state, "");
     EXPECT_EQ(grey(state->surfaces.Stage, 0, 300), 77);
     EXPECT_EQ(grey(state->surfaces.Stage, 300, 200), 66);
@@ -326,7 +329,7 @@ TEST_F(StageLayersTest, RepaintWipesPartsBeforeFix) {
 }
 
 TEST_F(StageLayersTest, RestoreStageFromSavedNames) {
-    install();
+    Install();
     state->stage.backgroundName = "a03";
     state->stage.layout.characterString = "B2,B5";
     state->vars.S(35) = 1;
@@ -334,8 +337,8 @@ TEST_F(StageLayersTest, RestoreStageFromSavedNames) {
     RestoreStage(*state);
     EXPECT_EQ(grey(state->surfaces.BackgroundLayer, 0, 0), 30);
     EXPECT_EQ(state->stage.OverlayLayer.width(), 200);
-    EXPECT_EQ(layout().count, 2);
-    EXPECT_EQ(layout().characterString, "B2,B5");
+    EXPECT_EQ(Layout().count, 2);
+    EXPECT_EQ(Layout().characterString, "B2,B5");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace vellum::test {
 
 // Pictures of the kinds games hold, made in code.
-inline Surface flatPicture(int w, int h) {
+inline Surface FlatPicture(int w, int h) {
     // Large solid rectangles, like a user-interface sheet.
     Surface s(w, h);
     for (int y = 0; y < h; ++y)
@@ -24,7 +24,7 @@ inline Surface flatPicture(int w, int h) {
     return s;
 }
 
-inline Surface photoPicture(int w, int h, unsigned seed = 7) {
+inline Surface PhotoPicture(int w, int h, unsigned seed = 7) {
     // Smooth gradients with shading and a little sensor noise.
     std::mt19937 rng(seed);
     Surface s(w, h);
@@ -40,7 +40,7 @@ inline Surface photoPicture(int w, int h, unsigned seed = 7) {
     return s;
 }
 
-inline Surface noisePicture(int w, int h, unsigned seed = 3) {
+inline Surface NoisePicture(int w, int h, unsigned seed = 3) {
     std::mt19937 rng(seed);
     Surface s(w, h);
     for (int y = 0; y < h; ++y)
@@ -48,7 +48,7 @@ inline Surface noisePicture(int w, int h, unsigned seed = 3) {
     return s;
 }
 
-inline Surface stripePicture(int w, int h) {
+inline Surface StripePicture(int w, int h) {
     // Repeating patterns at many distances: every match form has a use.
     Surface s(w, h);
     for (int y = 0; y < h; ++y)
@@ -62,27 +62,27 @@ inline Surface stripePicture(int w, int h) {
 }
 
 // Tight rows of a surface (the decoded layout).
-inline std::vector<std::uint8_t> tightPixels(const Surface& s) {
+inline std::vector<std::uint8_t> TightPixels(const Surface& s) {
     std::vector<std::uint8_t> out;
     for (int y = 0; y < s.height(); ++y) out.insert(out.end(), s.row(y), s.row(y) + s.width() * 3);
     return out;
 }
 
 // A packed picture member made by hand.
-inline std::vector<std::uint8_t> packedMember(std::uint8_t flags, int w, int h,
+inline std::vector<std::uint8_t> PackedMember(std::uint8_t flags, int w, int h,
                                               const std::vector<std::uint8_t>& packed,
                                               std::uint32_t intermediate = 0,
                                               std::uint8_t bytesPerPixel = 3) {
     ByteWriter out;
-    out.u16(0);
-    out.u8(flags);
-    out.u8(bytesPerPixel);
-    out.u32(std::uint32_t(packed.size()));
-    out.u32(intermediate);
-    out.u16(std::uint16_t(w));
-    out.u16(std::uint16_t(h));
+    out.U16(0);
+    out.U8(flags);
+    out.U8(bytesPerPixel);
+    out.U32(std::uint32_t(packed.size()));
+    out.U32(intermediate);
+    out.U16(std::uint16_t(w));
+    out.U16(std::uint16_t(h));
     out.bytes(packed);
-    return out.take();
+    return out.Take();
 }
 
 }  // namespace vellum::test

@@ -8,7 +8,6 @@
 #include "graphics/recording_display.h"
 #include "graphics/stage_commands.h"
 #include "graphics/stage_fixture.h"
-#include "graphics/stage_commands.h"
 
 namespace vellum {
 namespace {
@@ -16,8 +15,12 @@ namespace {
 // Old and new pictures that name themselves: blue and green are x and y
 // (mod 256), red is 10 + x / 256 for the old picture and 200 + x / 256 for
 // the new one.
-std::array<int, 3> oldPixel(int x, int y) { return {x & 255, y & 255, 10 + (x >> 8)}; }
-std::array<int, 3> newPixel(int x, int y) { return {x & 255, y & 255, 200 + (x >> 8)}; }
+std::array<int, 3> OldPixel(int x, int y) {
+    return {x & 255, y & 255, 10 + (x >> 8)};
+}
+std::array<int, 3> NewPixel(int x, int y) {
+    return {x & 255, y & 255, 200 + (x >> 8)};
+}
 
 void paint(Surface& s, std::array<int, 3> (*f)(int, int)) {
     for (int y = 0; y < s.height(); ++y)
@@ -28,18 +31,19 @@ void paint(Surface& s, std::array<int, 3> (*f)(int, int)) {
 }
 
 // The byte blend of the weighted routines: weight w on `p`.
-std::array<int, 3> weighted(std::array<int, 3> p, std::array<int, 3> q, int w) {
+std::array<int, 3> Weighted(std::array<int, 3> p, std::array<int, 3> q, int w) {
     std::array<int, 3> out{};
     for (std::size_t c = 0; c < 3; ++c) out[c] = (w * p[c] + (256 - w) * q[c]) >> 8;
     return out;
 }
 
 class TransitionsTestBase : public test::StageFixture {
-protected:
-    explicit TransitionsTestBase(const std::string& input = "") : test::StageFixture(input), recorder(platform.clock) {
+  protected:
+    explicit TransitionsTestBase(const std::string& input = "")
+        : test::StageFixture(input), recorder(platform.clock) {
         state->platform.display = &recorder;
-        paint(state->surfaces.PreviousFrame, oldPixel);
-        paint(state->surfaces.BackBuffer, newPixel);
+        paint(state->surfaces.PreviousFrame, OldPixel);
+        paint(state->surfaces.BackBuffer, NewPixel);
     }
     // Runs a kind, keeping the pictures shown within `keep` (milliseconds
     // after the start; by default the first one), and returns when it started.
@@ -49,23 +53,25 @@ protected:
         RunTransition(*state, kind);
         return start;
     }
-    static std::vector<std::pair<std::uint64_t, std::uint64_t>> around(std::vector<std::uint64_t> times, std::uint64_t before) {
+    static std::vector<std::pair<std::uint64_t, std::uint64_t>> Around(std::vector<std::uint64_t> times,
+                                                                       std::uint64_t before) {
         std::vector<std::pair<std::uint64_t, std::uint64_t>> windows;
         for (std::uint64_t t : times) windows.push_back({t - before, t});
         return windows;
     }
-    const Surface& frameAt(std::uint64_t ms) {
+    const Surface& FrameAt(std::uint64_t ms) {
         const Surface* frame = recorder.at(ms);
         EXPECT_NE(frame, nullptr) << "no frame by " << ms;
         return frame ? *frame : state->surfaces.BackBuffer;
     }
     // Compares every pixel of a sampled grid with what `expected` says.
     template <typename Expected>
-    void expectFrame(const Surface& frame, Expected expected, const std::string& what, int stepX = 7, int stepY = 13) {
+    void ExpectFrame(const Surface& frame, Expected expected, const std::string& what, int stepX = 7,
+                     int stepY = 13) {
         int failures = 0;
         for (int y = 0; y < 600 && failures < 5; y += stepY)
             for (int x = 0; x < 800 && failures < 5; x += stepX)
-                if (test::bgrAt(frame, x, y) != expected(x, y)) {
+                if (test::BgrAt(frame, x, y) != expected(x, y)) {
                     ADD_FAILURE() << what << ": pixel (" << x << ", " << y << ")";
                     ++failures;
                 }
@@ -78,7 +84,7 @@ class TransitionsTest : public TransitionsTestBase {};
 TEST_F(TransitionsTest, CutNothingAndFastGraphics) {
     run(4);
     ASSERT_EQ(recorder.frames.size(), 1u);
-    expectFrame(recorder.last, newPixel, "cut");
+    ExpectFrame(recorder.last, NewPixel, "cut");
     for (int kind : {0, 23, 127}) {
         run(kind);
         EXPECT_TRUE(recorder.frames.empty()) << kind;
@@ -100,7 +106,7 @@ TEST_F(TransitionsTest, TimedCrossfadeOfKind1000) {
         const auto& f = recorder.frames[std::size_t(k)];
         EXPECT_EQ(f.ms - start, std::uint64_t(31 * k));
         const int a = 8 * k;
-        EXPECT_EQ(test::bgrAt(f.picture, 123, 456)[1], (a * 200 + (256 - a) * 40) >> 8) << k;
+        EXPECT_EQ(test::BgrAt(f.picture, 123, 456)[1], (a * 200 + (256 - a) * 40) >> 8) << k;
     }
 }
 
@@ -117,29 +123,30 @@ TEST_F(TransitionsTest, SpeedRowIsUsedOnce) {
 }
 
 TEST_F(TransitionsTest, VerticalStripsOpenFromTheirLeftEdges) {
-    const std::uint64_t start = run(6, around({10, 150, 610, 1390}, 10));
+    const std::uint64_t start = run(6, Around({10, 150, 610, 1390}, 10));
     for (int t : {0, 7, 30, 69}) {
         // Strip s has opened t - s + 1 columns by step t.
-        expectFrame(frameAt(start + 20 * std::uint64_t(t) + 10), [t](int x, int y) {
-            return x % 16 <= t - x / 16 ? newPixel(x, y) : oldPixel(x, y);
-        }, "kind 6 step " + std::to_string(t), 3, 29);
+        ExpectFrame(
+            FrameAt(start + 20 * std::uint64_t(t) + 10),
+            [t](int x, int y) { return x % 16 <= t - x / 16 ? NewPixel(x, y) : OldPixel(x, y); },
+            "kind 6 step " + std::to_string(t), 3, 29);
     }
 }
 
 TEST_F(TransitionsTest, IrisGrowsFromTheCentre) {
-    const std::uint64_t start = run(7, around({410}, 10));
+    const std::uint64_t start = run(7, Around({410}, 10));
     const int k = 20, r = 5 + 10 * k;
-    const Surface& frame = frameAt(start + 20 * k + 10);
+    const Surface& frame = FrameAt(start + 20 * k + 10);
     for (int y = 0; y < 600; y += 11)
         for (int x = 0; x < 800; x += 11) {
             const double d = std::hypot(x - 400, y - 300);
             if (d <= r - 2) {
-                EXPECT_EQ(test::bgrAt(frame, x, y), newPixel(x, y)) << x << "," << y;
+                EXPECT_EQ(test::BgrAt(frame, x, y), NewPixel(x, y)) << x << "," << y;
             } else if (d >= r + 2) {
-                EXPECT_EQ(test::bgrAt(frame, x, y), oldPixel(x, y)) << x << "," << y;
+                EXPECT_EQ(test::BgrAt(frame, x, y), OldPixel(x, y)) << x << "," << y;
             }
         }
-    expectFrame(recorder.last, newPixel, "kind 7 end");
+    ExpectFrame(recorder.last, NewPixel, "kind 7 end");
 }
 
 TEST_F(TransitionsTest, RandomTilesFollowTheShuffledOrder) {
@@ -150,95 +157,111 @@ TEST_F(TransitionsTest, RandomTilesFollowTheShuffledOrder) {
     std::array<int, 100> positionOf{};
     for (int p = 0; p < 100; ++p) positionOf[std::size_t(order[std::size_t(p)])] = p;
 
-    const std::uint64_t start = run(8, around({610}, 10));
+    const std::uint64_t start = run(8, Around({610}, 10));
     const int t = 30;
-    expectFrame(frameAt(start + 20 * t + 10), [&](int x, int y) {
-        const int p = positionOf[std::size_t((y / 60) * 10 + x / 80)];
-        if (p <= t - 16) return newPixel(x, y);
-        if (p > t) return oldPixel(x, y);
-        return weighted(oldPixel(x, y), newPixel(x, y), 16 * (p - t + 16));
-    }, "kind 8 step 30", 5, 7);
-    expectFrame(recorder.last, newPixel, "kind 8 end");
+    ExpectFrame(
+        FrameAt(start + 20 * t + 10),
+        [&](int x, int y) {
+            const int p = positionOf[std::size_t((y / 60) * 10 + x / 80)];
+            if (p <= t - 16) return NewPixel(x, y);
+            if (p > t) return OldPixel(x, y);
+            return Weighted(OldPixel(x, y), NewPixel(x, y), 16 * (p - t + 16));
+        },
+        "kind 8 step 30", 5, 7);
+    ExpectFrame(recorder.last, NewPixel, "kind 8 end");
     EXPECT_EQ(state->vars.S(19), 0);
 }
 
 TEST_F(TransitionsTest, InterlacedRowsFromBothEdges) {
-    const std::uint64_t start = run(9, around({205}, 5));
+    const std::uint64_t start = run(9, Around({205}, 5));
     const int k = 20;  // ten-millisecond steps
-    expectFrame(frameAt(start + 10 * k + 5), [k](int x, int y) {
-        const bool shown = y % 2 == 0 ? y <= 10 * k + 8 : 599 - y <= 10 * k + 8;
-        return shown ? newPixel(x, y) : oldPixel(x, y);
-    }, "kind 9", 7, 1);
+    ExpectFrame(
+        FrameAt(start + 10 * k + 5),
+        [k](int x, int y) {
+            const bool shown = y % 2 == 0 ? y <= 10 * k + 8 : 599 - y <= 10 * k + 8;
+            return shown ? NewPixel(x, y) : OldPixel(x, y);
+        },
+        "kind 9", 7, 1);
 }
 
 TEST_F(TransitionsTest, MosaicStartsWithTheOldPictureInBlocksOfTwo) {
     run(12);
-    expectFrame(frameAt(recorder.origin), [](int x, int y) { return oldPixel(x & ~1, y & ~1); }, "kind 12",
-                3, 5);
-    expectFrame(recorder.last, newPixel, "kind 12 end");
+    ExpectFrame(
+        FrameAt(recorder.origin), [](int x, int y) { return OldPixel(x & ~1, y & ~1); }, "kind 12", 3, 5);
+    ExpectFrame(recorder.last, NewPixel, "kind 12 end");
 }
 
 TEST_F(TransitionsTest, SoftEdgedWipe) {
-    const std::uint64_t start = run(13, around({210, 710, 1710}, 10));
+    const std::uint64_t start = run(13, Around({210, 710, 1710}, 10));
     for (int i : {10, 35, 85}) {
         const int p = -280 + 8 * i;
-        expectFrame(frameAt(start + 20 * std::uint64_t(i) + 10), [p](int x, int y) {
-            if (x < p + 32) return newPixel(x, y);
-            if (x >= p + 288) return oldPixel(x, y);
-            const int m = x - p - 32;
-            const auto n = newPixel(x, y), o = oldPixel(x, y);
-            std::array<int, 3> out{};
-            for (std::size_t c = 0; c < 3; ++c) out[c] = ((n[c] * (255 - m)) >> 8) + ((o[c] * m) >> 8);
-            return out;
-        }, "kind 13 edge " + std::to_string(p), 1, 37);
+        ExpectFrame(
+            FrameAt(start + 20 * std::uint64_t(i) + 10),
+            [p](int x, int y) {
+                if (x < p + 32) return NewPixel(x, y);
+                if (x >= p + 288) return OldPixel(x, y);
+                const int m = x - p - 32;
+                const auto n = NewPixel(x, y), o = OldPixel(x, y);
+                std::array<int, 3> out{};
+                for (std::size_t c = 0; c < 3; ++c) out[c] = ((n[c] * (255 - m)) >> 8) + ((o[c] * m) >> 8);
+                return out;
+            },
+            "kind 13 edge " + std::to_string(p), 1, 37);
     }
 }
 
 TEST_F(TransitionsTest, CentreSplitAndPushRight) {
-    std::uint64_t start = run(18, around({20, 220}, 20));
+    std::uint64_t start = run(18, Around({20, 220}, 20));
     for (int i : {0, 5}) {
         const int a = 32 + 32 * i;
-        expectFrame(frameAt(start + 40 * std::uint64_t(i) + 20), [a](int x, int y) {
-            if (x >= 400 - a && x < 400) return newPixel(x - 400 + a, y);
-            if (x >= 400 && x < 400 + a) return newPixel(x - 400 + 800 - a, y);
-            return oldPixel(x, y);
-        }, "kind 18 a " + std::to_string(a), 3, 41);
+        ExpectFrame(
+            FrameAt(start + 40 * std::uint64_t(i) + 20),
+            [a](int x, int y) {
+                if (x >= 400 - a && x < 400) return NewPixel(x - 400 + a, y);
+                if (x >= 400 && x < 400 + a) return NewPixel(x - 400 + 800 - a, y);
+                return OldPixel(x, y);
+            },
+            "kind 18 a " + std::to_string(a), 3, 41);
     }
-    paint(state->surfaces.PreviousFrame, oldPixel);
-    start = run(19, around({30, 350}, 10));
+    paint(state->surfaces.PreviousFrame, OldPixel);
+    start = run(19, Around({30, 350}, 10));
     for (int i : {1, 17}) {
         const int a = 20 * i;
-        expectFrame(frameAt(start + 20 * std::uint64_t(i) + 10), [a](int x, int y) {
-            return x < a ? newPixel(800 - a + x, y) : oldPixel(x - a, y);
-        }, "kind 19 a " + std::to_string(a), 3, 41);
+        ExpectFrame(
+            FrameAt(start + 20 * std::uint64_t(i) + 10),
+            [a](int x, int y) { return x < a ? NewPixel(800 - a + x, y) : OldPixel(x - a, y); },
+            "kind 19 a " + std::to_string(a), 3, 41);
     }
 }
 
 TEST_F(TransitionsTest, SlideLeftWithDissolve) {
     run(21);
     const int a = 8;
-    expectFrame(frameAt(recorder.origin), [](int x, int y) {
-        const std::array<int, 3> black{0, 0, 0};
-        const auto o = x + a < 800 ? oldPixel(x + a, y) : black;
-        const auto n = x + a - 256 >= 0 ? newPixel(x + a - 256, y) : black;
-        return weighted(n, o, a);
-    }, "kind 21", 3, 23);
-    expectFrame(recorder.last, newPixel, "kind 21 end");
+    ExpectFrame(
+        FrameAt(recorder.origin),
+        [](int x, int y) {
+            const std::array<int, 3> black{0, 0, 0};
+            const auto o = x + a < 800 ? OldPixel(x + a, y) : black;
+            const auto n = x + a - 256 >= 0 ? NewPixel(x + a - 256, y) : black;
+            return Weighted(n, o, a);
+        },
+        "kind 21", 3, 23);
+    ExpectFrame(recorder.last, NewPixel, "kind 21 end");
 }
 
 TEST_F(TransitionsTest, EveryKindEndsOnTheNewPicture) {
     for (int kind = 1; kind <= 22; ++kind) {
-        paint(state->surfaces.PreviousFrame, oldPixel);
+        paint(state->surfaces.PreviousFrame, OldPixel);
         run(kind);
         ASSERT_FALSE(recorder.frames.empty()) << kind;
-        expectFrame(recorder.last, newPixel, "kind " + std::to_string(kind), 17, 19);
+        ExpectFrame(recorder.last, NewPixel, "kind " + std::to_string(kind), 17, 19);
         EXPECT_FALSE(state->run.Busy) << kind;
         EXPECT_EQ(state->vars.S(19), 0) << kind;
     }
 }
 
 class ClickedTransitionsTest : public TransitionsTestBase {
-protected:
+  protected:
     ClickedTransitionsTest() : TransitionsTestBase("100 click 400 300\n") {}
 };
 
@@ -246,7 +269,7 @@ TEST_F(ClickedTransitionsTest, ClickDuringRandomTilesShowsTheNewPicture) {
     const std::uint64_t start = run(8);
     EXPECT_EQ(state->vars.S(19), 1);
     EXPECT_LE(recorder.frames.back().ms - start, 120u) << "ended at the click, not after 116 steps";
-    expectFrame(recorder.last, newPixel, "after the click");
+    ExpectFrame(recorder.last, NewPixel, "after the click");
     EXPECT_FALSE(state->run.EffectPumping);
 }
 
@@ -254,20 +277,20 @@ TEST_F(ClickedTransitionsTest, ClickEndsACrossfadeWithoutS019) {
     run(2);
     EXPECT_EQ(state->vars.S(19), 0);
     EXPECT_LE(recorder.frames.back().ms, 120u);
-    expectFrame(recorder.last, newPixel, "after the click");
+    ExpectFrame(recorder.last, NewPixel, "after the click");
 }
 
 class ClosedTransitionsTest : public TransitionsTestBase {
-protected:
+  protected:
     ClosedTransitionsTest() : TransitionsTestBase("100 close\n100 answer ok\n") {}
 };
 
 TEST_F(ClosedTransitionsTest, CloseDuringGraFinishesItAndAsksToQuit) {
-    addPicture("A01", test::solidPicture(800, 600, 50, 50, 50));
-    install();
+    AddPicture("A01", test::SolidPicture(800, 600, 50, 50, 50));
+    Install();
     CommandGra(*state, "A01,6");
     EXPECT_LT(platform.clock.nowMs(), 300u) << "the strips stopped at the close request";
-    EXPECT_EQ(test::bgrAt(recorder.last, 700, 500)[0], 50);
+    EXPECT_EQ(test::BgrAt(recorder.last, 700, 500)[0], 50);
     EXPECT_EQ(FinishGraCommand(*state), CommandResult::EndStep);
     EXPECT_TRUE(state->run.QuitRequested);
     ASSERT_FALSE(platform.messageBox->shown.empty());

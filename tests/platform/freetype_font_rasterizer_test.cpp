@@ -29,24 +29,24 @@ TEST(FreeTypeFontRasterizerTest, WindowsFaceNamesFindAnInstalledJapaneseFace) {
     };
     for (const Case& c : cases) {
         FreeTypeFontRasterizer fonts;
-        ASSERT_TRUE(fonts.selectFace(c.requested, false)) << c.requested;
-        EXPECT_EQ(fonts.faceFamily(), c.family) << c.requested << " -> " << fonts.faceFile();
+        ASSERT_TRUE(fonts.SelectFace(c.requested, false)) << c.requested;
+        EXPECT_EQ(fonts.FaceFamily(), c.family) << c.requested << " -> " << fonts.FaceFile();
     }
 }
 
 TEST(FreeTypeFontRasterizerTest, RendersKanaIn65LevelsInsideTheAscent) {
     FreeTypeFontRasterizer fonts;
-    ASSERT_TRUE(fonts.selectFace("ＭＳ ゴシック", false));
-    const int ascent = fonts.ascent(16);
+    ASSERT_TRUE(fonts.SelectFace("ＭＳ ゴシック", false));
+    const int ascent = fonts.Ascent(16);
     EXPECT_GE(ascent, 16);  // 16 points are 21 pixels at 96 dots per inch
     EXPECT_LE(ascent, 24);
-    const auto a = fonts.render("あ", 16);
+    const auto a = fonts.Render("あ", 16);
     ASSERT_TRUE(a.has_value());
     EXPECT_GT(a->blackBoxWidth, 10);
     EXPECT_LE(a->blackBoxWidth, 22);
     EXPECT_EQ(a->rowStride % 4, 0);
     EXPECT_GE(a->rowStride, a->blackBoxWidth);
-    EXPECT_EQ(a->byteSize(), std::size_t(a->rowStride * a->blackBoxHeight));
+    EXPECT_EQ(a->ByteSize(), std::size_t(a->rowStride * a->blackBoxHeight));
     EXPECT_GT(a->originY, 0);
     EXPECT_LE(a->originY, ascent);
     EXPECT_EQ(*std::max_element(a->coverage.begin(), a->coverage.end()), FontRasterizer::kMaxLevel);
@@ -55,27 +55,27 @@ TEST(FreeTypeFontRasterizerTest, RendersKanaIn65LevelsInsideTheAscent) {
 
 TEST(FreeTypeFontRasterizerTest, SpacesHaveNoInkAndMissingCharactersNoOutline) {
     FreeTypeFontRasterizer fonts;
-    ASSERT_TRUE(fonts.selectFace("ＭＳ 明朝", false));
-    const auto space = fonts.render("　", 16);
+    ASSERT_TRUE(fonts.SelectFace("ＭＳ 明朝", false));
+    const auto space = fonts.Render("　", 16);
     ASSERT_TRUE(space.has_value());
-    EXPECT_EQ(space->byteSize(), 0u);
-    EXPECT_FALSE(fonts.render("\xF3\xBF\xBF\xBD", 16).has_value());  // a private-use plane character
-    EXPECT_FALSE(fonts.render("\xE3\x81", 16).has_value());          // cut-off UTF-8
-    EXPECT_FALSE(fonts.render("", 16).has_value());
-    EXPECT_FALSE(fonts.render("a", 0).has_value());
+    EXPECT_EQ(space->ByteSize(), 0u);
+    EXPECT_FALSE(fonts.Render("\xF3\xBF\xBF\xBD", 16).has_value());  // a private-use plane character
+    EXPECT_FALSE(fonts.Render("\xE3\x81", 16).has_value());          // cut-off UTF-8
+    EXPECT_FALSE(fonts.Render("", 16).has_value());
+    EXPECT_FALSE(fonts.Render("a", 0).has_value());
 }
 
 TEST(FreeTypeFontRasterizerTest, BoldHasMoreInk) {
     FreeTypeFontRasterizer regular, bold;
-    ASSERT_TRUE(regular.selectFace("ＭＳ ゴシック", false));
-    ASSERT_TRUE(bold.selectFace("ＭＳ ゴシック", true));
-    EXPECT_GT(ink(*bold.render("漢", 16)), ink(*regular.render("漢", 16)));
+    ASSERT_TRUE(regular.SelectFace("ＭＳ ゴシック", false));
+    ASSERT_TRUE(bold.SelectFace("ＭＳ ゴシック", true));
+    EXPECT_GT(ink(*bold.Render("漢", 16)), ink(*regular.Render("漢", 16)));
 }
 
 TEST(FreeTypeFontRasterizerTest, NothingIsRenderedBeforeAFaceIsSelected) {
     FreeTypeFontRasterizer fonts;
-    EXPECT_FALSE(fonts.render("あ", 16).has_value());
-    EXPECT_EQ(fonts.ascent(16), 0);
+    EXPECT_FALSE(fonts.Render("あ", 16).has_value());
+    EXPECT_EQ(fonts.Ascent(16), 0);
 }
 
 }  // namespace

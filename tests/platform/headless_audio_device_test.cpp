@@ -8,8 +8,8 @@ namespace vellum {
 namespace {
 
 struct CountingSource : AudioSource {
-    void prepare(const AudioOutputFormat& f) override { format = f; }
-    void render(std::int16_t* out, std::size_t frames) override {
+    void Prepare(const AudioOutputFormat& f) override { format = f; }
+    void Render(std::int16_t* out, std::size_t frames) override {
         for (std::size_t i = 0; i < frames * std::size_t(format.channels); ++i) out[i] = std::int16_t(next++);
         rendered += frames;
     }
@@ -20,19 +20,19 @@ struct CountingSource : AudioSource {
 
 TEST(HeadlessAudioDevice, PullsTheFramesDueByTheClock) {
     VirtualClock clock;
-    clock.sleepMs(500);  // opened later than the start
+    clock.SleepMs(500);  // opened later than the start
     HeadlessAudioDevice device(clock, {44100, 2});
     CountingSource source;
     ASSERT_TRUE(device.open(source));
     EXPECT_EQ(source.format.samplesPerSecond, 44100);
-    device.update();
+    device.Update();
     EXPECT_EQ(source.rendered, 0u);
-    clock.sleepMs(10);
-    device.update();
+    clock.SleepMs(10);
+    device.Update();
     EXPECT_EQ(source.rendered, 441u);
-    clock.sleepMs(1000);
-    device.update();
-    device.update();
+    clock.SleepMs(1000);
+    device.Update();
+    device.Update();
     EXPECT_EQ(source.rendered, 441u + 44100u);
 }
 
@@ -41,10 +41,10 @@ TEST(HeadlessAudioDevice, KeepsWhatItHeardWhenAsked) {
     HeadlessAudioDevice device(clock, {8000, 1});
     CountingSource source;
     device.open(source);
-    device.startCapture();
-    clock.sleepMs(1);
-    device.update();
-    EXPECT_EQ(device.captured(), (std::vector<std::int16_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+    device.StartCapture();
+    clock.SleepMs(1);
+    device.Update();
+    EXPECT_EQ(device.Captured(), (std::vector<std::int16_t>{0, 1, 2, 3, 4, 5, 6, 7}));
 }
 
 TEST(HeadlessAudioDevice, PullsNothingWhenClosed) {
@@ -53,9 +53,9 @@ TEST(HeadlessAudioDevice, PullsNothingWhenClosed) {
     CountingSource source;
     device.open(source);
     device.close();
-    EXPECT_FALSE(device.isOpen());
-    clock.sleepMs(100);
-    device.update();
+    EXPECT_FALSE(device.IsOpen());
+    clock.SleepMs(100);
+    device.Update();
     EXPECT_EQ(source.rendered, 0u);
 }
 

@@ -10,20 +10,20 @@ namespace {
 // A padded 4 x 3 picture whose bytes all hold `value`.
 struct Picture {
     explicit Picture(std::uint8_t value) : bytes(16 * 3, value) {}
-    PixelView view() const { return PixelView{bytes.data(), 4, 3, 16}; }
+    PixelView View() const { return PixelView{bytes.data(), 4, 3, 16}; }
     std::vector<std::uint8_t> bytes;
 };
 
 std::uint8_t shown(HeadlessDisplay& display, int x, int y) {
-    const PixelView v = display.lastFrame();
+    const PixelView v = display.LastFrame();
     return v.pixels[std::size_t(y) * std::size_t(v.stride) + std::size_t(x) * 3];
 }
 
 TEST(HeadlessDisplay, RectanglePresentationChangesOnlyTheRectangle) {
     HeadlessDisplay display;
-    display.presentRect(Picture(1).view(), 1, 1, 2, 1);  // nothing shown yet: the whole picture
+    display.PresentRect(Picture(1).View(), 1, 1, 2, 1);  // nothing shown yet: the whole picture
     EXPECT_EQ(shown(display, 0, 0), 1);
-    display.presentRect(Picture(9).view(), 1, 1, 2, 1);
+    display.PresentRect(Picture(9).View(), 1, 1, 2, 1);
     EXPECT_EQ(shown(display, 1, 1), 9);
     EXPECT_EQ(shown(display, 2, 1), 9);
     EXPECT_EQ(shown(display, 0, 1), 1);

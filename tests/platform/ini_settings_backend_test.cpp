@@ -15,11 +15,11 @@ namespace fs = std::filesystem;
 
 class IniSettingsTest : public ::testing::Test {
   protected:
-    IniSettingsTest() : folder(temp.file("config")), backend(folder, codec) {}
+    IniSettingsTest() : folder(temp.File("config")), backend(folder, codec) {}
 
-    std::string sjis(std::string_view utf8) { return codec.fromUtf8(utf8).value(); }
+    std::string Sjis(std::string_view utf8) { return codec.FromUtf8(utf8).value(); }
     // Every file under the temporary folder, relative to it.
-    std::set<std::string> filesUnderTemp() {
+    std::set<std::string> FilesUnderTemp() {
         std::set<std::string> names;
         for (const auto& entry : fs::recursive_directory_iterator(temp.path()))
             if (!entry.is_directory()) names.insert(fs::relative(entry.path(), temp.path()).string());
@@ -33,47 +33,47 @@ class IniSettingsTest : public ::testing::Test {
 };
 
 TEST_F(IniSettingsTest, WritesOneFilePerKeyPathAndOneSectionPerGame) {
-    ASSERT_TRUE(backend.writeInteger("Software\\Maker", "game1", "SMode", 2));
-    ASSERT_TRUE(backend.writeString("Software\\Maker", "game1", "FontName", "IPAGothic"));
-    ASSERT_TRUE(backend.writeInteger("Software\\Maker", "game2", "SMode", -1));
-    EXPECT_EQ(filesUnderTemp(), (std::set<std::string>{"config/software.maker.ini"}));
-    const std::string text = test::readText(folder + "/software.maker.ini");
+    ASSERT_TRUE(backend.WriteInteger("Software\\Maker", "game1", "SMode", 2));
+    ASSERT_TRUE(backend.WriteString("Software\\Maker", "game1", "FontName", "IPAGothic"));
+    ASSERT_TRUE(backend.WriteInteger("Software\\Maker", "game2", "SMode", -1));
+    EXPECT_EQ(FilesUnderTemp(), (std::set<std::string>{"config/software.maker.ini"}));
+    const std::string text = test::ReadText(folder + "/software.maker.ini");
     EXPECT_NE(text.find("[game1]\nSMode=2\nFontName=IPAGothic\n"), std::string::npos) << text;
     EXPECT_NE(text.find("[game2]\nSMode=-1\n"), std::string::npos) << text;
-    EXPECT_EQ(backend.readInteger("Software\\Maker", "game1", "SMode"), 2);
-    EXPECT_EQ(backend.readInteger("Software\\Maker", "game2", "SMode"), -1);
+    EXPECT_EQ(backend.ReadInteger("Software\\Maker", "game1", "SMode"), 2);
+    EXPECT_EQ(backend.ReadInteger("Software\\Maker", "game2", "SMode"), -1);
 }
 
 TEST_F(IniSettingsTest, NamesSectionsAndKeyPathsIgnoreCase) {
-    ASSERT_TRUE(backend.writeInteger("Software\\Maker", "Game1", "BreakonSelect", 0));
-    ASSERT_TRUE(backend.writeInteger("SOFTWARE\\MAKER", "GAME1", "BREAKONSELECT", 1));
-    EXPECT_EQ(backend.readInteger("software\\maker", "game1", "breakonselect"), 1);
-    EXPECT_EQ(backend.readSection("Software\\Maker", "game1").size(), 1u);
+    ASSERT_TRUE(backend.WriteInteger("Software\\Maker", "Game1", "BreakonSelect", 0));
+    ASSERT_TRUE(backend.WriteInteger("SOFTWARE\\MAKER", "GAME1", "BREAKONSELECT", 1));
+    EXPECT_EQ(backend.ReadInteger("software\\maker", "game1", "breakonselect"), 1);
+    EXPECT_EQ(backend.ReadSection("Software\\Maker", "game1").size(), 1u);
 }
 
 TEST_F(IniSettingsTest, WritingKeepsEveryOtherValue) {
-    ASSERT_TRUE(backend.writeInteger("Software\\Maker", "game1", "GMode", 1));
-    ASSERT_TRUE(backend.writeInteger("Software\\Maker", "other", "Seen", 0));
+    ASSERT_TRUE(backend.WriteInteger("Software\\Maker", "game1", "GMode", 1));
+    ASSERT_TRUE(backend.WriteInteger("Software\\Maker", "other", "Seen", 0));
     const SettingsValue batch[] = {{"Delay", "1"}, {"GMode", "0"}};
-    ASSERT_TRUE(backend.writeValues("Software\\Maker", "game1", batch));
-    EXPECT_EQ(backend.readInteger("Software\\Maker", "game1", "GMode"), 0);
-    EXPECT_EQ(backend.readInteger("Software\\Maker", "game1", "Delay"), 1);
-    EXPECT_EQ(backend.readInteger("Software\\Maker", "other", "Seen"), 0);
+    ASSERT_TRUE(backend.WriteValues("Software\\Maker", "game1", batch));
+    EXPECT_EQ(backend.ReadInteger("Software\\Maker", "game1", "GMode"), 0);
+    EXPECT_EQ(backend.ReadInteger("Software\\Maker", "game1", "Delay"), 1);
+    EXPECT_EQ(backend.ReadInteger("Software\\Maker", "other", "Seen"), 0);
 }
 
 TEST_F(IniSettingsTest, MissingFileOrSectionReadsNothing) {
-    EXPECT_TRUE(backend.readSection("Software\\Maker", "game1").empty());
-    ASSERT_TRUE(backend.writeInteger("Software\\Maker", "game1", "SMode", 1));
-    EXPECT_TRUE(backend.readSection("Software\\Maker", "game2").empty());
-    EXPECT_FALSE(backend.readString("Software\\Maker", "game1", "GMode").has_value());
+    EXPECT_TRUE(backend.ReadSection("Software\\Maker", "game1").empty());
+    ASSERT_TRUE(backend.WriteInteger("Software\\Maker", "game1", "SMode", 1));
+    EXPECT_TRUE(backend.ReadSection("Software\\Maker", "game2").empty());
+    EXPECT_FALSE(backend.ReadString("Software\\Maker", "game1", "GMode").has_value());
 }
 
 TEST_F(IniSettingsTest, ShiftJisTextIsStoredAsUtf8) {
-    const std::string name = sjis("山田ソフト");  // ソ has a backslash as second byte
-    ASSERT_TRUE(backend.writeString("Software\\Maker", "game1", "PlayerName", name));
-    EXPECT_NE(test::readText(folder + "/software.maker.ini").find("PlayerName=山田ソフト\n"),
+    const std::string name = Sjis("山田ソフト");  // ソ has a backslash as second byte
+    ASSERT_TRUE(backend.WriteString("Software\\Maker", "game1", "PlayerName", name));
+    EXPECT_NE(test::ReadText(folder + "/software.maker.ini").find("PlayerName=山田ソフト\n"),
               std::string::npos);
-    EXPECT_EQ(backend.readString("Software\\Maker", "game1", "PlayerName"), name);
+    EXPECT_EQ(backend.ReadString("Software\\Maker", "game1", "PlayerName"), name);
 }
 
 TEST_F(IniSettingsTest, AwkwardValuesComeBackExactly) {
@@ -86,26 +86,26 @@ TEST_F(IniSettingsTest, AwkwardValuesComeBackExactly) {
         "%41 stays as written",
         std::string("\x81", 1),            // a lone lead byte: not valid Shift-JIS
         std::string("\xFF\xFE\x80 x", 5),  // bytes no code page 932 character uses
-        sjis("全角　スペース"),
+        Sjis("全角　スペース"),
     };
     for (const std::string& value : values) {
-        ASSERT_TRUE(backend.writeString("Software\\Maker", "game1", "CDDir", value));
-        EXPECT_EQ(backend.readString("Software\\Maker", "game1", "CDDir"), value) << value;
+        ASSERT_TRUE(backend.WriteString("Software\\Maker", "game1", "CDDir", value));
+        EXPECT_EQ(backend.ReadString("Software\\Maker", "game1", "CDDir"), value) << value;
     }
 }
 
 TEST_F(IniSettingsTest, SectionAndValueNamesCannotInjectLines) {
     const std::string section = "x]\nSMode=9\n[y";
-    ASSERT_TRUE(backend.writeInteger("Software\\Maker", section, "a=b:c", 1));
-    EXPECT_EQ(backend.readInteger("Software\\Maker", section, "a=b:c"), 1);
-    EXPECT_TRUE(backend.readSection("Software\\Maker", "x]").empty());
-    EXPECT_TRUE(backend.readSection("Software\\Maker", "y").empty());
-    EXPECT_FALSE(backend.readString("Software\\Maker", section, "SMode").has_value());
+    ASSERT_TRUE(backend.WriteInteger("Software\\Maker", section, "a=b:c", 1));
+    EXPECT_EQ(backend.ReadInteger("Software\\Maker", section, "a=b:c"), 1);
+    EXPECT_TRUE(backend.ReadSection("Software\\Maker", "x]").empty());
+    EXPECT_TRUE(backend.ReadSection("Software\\Maker", "y").empty());
+    EXPECT_FALSE(backend.ReadString("Software\\Maker", section, "SMode").has_value());
 }
 
 TEST_F(IniSettingsTest, ReadsAHandWrittenFile) {
     fs::create_directories(folder);
-    test::writeText(folder + "/software.maker.ini",
+    test::WriteText(folder + "/software.maker.ini",
                     "; my settings\n"
                     "[GAME1]\n"
                     "  SMode = 1  \n"
@@ -113,29 +113,29 @@ TEST_F(IniSettingsTest, ReadsAHandWrittenFile) {
                     "this line is not a setting\n"
                     "GMode=0\n"
                     "gmode=1\n");
-    EXPECT_EQ(backend.readInteger("Software\\Maker", "game1", "SMode"), 1);
-    EXPECT_EQ(backend.readString("Software\\Maker", "game1", "FontName"), "Noto Sans");
-    EXPECT_EQ(backend.readInteger("Software\\Maker", "game1", "GMode"), 1);  // the later line wins
+    EXPECT_EQ(backend.ReadInteger("Software\\Maker", "game1", "SMode"), 1);
+    EXPECT_EQ(backend.ReadString("Software\\Maker", "game1", "FontName"), "Noto Sans");
+    EXPECT_EQ(backend.ReadInteger("Software\\Maker", "game1", "GMode"), 1);  // the later line wins
 }
 
 TEST_F(IniSettingsTest, ValueTooLongForALineIsRefusedAndTheFileKept) {
-    ASSERT_TRUE(backend.writeString("Software\\Maker", "game1", "CDDir", std::string(180, 'a')));
-    const std::string before = test::readText(folder + "/software.maker.ini");
-    EXPECT_FALSE(backend.writeString("Software\\Maker", "game1", "CDDir", std::string(300, 'b')));
-    EXPECT_EQ(test::readText(folder + "/software.maker.ini"), before);
-    EXPECT_EQ(backend.readString("Software\\Maker", "game1", "CDDir"), std::string(180, 'a'));
+    ASSERT_TRUE(backend.WriteString("Software\\Maker", "game1", "CDDir", std::string(180, 'a')));
+    const std::string before = test::ReadText(folder + "/software.maker.ini");
+    EXPECT_FALSE(backend.WriteString("Software\\Maker", "game1", "CDDir", std::string(300, 'b')));
+    EXPECT_EQ(test::ReadText(folder + "/software.maker.ini"), before);
+    EXPECT_EQ(backend.ReadString("Software\\Maker", "game1", "CDDir"), std::string(180, 'a'));
 }
 
 TEST_F(IniSettingsTest, UnwritableFolderFailsCleanly) {
-    test::writeText(temp.file("blocker"), "a file, not a folder");
-    IniSettingsBackend blocked(temp.file("blocker"), codec);
-    EXPECT_FALSE(blocked.writeInteger("Software\\Maker", "game1", "SMode", 1));
-    EXPECT_TRUE(blocked.readSection("Software\\Maker", "game1").empty());
+    test::WriteText(temp.File("blocker"), "a file, not a folder");
+    IniSettingsBackend blocked(temp.File("blocker"), codec);
+    EXPECT_FALSE(blocked.WriteInteger("Software\\Maker", "game1", "SMode", 1));
+    EXPECT_TRUE(blocked.ReadSection("Software\\Maker", "game1").empty());
 }
 
 TEST_F(IniSettingsTest, LeavesNoTemporaryFiles) {
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(backend.writeInteger("Software\\Maker", "game1", "SMode", i));
-    EXPECT_EQ(filesUnderTemp(), (std::set<std::string>{"config/software.maker.ini"}));
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(backend.WriteInteger("Software\\Maker", "game1", "SMode", i));
+    EXPECT_EQ(FilesUnderTemp(), (std::set<std::string>{"config/software.maker.ini"}));
 }
 
 TEST_F(IniSettingsTest, KeyPathsFromGameDataStayInsideTheFolder) {
@@ -151,13 +151,13 @@ TEST_F(IniSettingsTest, KeyPathsFromGameDataStayInsideTheFolder) {
         "Software/../../../tmp/evil",
     };
     for (const std::string& keyPath : hostile) {
-        ASSERT_TRUE(backend.writeInteger(keyPath, "..", "SMode", 1)) << keyPath;
-        EXPECT_EQ(backend.readInteger(keyPath, "..", "SMode"), 1) << keyPath;
-        const fs::path file = backend.filePath(keyPath);
+        ASSERT_TRUE(backend.WriteInteger(keyPath, "..", "SMode", 1)) << keyPath;
+        EXPECT_EQ(backend.ReadInteger(keyPath, "..", "SMode"), 1) << keyPath;
+        const fs::path file = backend.FilePath(keyPath);
         EXPECT_EQ(file.parent_path(), fs::path(folder)) << keyPath;
     }
-    for (const std::string& name : filesUnderTemp()) EXPECT_EQ(name.rfind("config/", 0), 0u) << name;
-    EXPECT_EQ(filesUnderTemp().size(), std::size(hostile));  // no two of them share a file
+    for (const std::string& name : FilesUnderTemp()) EXPECT_EQ(name.rfind("config/", 0), 0u) << name;
+    EXPECT_EQ(FilesUnderTemp().size(), std::size(hostile));  // no two of them share a file
 }
 
 TEST(SettingsFileName, MapsKeyPathsToSafeDistinctNames) {

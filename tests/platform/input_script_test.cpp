@@ -11,7 +11,7 @@ using T = InputEvent::Type;
 
 TEST(InputScript, ParsesEveryEventKind) {
     std::string error;
-    auto script = parseInputScript(
+    auto script = ParseInputScript(
         "# comment\n"
         "\n"
         "10 move 1 2\n"
@@ -51,48 +51,47 @@ TEST(InputScript, ParsesEveryEventKind) {
 
 TEST(InputScript, ReportsTheLineOfABadEvent) {
     const std::pair<const char*, const char*> bad[] = {
-        {"10 move 1\n", "line 1"},           {"\n\nfoo click 1 2\n", "line 3"},
-        {"10 jump\n", "line 1"},             {"10 click 900 2\n", "line 1"},
-        {"10 key f13\n", "line 1"},          {"10 close now\n", "line 1"},
-        {"10 answer maybe\n", "line 1"},     {"10 wheel sideways\n", "line 1"},
+        {"10 move 1\n", "line 1"},       {"\n\nfoo click 1 2\n", "line 3"}, {"10 jump\n", "line 1"},
+        {"10 click 900 2\n", "line 1"},  {"10 key f13\n", "line 1"},        {"10 close now\n", "line 1"},
+        {"10 answer maybe\n", "line 1"}, {"10 wheel sideways\n", "line 1"},
     };
     for (auto [text, where] : bad) {
         std::string error;
-        EXPECT_FALSE(parseInputScript(text, error)) << text;
+        EXPECT_FALSE(ParseInputScript(text, error)) << text;
         EXPECT_NE(error.find(where), std::string::npos) << error;
     }
 }
 
 TEST(ScriptedEvents, ArriveAtTheFirstPollAtOrAfterTheirTime) {
     std::string error;
-    auto script = parseInputScript("30 click 1 1\n10 move 7 8\n", error);
+    auto script = ParseInputScript("30 click 1 1\n10 move 7 8\n", error);
     VirtualClock clock;
     ScriptedEventSource source(clock, script->events);
     InputEvent e;
     EXPECT_FALSE(source.poll(e));
-    clock.sleepUntilMs(20);
+    clock.SleepUntilMs(20);
     ASSERT_TRUE(source.poll(e));
     EXPECT_EQ(e.type, T::MouseMove);
     EXPECT_FALSE(source.poll(e));
-    clock.sleepUntilMs(35);
+    clock.SleepUntilMs(35);
     EXPECT_TRUE(source.poll(e));
     EXPECT_TRUE(source.poll(e));
     int x, y;
-    source.mousePosition(x, y);
+    source.MousePosition(x, y);
     EXPECT_EQ(x, 1);
 }
 
 TEST(ScriptedMessageBox, TakesAnswersInOrderThenTheDefault) {
     std::string error;
-    auto script = parseInputScript("500 answer no\n100 answer cancel\n", error);
+    auto script = ParseInputScript("500 answer no\n100 answer cancel\n", error);
     VirtualClock clock;
-    ScriptedMessageBox box(clock, script->answers);
-    EXPECT_EQ(box.ask("q", "", MessageButtons::OkCancel), MessageAnswer::Cancel);
+    ScriptedMessageBox Box(clock, script->answers);
+    EXPECT_EQ(Box.Ask("q", "", MessageButtons::OkCancel), MessageAnswer::Cancel);
     EXPECT_EQ(clock.nowMs(), 100u);
-    EXPECT_EQ(box.ask("q", "", MessageButtons::YesNo), MessageAnswer::No);
+    EXPECT_EQ(Box.Ask("q", "", MessageButtons::YesNo), MessageAnswer::No);
     EXPECT_EQ(clock.nowMs(), 500u);
-    EXPECT_EQ(box.ask("q", "", MessageButtons::YesNo), MessageAnswer::Yes);
-    EXPECT_EQ(box.shown.size(), 3u);
+    EXPECT_EQ(Box.Ask("q", "", MessageButtons::YesNo), MessageAnswer::Yes);
+    EXPECT_EQ(Box.shown.size(), 3u);
 }
 
 }  // namespace

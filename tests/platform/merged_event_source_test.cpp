@@ -12,7 +12,7 @@ namespace {
 
 // A window's events, handed in by the test.
 class QueuedEvents : public EventSource {
-public:
+  public:
     bool poll(InputEvent& event) override {
         if (queue.empty()) return false;
         event = queue.front();
@@ -20,14 +20,14 @@ public:
         if (event.type == InputEvent::Type::MouseMove) x_ = event.x, y_ = event.y;
         return true;
     }
-    void mousePosition(int& x, int& y) override { x = x_, y = y_; }
+    void MousePosition(int& x, int& y) override { x = x_, y = y_; }
     std::deque<InputEvent> queue;
 
-private:
+  private:
     int x_ = 0, y_ = 0;
 };
 
-InputEvent moveTo(int x, int y) {
+InputEvent MoveTo(int x, int y) {
     InputEvent e;
     e.type = InputEvent::Type::MouseMove;
     e.x = x;
@@ -38,32 +38,32 @@ InputEvent moveTo(int x, int y) {
 TEST(MergedEventSource, ScriptedEventsComeWhenDueBesideThePlayers) {
     VirtualClock clock;
     std::string error;
-    auto script = parseInputScript("100 move 10 20\n200 key a\n", error);
+    auto script = ParseInputScript("100 move 10 20\n200 key a\n", error);
     ASSERT_TRUE(script) << error;
     auto live = std::make_unique<QueuedEvents>();
     QueuedEvents& window = *live;
     MergedEventSource events(std::make_unique<ScriptedEventSource>(clock, std::move(script->events)),
                              std::move(live));
-    window.queue.push_back(moveTo(300, 400));
+    window.queue.push_back(MoveTo(300, 400));
 
     InputEvent e;
     ASSERT_TRUE(events.poll(e));  // the player's move; nothing scripted is due yet
     EXPECT_EQ(e.x, 300);
     EXPECT_FALSE(events.poll(e));
     int x = 0, y = 0;
-    events.mousePosition(x, y);
+    events.MousePosition(x, y);
     EXPECT_EQ(x, 300);
 
-    clock.sleepMs(150);
-    window.queue.push_back(moveTo(5, 5));
+    clock.SleepMs(150);
+    window.queue.push_back(MoveTo(5, 5));
     ASSERT_TRUE(events.poll(e));  // the due script event first
     EXPECT_EQ(e.x, 10);
-    events.mousePosition(x, y);
+    events.MousePosition(x, y);
     EXPECT_EQ(y, 20) << "the script moved the mouse last";
     ASSERT_TRUE(events.poll(e));
     EXPECT_EQ(e.x, 5);
     EXPECT_FALSE(events.poll(e));
-    clock.sleepMs(100);
+    clock.SleepMs(100);
     ASSERT_TRUE(events.poll(e));
     EXPECT_EQ(e.type, InputEvent::Type::KeyDown);
 }

@@ -13,8 +13,8 @@ namespace vellum {
 namespace {
 
 struct CountingSource : AudioSource {
-    void prepare(const AudioOutputFormat& f) override { format = f; }
-    void render(std::int16_t* out, std::size_t frames) override {
+    void Prepare(const AudioOutputFormat& f) override { format = f; }
+    void Render(std::int16_t* out, std::size_t frames) override {
         std::fill(out, out + frames * std::size_t(format.channels), std::int16_t(0));
         rendered += frames;
     }
@@ -28,7 +28,7 @@ TEST(SdlAudioDevice, PullsFromTheSourceOnItsThreadUntilClosed) {
     SdlAudioDevice device;
     CountingSource source;
     ASSERT_TRUE(device.open(source)) << SDL_GetError();
-    EXPECT_TRUE(device.isOpen());
+    EXPECT_TRUE(device.IsOpen());
     EXPECT_EQ(source.format.samplesPerSecond, 44100);
     EXPECT_EQ(source.format.channels, 2);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -36,7 +36,7 @@ TEST(SdlAudioDevice, PullsFromTheSourceOnItsThreadUntilClosed) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_GT(source.rendered.load(), 0u);
     device.close();
-    EXPECT_FALSE(device.isOpen());
+    EXPECT_FALSE(device.IsOpen());
     const std::size_t atClose = source.rendered;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(source.rendered.load(), atClose);
@@ -56,17 +56,17 @@ TEST(SdlAudioDevice, TheMixerChangesHandsWithTheDeviceThread) {
         const int slot = i % kSoundSlotCount;
         const bool loop = i % 2 == 0;
         if (i % 3 == 2) {
-            mixer.stop(slot);
-            EXPECT_FALSE(mixer.isPlaying(slot));
+            mixer.Stop(slot);
+            EXPECT_FALSE(mixer.IsPlaying(slot));
         } else {
             mixer.play(slot, format, std::vector<std::uint8_t>(400, std::uint8_t(i)), loop, -100 * slot);
-            EXPECT_TRUE(!loop || mixer.isPlaying(slot));
+            EXPECT_TRUE(!loop || mixer.IsPlaying(slot));
         }
         if (i % 100 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     mixer.play(3, format, std::vector<std::uint8_t>(400, 1), true, 0);
     device.close();
-    EXPECT_TRUE(mixer.isPlaying(3));
+    EXPECT_TRUE(mixer.IsPlaying(3));
     ::unsetenv("SDL_AUDIODRIVER");
 }
 

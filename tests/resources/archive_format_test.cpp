@@ -8,11 +8,11 @@
 namespace vellum {
 namespace {
 
-std::vector<std::uint8_t> bytesOf(std::string_view s) {
+std::vector<std::uint8_t> BytesOf(std::string_view s) {
     return {s.begin(), s.end()};
 }
 
-std::vector<std::uint8_t> writeOrDie(ArchiveLayout layout, const std::vector<ArchiveEntry>& entries,
+std::vector<std::uint8_t> WriteOrDie(ArchiveLayout layout, const std::vector<ArchiveEntry>& entries,
                                      std::uint32_t width = 0) {
     std::string error;
     auto bytes = WriteArchive(layout, entries, width, error);
@@ -20,12 +20,12 @@ std::vector<std::uint8_t> writeOrDie(ArchiveLayout layout, const std::vector<Arc
     return bytes.value_or(std::vector<std::uint8_t>{});
 }
 
-std::optional<ArchiveDirectory> parse(const std::vector<std::uint8_t>& file, ArchiveLayout layout) {
+std::optional<ArchiveDirectory> Parse(const std::vector<std::uint8_t>& file, ArchiveLayout layout) {
     return ParseArchiveDirectory(file, layout, file.size());
 }
 
 TEST(ArchiveFormat, SizedLayoutIsByteExact) {
-    auto file = writeOrDie(ArchiveLayout::Sized, {{"AB", bytesOf("xyz")}, {"C", {}}}, 4);
+    auto file = WriteOrDie(ArchiveLayout::Sized, {{"AB", BytesOf("xyz")}, {"C", {}}}, 4);
     // N, W, then (W + 8)-byte entries, then the data.
     const std::vector<std::uint8_t> expected = {
         2,   0,   0,  0, 4,  0, 0, 0,              // N = 2, W = 4
@@ -36,22 +36,22 @@ TEST(ArchiveFormat, SizedLayoutIsByteExact) {
 }
 
 TEST(ArchiveFormat, ScriptLayoutHasFixedSixtyFourByteEntries) {
-    auto file = writeOrDie(ArchiveLayout::Script, {{"MAIN", bytesOf("ab")}});
+    auto file = WriteOrDie(ArchiveLayout::Script, {{"MAIN", BytesOf("ab")}});
     ASSERT_EQ(file.size(), 4u + 64u + 2u);
-    EXPECT_EQ(loadU32(&file[0]), 1u);
+    EXPECT_EQ(LoadU32(&file[0]), 1u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file[4]), 4), "MAIN");
     for (std::size_t i = 8; i < 60; ++i) EXPECT_EQ(file[i], 0) << i;
-    EXPECT_EQ(loadU32(&file[60]), 68u);
-    EXPECT_EQ(loadU32(&file[64]), 2u);
+    EXPECT_EQ(LoadU32(&file[60]), 68u);
+    EXPECT_EQ(LoadU32(&file[64]), 2u);
 }
 
 TEST(ArchiveFormat, ReadsWhatTheWriterWroteInBothLayouts) {
     const std::vector<ArchiveEntry> entries = {
-        {"main", bytesOf("script")}, {"Empty", {}}, {"x_1", bytesOf("z")}};
+        {"main", BytesOf("script")}, {"Empty", {}}, {"x_1", BytesOf("z")}};
     for (auto layout : {ArchiveLayout::Script, ArchiveLayout::Sized}) {
         SCOPED_TRACE(layout == ArchiveLayout::Script ? "script" : "sized");
-        auto file = writeOrDie(layout, entries);
-        auto dir = parse(file, layout);
+        auto file = WriteOrDie(layout, entries);
+        auto dir = Parse(file, layout);
         ASSERT_TRUE(dir);
         EXPECT_TRUE(dir->damaged.empty());
         EXPECT_TRUE(ReadsCleanly(*dir));
@@ -69,7 +69,7 @@ TEST(ArchiveFormat, ReadsWhatTheWriterWroteInBothLayouts) {
 
 TEST(ArchiveFormat, NameFillingTheWholeWidthIsTakenWithoutTerminator) {
     std::vector<std::uint8_t> file = {1, 0, 0, 0, 3, 0, 0, 0, 'a', 'b', 'c', 19, 0, 0, 0, 1, 0, 0, 0, 'q'};
-    auto dir = parse(file, ArchiveLayout::Sized);
+    auto dir = Parse(file, ArchiveLayout::Sized);
     ASSERT_TRUE(dir);
     ASSERT_EQ(dir->members.size(), 1u);
     EXPECT_EQ(dir->members[0].name, "ABC");
@@ -92,7 +92,7 @@ TEST(ArchiveFormat, UpperCasesOnlySingleByteLetters) {
         {"ab\x83", "AB\x83"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(upperCaseSjis(c.in), c.out) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(UpperCaseSjis(c.in), c.out) << c.in;
 }
 
 TEST(ArchiveFormat, ComparesNamesWithoutCaseButNotTrailBytes) {
@@ -106,18 +106,18 @@ TEST(ArchiveFormat, ComparesNamesWithoutCaseButNotTrailBytes) {
     EXPECT_FALSE(SameMemberName("MAIN", "MAIN2"));
 }
 
-std::vector<std::uint8_t> sizedFile(std::int32_t count, std::int32_t width, std::vector<std::int32_t> fields,
+std::vector<std::uint8_t> SizedFile(std::int32_t count, std::int32_t width, std::vector<std::int32_t> fields,
                                     std::size_t trailing) {
     ByteWriter w;
-    w.i32(count);
-    w.i32(width);
+    w.I32(count);
+    w.I32(width);
     for (std::size_t i = 0; i + 1 < fields.size(); i += 2) {
-        w.zeros(std::size_t(width));
-        w.i32(fields[i]);
-        w.i32(fields[i + 1]);
+        w.Zeros(std::size_t(width));
+        w.I32(fields[i]);
+        w.I32(fields[i + 1]);
     }
-    w.zeros(trailing);
-    return w.take();
+    w.Zeros(trailing);
+    return w.Take();
 }
 
 TEST(ArchiveFormat, RefusesDirectoriesThatDoNotFit) {
@@ -130,59 +130,59 @@ TEST(ArchiveFormat, RefusesDirectoriesThatDoNotFit) {
         {"empty file", {}, ArchiveLayout::Sized},
         {"count cut short", {1, 0}, ArchiveLayout::Script},
         {"width missing", {0, 0, 0, 0}, ArchiveLayout::Sized},
-        {"negative count", sizedFile(-1, 4, {}, 100), ArchiveLayout::Sized},
-        {"zero width", sizedFile(1, 0, {}, 100), ArchiveLayout::Sized},
-        {"negative width", sizedFile(1, -8, {}, 100), ArchiveLayout::Sized},
-        {"count beyond the file", sizedFile(1000, 4, {12, 0}, 0), ArchiveLayout::Sized},
-        {"huge count and width", sizedFile(0x7FFFFFFF, 0x7FFFFFFF, {}, 16), ArchiveLayout::Sized},
+        {"negative count", SizedFile(-1, 4, {}, 100), ArchiveLayout::Sized},
+        {"zero width", SizedFile(1, 0, {}, 100), ArchiveLayout::Sized},
+        {"negative width", SizedFile(1, -8, {}, 100), ArchiveLayout::Sized},
+        {"count beyond the file", SizedFile(1000, 4, {12, 0}, 0), ArchiveLayout::Sized},
+        {"huge count and width", SizedFile(0x7FFFFFFF, 0x7FFFFFFF, {}, 16), ArchiveLayout::Sized},
         {"script entries beyond the file", {2, 0, 0, 0, 0, 0, 0, 0}, ArchiveLayout::Script},
     };
-    for (const auto& c : cases) EXPECT_FALSE(parse(c.file, c.layout)) << c.what;
+    for (const auto& c : cases) EXPECT_FALSE(Parse(c.file, c.layout)) << c.what;
 }
 
 TEST(ArchiveFormat, MembersOutsideTheFileCountAsDamaged) {
     // Three members in a 20 + 24-byte directory followed by 10 data bytes (file of 54 bytes).
-    auto file = sizedFile(3, 4,
+    auto file = SizedFile(3, 4,
                           {44, 10,                   // fine
                            50, 5,                    // runs past the end
                            0x7FFFFFFF, 0x7FFFFFFF},  // far beyond, and the sum overflows 32 bits
                           10);
-    auto dir = parse(file, ArchiveLayout::Sized);
+    auto dir = Parse(file, ArchiveLayout::Sized);
     ASSERT_TRUE(dir);
     ASSERT_EQ(dir->members.size(), 1u);
     EXPECT_EQ(dir->members[0].offset, 44u);
     EXPECT_EQ(dir->damaged.size(), 2u);
     EXPECT_FALSE(ReadsCleanly(*dir));
 
-    auto negative = sizedFile(2, 4, {-4, 1, 0, -1}, 10);
-    dir = parse(negative, ArchiveLayout::Sized);
+    auto negative = SizedFile(2, 4, {-4, 1, 0, -1}, 10);
+    dir = Parse(negative, ArchiveLayout::Sized);
     ASSERT_TRUE(dir);
     EXPECT_TRUE(dir->members.empty());
     EXPECT_EQ(dir->damaged.size(), 2u);
 }
 
 TEST(ArchiveFormat, EmptyMemberAtTheEndOfTheFileIsFine) {
-    auto file = sizedFile(1, 4, {20, 0}, 0);
-    auto dir = parse(file, ArchiveLayout::Sized);
+    auto file = SizedFile(1, 4, {20, 0}, 0);
+    auto dir = Parse(file, ArchiveLayout::Sized);
     ASSERT_TRUE(dir);
     ASSERT_EQ(dir->members.size(), 1u);
     EXPECT_EQ(dir->members[0].size, 0u);
 }
 
 TEST(ArchiveFormat, PicksTheLayoutThatReadsCleanly) {
-    auto script = writeOrDie(ArchiveLayout::Script, {{"MAIN", bytesOf("abc")}, {"SUB", bytesOf("de")}});
-    auto sized = writeOrDie(ArchiveLayout::Sized, {{"BG01", bytesOf("abc")}, {"BG02", bytesOf("de")}});
+    auto script = WriteOrDie(ArchiveLayout::Script, {{"MAIN", BytesOf("abc")}, {"SUB", BytesOf("de")}});
+    auto sized = WriteOrDie(ArchiveLayout::Sized, {{"BG01", BytesOf("abc")}, {"BG02", BytesOf("de")}});
     auto pick = [](const std::vector<std::uint8_t>& file, bool preferScript) {
-        return PickArchiveLayout(parse(file, ArchiveLayout::Script), parse(file, ArchiveLayout::Sized),
+        return PickArchiveLayout(Parse(file, ArchiveLayout::Script), Parse(file, ArchiveLayout::Sized),
                                  preferScript);
     };
     EXPECT_EQ(pick(script, false), ArchiveLayout::Script);
     EXPECT_EQ(pick(sized, true), ArchiveLayout::Sized);
     // An empty archive reads both ways; the preference decides.
-    auto empty = writeOrDie(ArchiveLayout::Sized, {});
+    auto empty = WriteOrDie(ArchiveLayout::Sized, {});
     EXPECT_EQ(pick(empty, true), ArchiveLayout::Script);
     EXPECT_EQ(pick(empty, false), ArchiveLayout::Sized);
-    EXPECT_FALSE(pick(bytesOf("not an archive at all"), false));
+    EXPECT_FALSE(pick(BytesOf("not an archive at all"), false));
 }
 
 TEST(ArchiveFormat, WriterRefusesNamesThatDoNotFit) {

@@ -11,7 +11,7 @@
 namespace vellum {
 namespace {
 
-std::vector<std::uint8_t> bytesOf(std::string_view s) {
+std::vector<std::uint8_t> BytesOf(std::string_view s) {
     return {s.begin(), s.end()};
 }
 
@@ -22,17 +22,17 @@ class ArchiveSetTest : public ::testing::Test {
     void writeArchive(const std::string& path, std::vector<std::string> names,
                       ArchiveLayout layout = ArchiveLayout::Sized) {
         std::vector<ArchiveEntry> entries;
-        for (auto& name : names) entries.push_back({name, bytesOf(path)});
+        for (auto& name : names) entries.push_back({name, BytesOf(path)});
         std::string error;
         auto bytes = WriteArchive(layout, entries, 0, error);
         ASSERT_TRUE(bytes) << error;
-        ASSERT_TRUE(files.makeDirectories(path.substr(0, path.find_last_of('/'))));
-        ASSERT_TRUE(files.writeFileAtomic(path, *bytes));
+        ASSERT_TRUE(files.MakeDirectories(path.substr(0, path.find_last_of('/'))));
+        ASSERT_TRUE(files.WriteFileAtomic(path, *bytes));
     }
-    void writeRaw(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-        ASSERT_TRUE(files.writeFileAtomic(path, bytes));
+    void WriteRaw(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+        ASSERT_TRUE(files.WriteFileAtomic(path, bytes));
     }
-    std::string contentOf(const ArchiveIndex& archive, const ArchiveMember& member) {
+    std::string ContentOf(const ArchiveIndex& archive, const ArchiveMember& member) {
         auto bytes = ReadArchiveMember(files, archive, member);
         return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<unreadable>");
     }
@@ -43,14 +43,14 @@ class ArchiveSetTest : public ::testing::Test {
 };
 
 TEST_F(ArchiveSetTest, ScriptInBothArchivesIsReadFromData2) {
-    writeArchive(game.file("vx_data.vlm"), {"MAIN", "ONLY1"}, ArchiveLayout::Script);
-    writeArchive(game.file("vx_data2.vlm"), {"MAIN"}, ArchiveLayout::Script);
+    writeArchive(game.File("vx_data.vlm"), {"MAIN", "ONLY1"}, ArchiveLayout::Script);
+    writeArchive(game.File("vx_data2.vlm"), {"MAIN"}, ArchiveLayout::Script);
     ASSERT_TRUE(OpenScriptArchives(set, files, game.path()));
 
     auto main = FindScriptMember(set, "main");
     ASSERT_TRUE(main);
     EXPECT_EQ(main->archive, &set.data2);
-    EXPECT_EQ(contentOf(*main->archive, *main->member), game.file("vx_data2.vlm"));
+    EXPECT_EQ(ContentOf(*main->archive, *main->member), game.File("vx_data2.vlm"));
     auto only1 = FindScriptMember(set, "Only1");
     ASSERT_TRUE(only1);
     EXPECT_EQ(only1->archive, &set.data);
@@ -60,17 +60,17 @@ TEST_F(ArchiveSetTest, ScriptInBothArchivesIsReadFromData2) {
 TEST_F(ArchiveSetTest, MissingDataArchiveFailsAndMissingData2IsFine) {
     EXPECT_FALSE(OpenScriptArchives(set, files, game.path()));
     EXPECT_FALSE(set.data.present());
-    writeArchive(game.file("vx_data.vlm"), {"MAIN"}, ArchiveLayout::Script);
+    writeArchive(game.File("vx_data.vlm"), {"MAIN"}, ArchiveLayout::Script);
     EXPECT_TRUE(OpenScriptArchives(set, files, game.path()));
     EXPECT_FALSE(set.data2.present());
     EXPECT_TRUE(FindScriptMember(set, "MAIN"));
 }
 
 TEST_F(ArchiveSetTest, PictureSearchOrderIsJpegThenArchivesThreeTwoOne) {
-    writeArchive(game.file("vx_gra.vlm"), {"BG01", "BG02", "BG03", "BG04"});
-    writeArchive(game.file("vx_gra2.vlm"), {"BG02", "BG03"});
-    writeArchive(game.file("vx_gra3.vlm"), {"BG01", "BG03"});
-    writeArchive(game.file("vx_gjp.vlm"), {"BG03"});
+    writeArchive(game.File("vx_gra.vlm"), {"BG01", "BG02", "BG03", "BG04"});
+    writeArchive(game.File("vx_gra2.vlm"), {"BG02", "BG03"});
+    writeArchive(game.File("vx_gra3.vlm"), {"BG01", "BG03"});
+    writeArchive(game.File("vx_gjp.vlm"), {"BG03"});
     OpenMediaArchives(set, files, game.path(), ArchiveCounts{.gra = 3, .gjp = 1}, "NULL");
 
     struct Case {
@@ -88,17 +88,17 @@ TEST_F(ArchiveSetTest, PictureSearchOrderIsJpegThenArchivesThreeTwoOne) {
         auto found = FindPictureMember(set, c.name);
         ASSERT_TRUE(found) << c.name;
         EXPECT_EQ(found->jpeg, c.jpeg) << c.name;
-        EXPECT_EQ(contentOf(*found->archive, *found->member), game.file(c.archive)) << c.name;
+        EXPECT_EQ(ContentOf(*found->archive, *found->member), game.File(c.archive)) << c.name;
     }
     EXPECT_FALSE(FindPictureMember(set, "BG05"));
 }
 
 TEST_F(ArchiveSetTest, SoundExistenceLooksInOggVoiceAndEffectArchives) {
-    writeArchive(game.file("vx_ogg3.vlm"), {"V_OGG"});
-    writeArchive(game.file("vx_wav5.vlm"), {"V_WAV"});
-    writeArchive(game.file("vx_se0.vlm"), {"SE_CLICK"});
-    writeArchive(game.file("vx_bgm.vlm"), {"BGM01"});
-    writeArchive(game.file("vx_gra.vlm"), {"PIC"});
+    writeArchive(game.File("vx_ogg3.vlm"), {"V_OGG"});
+    writeArchive(game.File("vx_wav5.vlm"), {"V_WAV"});
+    writeArchive(game.File("vx_se0.vlm"), {"SE_CLICK"});
+    writeArchive(game.File("vx_bgm.vlm"), {"BGM01"});
+    writeArchive(game.File("vx_gra.vlm"), {"PIC"});
     OpenMediaArchives(set, files, game.path(), ArchiveCounts{.gra = 1, .wav = 5, .se = 3, .ogg = 3}, "NULL");
     EXPECT_TRUE(SoundExists(set, "v_ogg"));
     EXPECT_TRUE(SoundExists(set, "V_Wav"));
@@ -109,7 +109,7 @@ TEST_F(ArchiveSetTest, SoundExistenceLooksInOggVoiceAndEffectArchives) {
 
 TEST_F(ArchiveSetTest, ShiftJisTrailBytesAreNotCaseFolded) {
     // "ビ" is 0x83 0x72, "ベ" is 0x83 0x52: a naive upper-casing makes them equal.
-    writeArchive(game.file("vx_data.vlm"),
+    writeArchive(game.File("vx_data.vlm"),
                  {"\x83\x72"
                   "a"},
                  ArchiveLayout::Script);
@@ -127,27 +127,27 @@ TEST_F(ArchiveSetTest, ShiftJisTrailBytesAreNotCaseFolded) {
 }
 
 TEST_F(ArchiveSetTest, FirstOfTwoEqualNamesWins) {
-    std::vector<ArchiveEntry> entries = {{"DUP", bytesOf("first")}, {"dup", bytesOf("second")}};
+    std::vector<ArchiveEntry> entries = {{"DUP", BytesOf("first")}, {"dup", BytesOf("second")}};
     std::string error;
-    writeRaw(game.file("a.vlm"), *WriteArchive(ArchiveLayout::Sized, entries, 0, error));
-    ArchiveIndex index = ReadArchiveIndex(files, game.file("a.vlm"), ArchiveLayout::Sized);
+    WriteRaw(game.File("a.vlm"), *WriteArchive(ArchiveLayout::Sized, entries, 0, error));
+    ArchiveIndex index = ReadArchiveIndex(files, game.File("a.vlm"), ArchiveLayout::Sized);
     ASSERT_TRUE(index.find("dup"));
-    EXPECT_EQ(contentOf(index, *index.find("dup")), "first");
+    EXPECT_EQ(ContentOf(index, *index.find("dup")), "first");
 }
 
 TEST_F(ArchiveSetTest, DamagedArchiveIsAbsentAndDamagedMemberIsMissing) {
     // A directory that claims more entries than the file holds: the whole archive is absent.
-    writeRaw(game.file("vx_data.vlm"), {200, 0, 0, 0, 'M', 'A', 'I', 'N'});
+    WriteRaw(game.File("vx_data.vlm"), {200, 0, 0, 0, 'M', 'A', 'I', 'N'});
     EXPECT_FALSE(OpenScriptArchives(set, files, game.path()));
 
     // One member runs past the end: only that member is missing, and the
     // search goes on to the next picture archive.
-    std::vector<ArchiveEntry> entries = {{"GOOD", bytesOf("good")}, {"BAD", bytesOf("bad")}};
+    std::vector<ArchiveEntry> entries = {{"GOOD", BytesOf("good")}, {"BAD", BytesOf("bad")}};
     std::string error;
     auto bytes = *WriteArchive(ArchiveLayout::Sized, entries, 0, error);
-    storeU32(&bytes[8 + 2 * 5 + 8 + 4], 1000);  // BAD's size
-    writeRaw(game.file("vx_gra3.vlm"), bytes);
-    writeArchive(game.file("vx_gra.vlm"), {"BAD"});
+    StoreU32(&bytes[8 + 2 * 5 + 8 + 4], 1000);  // BAD's size
+    WriteRaw(game.File("vx_gra3.vlm"), bytes);
+    writeArchive(game.File("vx_gra.vlm"), {"BAD"});
     OpenMediaArchives(set, files, game.path(), ArchiveCounts{.gra = 3}, "NULL");
     ASSERT_TRUE(set.gra[2].present());
     EXPECT_TRUE(set.gra[2].find("GOOD"));
@@ -158,17 +158,17 @@ TEST_F(ArchiveSetTest, DamagedArchiveIsAbsentAndDamagedMemberIsMissing) {
 }
 
 TEST_F(ArchiveSetTest, ReadsEmptyMembersAndRefusesArchivesCutShortLater) {
-    std::vector<ArchiveEntry> entries = {{"EMPTY", {}}, {"FULL", bytesOf("0123456789")}};
+    std::vector<ArchiveEntry> entries = {{"EMPTY", {}}, {"FULL", BytesOf("0123456789")}};
     std::string error;
     auto bytes = *WriteArchive(ArchiveLayout::Sized, entries, 0, error);
-    writeRaw(game.file("a.vlm"), bytes);
-    ArchiveIndex index = ReadArchiveIndex(files, game.file("a.vlm"), ArchiveLayout::Sized);
+    WriteRaw(game.File("a.vlm"), bytes);
+    ArchiveIndex index = ReadArchiveIndex(files, game.File("a.vlm"), ArchiveLayout::Sized);
     auto empty = ReadArchiveMember(files, index, *index.find("EMPTY"));
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->empty());
     // The file shrinks after its directory was read: the member cannot be read whole.
     bytes.resize(bytes.size() - 3);
-    writeRaw(game.file("a.vlm"), bytes);
+    WriteRaw(game.File("a.vlm"), bytes);
     EXPECT_FALSE(ReadArchiveMember(files, index, *index.find("FULL")));
     EXPECT_FALSE(ReadArchiveMember(files, ArchiveIndex{}, ArchiveMember{"X", 0, 0}));
 }
@@ -177,7 +177,7 @@ TEST_F(ArchiveSetTest, ReadsEmptyMembersAndRefusesArchivesCutShortLater) {
 class ArchivePathTest : public ArchiveSetTest {
   protected:
     void SetUp() override {
-        alt = game.file("cd");
+        alt = game.File("cd");
         writeArchive(alt + "/vx_gra.vlm", {"ALT_PIC"});
         writeArchive(alt + "/vx_wav3.vlm", {"ALT_VOICE3"});
         writeArchive(alt + "/vx_wav2.vlm", {"ALT_VOICE2"});
@@ -190,7 +190,7 @@ class ArchivePathTest : public ArchiveSetTest {
 };
 
 TEST_F(ArchivePathTest, ArchivesWithinTheirCountComeFromTheAlternateFolder) {
-    writeArchive(game.file("vx_data.vlm"), {"MAIN"}, ArchiveLayout::Script);
+    writeArchive(game.File("vx_data.vlm"), {"MAIN"}, ArchiveLayout::Script);
     ASSERT_TRUE(OpenScriptArchives(set, files, game.path()));
     OpenMediaArchives(set, files, game.path(), ArchiveCounts{.gra = 1, .gjp = 0, .wav = 2, .anim = 1}, alt);
     EXPECT_EQ(set.gra[0].path, alt + "/vx_gra.vlm");
@@ -203,12 +203,12 @@ TEST_F(ArchivePathTest, ArchivesWithinTheirCountComeFromTheAlternateFolder) {
 }
 
 TEST_F(ArchivePathTest, GameFolderWinsOverTheAlternateFolder) {
-    writeArchive(game.file("vx_gra.vlm"), {"LOCAL_PIC"});
-    writeArchive(game.file("vx_wav3.vlm"), {"LOCAL_VOICE3"});
+    writeArchive(game.File("vx_gra.vlm"), {"LOCAL_PIC"});
+    writeArchive(game.File("vx_wav3.vlm"), {"LOCAL_VOICE3"});
     OpenMediaArchives(set, files, game.path(), ArchiveCounts{.gra = 1, .wav = 2}, alt);
-    EXPECT_EQ(set.gra[0].path, game.file("vx_gra.vlm"));
+    EXPECT_EQ(set.gra[0].path, game.File("vx_gra.vlm"));
     EXPECT_TRUE(set.gra[0].find("LOCAL_PIC"));
-    EXPECT_EQ(set.wav[2].path, game.file("vx_wav3.vlm"))
+    EXPECT_EQ(set.wav[2].path, game.File("vx_wav3.vlm"))
         << "beyond its count, still opened from the game folder";
 }
 
@@ -219,7 +219,7 @@ TEST_F(ArchivePathTest, SpellingsOfTheAlternateFolder) {
     };
     const Case cases[] = {
         {alt, true},   {alt + "/", true}, {alt + "\\", true}, {"cd", true},  // relative to the game folder
-        {"cd/", true}, {"NULL", false},   {"", false},        {game.file("elsewhere"), false},
+        {"cd/", true}, {"NULL", false},   {"", false},        {game.File("elsewhere"), false},
     };
     for (const auto& c : cases) {
         ArchiveSet fresh;
@@ -236,9 +236,9 @@ TEST_F(ArchivePathTest, SpellingsOfTheAlternateFolder) {
 TEST(ArchivePath, ChoosesByExistence) {
     test::TempDir dir;
     PosixFileSystem files;
-    test::writeText(dir.file("here.vlm"), "x");
-    EXPECT_EQ(ChooseArchivePath(files, dir.path(), "here.vlm", false, "NULL"), dir.file("here.vlm"));
-    EXPECT_EQ(ChooseArchivePath(files, dir.path() + "/", "here.vlm", false, "NULL"), dir.file("here.vlm"));
+    test::WriteText(dir.File("here.vlm"), "x");
+    EXPECT_EQ(ChooseArchivePath(files, dir.path(), "here.vlm", false, "NULL"), dir.File("here.vlm"));
+    EXPECT_EQ(ChooseArchivePath(files, dir.path() + "/", "here.vlm", false, "NULL"), dir.File("here.vlm"));
     EXPECT_EQ(ChooseArchivePath(files, dir.path(), "gone.vlm", true, dir.path()), "");
 }
 

@@ -12,7 +12,7 @@ namespace vellum {
 namespace {
 
 // The loaded form of a data script: each line ended by a 0 byte.
-std::vector<std::uint8_t> scriptLines(std::initializer_list<std::string_view> lines) {
+std::vector<std::uint8_t> ScriptLines(std::initializer_list<std::string_view> lines) {
     std::vector<std::uint8_t> bytes;
     for (std::string_view line : lines) {
         bytes.insert(bytes.end(), line.begin(), line.end());
@@ -21,33 +21,33 @@ std::vector<std::uint8_t> scriptLines(std::initializer_list<std::string_view> li
     return bytes;
 }
 
-std::string sjis(std::string_view utf8) {
+std::string Sjis(std::string_view utf8) {
     IconvTextCodec codec;
-    return codec.fromUtf8(utf8).value();
+    return codec.FromUtf8(utf8).value();
 }
 
 // Collects warnings while a test runs.
 class CapturedLog {
   public:
     CapturedLog() {
-        messages().clear();
-        setLogSink(&collect, LogLevel::Debug);
+        Messages().clear();
+        SetLogSink(&Collect, LogLevel::Debug);
     }
-    ~CapturedLog() { setLogSink(nullptr, LogLevel::Warn); }
-    static std::vector<std::string>& messages() {
+    ~CapturedLog() { SetLogSink(nullptr, LogLevel::Warn); }
+    static std::vector<std::string>& Messages() {
         static std::vector<std::string> list;
         return list;
     }
 
   private:
-    static void collect(LogLevel level, std::string_view message) {
-        if (level <= LogLevel::Warn) messages().emplace_back(message);
+    static void Collect(LogLevel level, std::string_view message) {
+        if (level <= LogLevel::Warn) Messages().emplace_back(message);
     }
 };
 
 GameDefinition read(std::initializer_list<std::string_view> lines) {
     GameDefinition definition;
-    ReadGameDefinition(scriptLines(lines), definition);
+    ReadGameDefinition(ScriptLines(lines), definition);
     return definition;
 }
 
@@ -140,8 +140,8 @@ TEST(GameDefinition, ResetsValuesOfAnEarlierRead) {
 }
 
 TEST(GameDefinition, SpeakerTableEntriesWithColours) {
-    const std::string yamada = sjis("山田");
-    const std::string sato = sjis("佐藤");
+    const std::string yamada = Sjis("山田");
+    const std::string sato = Sjis("佐藤");
     const std::string line3 = "NAME:3," + yamada + ",F80";
     const std::string line4 = "NAME:4," + sato + ",";
     const GameDefinition d = read({line3, line4, "NAME:5,Gee,gG0", "NAME:6,Odd,XZ"});
@@ -189,7 +189,7 @@ TEST(GameDefinition, AbsentQuickButtonReadsNoOtherField) {
     EXPECT_EQ(d.QB[0], (std::array<int, 7>{}));
     EXPECT_EQ(d.QB[1], (std::array<int, 7>{}));
     EXPECT_EQ(d.QB[18], (std::array<int, 7>{1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_TRUE(CapturedLog::messages().empty());  // the fields of an absent button are never converted
+    EXPECT_TRUE(CapturedLog::Messages().empty());  // the fields of an absent button are never converted
 }
 
 TEST(GameDefinition, AbsentQuickButtonKeepsEarlierFields) {
@@ -206,7 +206,7 @@ TEST(GameDefinition, BadNumbersAreLoggedWithTheLineAndLeaveZero) {
     EXPECT_EQ(d.CFG_AUTO, (Area{1, 0, 3, 0}));
     EXPECT_EQ(d.LOG_LINES, 0);
     EXPECT_EQ(d.SPD_MAX, 7);  // reading goes on after a bad number
-    const auto& messages = CapturedLog::messages();
+    const auto& messages = CapturedLog::Messages();
     ASSERT_EQ(messages.size(), 4u);
     EXPECT_NE(messages[0].find("line 2"), std::string::npos) << messages[0];
     EXPECT_NE(messages[0].find("TXW_OFS_X"), std::string::npos) << messages[0];
@@ -217,9 +217,9 @@ TEST(GameDefinition, BadNumbersAreLoggedWithTheLineAndLeaveZero) {
 
 TEST(GameDefinition, BadNumberLogEscapesShiftJisBytes) {
     CapturedLog log;
-    read({"TXW_OFS_X:" + sjis("二十")});
-    ASSERT_EQ(CapturedLog::messages().size(), 1u);
-    EXPECT_NE(CapturedLog::messages()[0].find("\\x93\\xF1"), std::string::npos) << CapturedLog::messages()[0];
+    read({"TXW_OFS_X:" + Sjis("二十")});
+    ASSERT_EQ(CapturedLog::Messages().size(), 1u);
+    EXPECT_NE(CapturedLog::Messages()[0].find("\\x93\\xF1"), std::string::npos) << CapturedLog::Messages()[0];
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class ScriptMemberTest : public ::testing::Test {
         std::string error;
         auto bytes = WriteArchive(ArchiveLayout::Script, entries, 0, error);
         ASSERT_TRUE(bytes) << error;
-        ASSERT_TRUE(files.writeFileAtomic(game.file("vx_data.vlm"), *bytes));
+        ASSERT_TRUE(files.WriteFileAtomic(game.File("vx_data.vlm"), *bytes));
         ASSERT_TRUE(OpenScriptArchives(set, files, game.path()));
         expectedText = text;
     }

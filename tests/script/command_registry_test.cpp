@@ -91,7 +91,7 @@ TEST_F(DispatchTest, CloseRequestDuringGraAsksAndEndsTheStep) {
     run().CharDelay = 0;
     // The window is closed while the strips of kind 6 open.
     test::TestPlatform answering("50 close\n50 answer ok\n");
-    state = answering.makeState();
+    state = answering.MakeState();
     state->run.ScriptRunning = true;
     start({"@gra a01,6", "text"});
     step();
@@ -99,17 +99,17 @@ TEST_F(DispatchTest, CloseRequestDuringGraAsksAndEndsTheStep) {
     EXPECT_TRUE(state->run.ScriptRunning);
     EXPECT_EQ(state->run.EffectInterrupt, 0);
     EXPECT_EQ(row(1), "");
-    state = platform.makeState();  // before `answering` goes away
+    state = platform.MakeState();  // before `answering` goes away
 }
 
 TEST_F(DispatchTest, CancelKeepsPlaying) {
     test::TestPlatform answering("50 close\n50 answer cancel\n");
-    state = answering.makeState();
+    state = answering.MakeState();
     start({"@gra a01,6"});
     step();
     EXPECT_FALSE(state->run.QuitRequested);
     EXPECT_EQ(state->run.EffectInterrupt, 0);
-    state = platform.makeState();
+    state = platform.MakeState();
 }
 
 }  // namespace

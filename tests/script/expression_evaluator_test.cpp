@@ -29,7 +29,7 @@ class ExpressionEvaluatorTest : public ::testing::Test {
     }
 
     test::TestPlatform platform;
-    std::unique_ptr<EngineState> state = platform.makeState();
+    std::unique_ptr<EngineState> state = platform.MakeState();
 };
 
 struct ValueCase {
@@ -80,12 +80,25 @@ TEST_F(ExpressionEvaluatorTest, SmallestValueDividedByMinusOneWrapsInsteadOfTrap
 
 TEST_F(ExpressionEvaluatorTest, VariableReferencesReadTheirBanks) {
     const ValueCase cases[] = {
-        {"V001", 5},  {"V001*2", 10}, {"V001+V010", 2}, {"V0012", 52},  // V001 is the operand, the 2 after it
-                                                                        // is a further digit
-        {"F010", 1},  {"F011", 0},    {"F010+F011", 1}, {"E999", 1},   {"T9999", 1},
-        {"T0999", 0}, {"S003", 11},   {"S999", 77},     {"S026", 7},   // AutoSpeed
-        {"G3", 9},    {"G39", 99},    {"P500", 11},     {"P503", 77},  // element 2999, the last one P
-                                                                       // reaches, is S999
+        {"V001", 5},
+        {"V001*2", 10},
+        {"V001+V010", 2},
+        {"V0012", 52},  // V001 is the operand, the 2 after it
+                        // is a further digit
+        {"F010", 1},
+        {"F011", 0},
+        {"F010+F011", 1},
+        {"E999", 1},
+        {"T9999", 1},
+        {"T0999", 0},
+        {"S003", 11},
+        {"S999", 77},
+        {"S026", 7},  // AutoSpeed
+        {"G3", 9},
+        {"G39", 99},
+        {"P500", 11},
+        {"P503", 77},  // element 2999, the last one P
+                       // reaches, is S999
     };
     for (const auto& c : cases) EXPECT_EQ(Evaluate(*state, c.text), c.value) << c.text;
 }

@@ -13,7 +13,7 @@ namespace {
 class ExpressionsTest : public ::testing::Test {
   protected:
     test::TestPlatform platform;
-    std::unique_ptr<EngineState> state = platform.makeState();
+    std::unique_ptr<EngineState> state = platform.MakeState();
     VariableBanks& vars = state->vars;
 };
 
@@ -81,7 +81,7 @@ TEST_F(ExpressionsTest, FlagAssignmentsSetAndClearBits) {
 }
 
 // What a failed assignment must leave alone: every bank.
-bool sameBanks(const VariableBanks& a, const VariableBanks& b) {
+bool SameBanks(const VariableBanks& a, const VariableBanks& b) {
     return a.values == b.values && a.F.bytes() == b.F.bytes() && a.E.bytes() == b.E.bytes() &&
            a.T.bytes() == b.T.bytes();
 }
@@ -101,13 +101,13 @@ TEST_F(ExpressionsTest, AssignmentsThatCannotBeStoredChangeNothing) {
         "\x82\xa0=1",
     };
     for (const char* text : cases) {
-        vars.clearAll();
+        vars.ClearAll();
         vars.F.set(10);
         vars.V(501) = kIndirectElementLimit;
         vars.V(502) = -1;
         const VariableBanks before = vars;
         RunAssignments(*state, text);
-        EXPECT_TRUE(sameBanks(vars, before)) << text;
+        EXPECT_TRUE(SameBanks(vars, before)) << text;
     }
 }
 
@@ -261,10 +261,10 @@ class ExpressionsLogTest : public ExpressionsTest {
   protected:
     void SetUp() override {
         gLogged.clear();
-        setLogSink([](LogLevel, std::string_view message) { gLogged.emplace_back(message); },
+        SetLogSink([](LogLevel, std::string_view message) { gLogged.emplace_back(message); },
                    LogLevel::Debug);
     }
-    void TearDown() override { setLogSink(nullptr, LogLevel::Warn); }
+    void TearDown() override { SetLogSink(nullptr, LogLevel::Warn); }
 };
 
 TEST_F(ExpressionsLogTest, FailuresStaySilentInPlayButAreToldAtDebugLevel) {

@@ -17,9 +17,9 @@ TEST_F(InterpreterTest, TypedTextShowsOneCharacterPerStepThenEndsTheLine) {
     EXPECT_EQ(state->page.column, 4);  // indented by one full-width character
     step(4);
     EXPECT_EQ(row(1), "こんにちは");
-    EXPECT_TRUE(backlog().empty());
+    EXPECT_TRUE(Backlog().empty());
     step();  // the line's end closes the backlog line and moves to the next row
-    EXPECT_EQ(backlog(), std::vector<std::string>{"こんにちは"});
+    EXPECT_EQ(Backlog(), std::vector<std::string>{"こんにちは"});
     EXPECT_EQ(state->page.row, 2);
     EXPECT_EQ(state->page.column, 0);
     step();
@@ -28,7 +28,7 @@ TEST_F(InterpreterTest, TypedTextShowsOneCharacterPerStepThenEndsTheLine) {
 
 TEST_F(InterpreterTest, PauseMarkerWaitsThenTheLineGoesOnOnTheSameRow) {
     start({"こんにちは%30世界"});
-    stepUntilWait();
+    StepUntilWait();
     EXPECT_EQ(run().WaitTicks, 30);
     EXPECT_EQ(row(1), "こんにちは");
     run().WaitTicks = 0;
@@ -70,7 +70,7 @@ TEST_F(InterpreterTest, BackslashWaitsForAClickAndDiscardsTheRestOfTheLine) {
     step();
     EXPECT_EQ(run().WaitKind, kWaitClickNewPage);
     EXPECT_EQ(row(1), "text");
-    EXPECT_EQ(backlog(), std::vector<std::string>{"text"});
+    EXPECT_EQ(Backlog(), std::vector<std::string>{"text"});
     run().WaitKind = 0;
     StartNewPage(*state);
     step();
@@ -83,7 +83,7 @@ TEST_F(InterpreterTest, SamePageMarkerContinuesTheLineAfterTheClick) {
     step();
     EXPECT_EQ(run().WaitKind, kWaitClickSamePage);
     EXPECT_EQ(row(1), "text");
-    EXPECT_TRUE(backlog().empty());  // the backlog line stays open
+    EXPECT_TRUE(Backlog().empty());  // the backlog line stays open
     run().WaitKind = 0;
     step();
     EXPECT_EQ(row(1), "textmore");
@@ -128,7 +128,7 @@ TEST_F(InterpreterTest, SkipModeRunsTextLinesUpToTheNextWaitInOneStep) {
     step();
     // The same-page wait is ignored while skipping.
     EXPECT_EQ(run().WaitKind, kWaitClickNewPage);
-    EXPECT_EQ(backlog(), (std::vector<std::string>{"あ", "い", "う", ""}));
+    EXPECT_EQ(Backlog(), (std::vector<std::string>{"あ", "い", "う", ""}));
 }
 
 struct WaitLineCase {
@@ -172,11 +172,11 @@ TEST_F(InterpreterTest, AutoTicksAreComputedWhenAWaitStarts) {
 }
 
 TEST_F(InterpreterTest, SpeakerLineNamesTheSpeakerFromAStringVariable) {
-    setString(0, "太郎");
+    SetString(0, "太郎");
     start({">＄０", "こんにちは"});
     step();
     EXPECT_EQ(row(0), "太郎");
-    EXPECT_EQ(backlog(), std::vector<std::string>{"太郎"});
+    EXPECT_EQ(Backlog(), std::vector<std::string>{"太郎"});
     EXPECT_EQ(row(1), "こ");
 }
 
@@ -191,18 +191,18 @@ TEST_F(InterpreterTest, FullScreenSpeakerLineIsTypedAtTheCursorWithoutPauses) {
     start({">名前", "本文"});
     step();
     EXPECT_EQ(row(0), "名前");
-    EXPECT_EQ(backlog(), std::vector<std::string>{"名前"});
+    EXPECT_EQ(Backlog(), std::vector<std::string>{"名前"});
     step();
     EXPECT_EQ(row(1), "本");
 }
 
 TEST_F(InterpreterTest, DollarWithFullWidthDigitTypesTheStringVariable) {
     run().CharDelay = 0;
-    setString(2, "花子");
+    SetString(2, "花子");
     start({"「＄２」＄Ａと"});
     step();
     EXPECT_EQ(row(1), "「花子」と");
-    EXPECT_EQ(backlog(), std::vector<std::string>{"「花子」と"});
+    EXPECT_EQ(Backlog(), std::vector<std::string>{"「花子」と"});
 }
 
 TEST_F(InterpreterTest, ClearMarkerStartsANewPage) {
@@ -211,7 +211,7 @@ TEST_F(InterpreterTest, ClearMarkerStartsANewPage) {
     step(2);
     EXPECT_EQ(row(1), "");
     EXPECT_EQ(PageCharacterCount(*state), 0);
-    EXPECT_EQ(backlog(), (std::vector<std::string>{"あ", "い"}));
+    EXPECT_EQ(Backlog(), (std::vector<std::string>{"あ", "い"}));
     step();
     EXPECT_EQ(row(1), "え");
 }
@@ -221,7 +221,7 @@ TEST_F(InterpreterTest, MarksAreDrawnButNotLogged) {
     start({"◆a§b√"});
     step();
     EXPECT_EQ(row(1), "◆a§b√");
-    EXPECT_EQ(backlog(), std::vector<std::string>{"ab"});
+    EXPECT_EQ(Backlog(), std::vector<std::string>{"ab"});
 }
 
 TEST_F(InterpreterTest, RubyDoesNotMoveTheCursor) {
@@ -229,12 +229,12 @@ TEST_F(InterpreterTest, RubyDoesNotMoveTheCursor) {
     start({"漢<かん>字<unterminated"});
     step();
     EXPECT_EQ(row(1), "漢字");
-    EXPECT_EQ(backlog(), std::vector<std::string>{"漢字"});
+    EXPECT_EQ(Backlog(), std::vector<std::string>{"漢字"});
 }
 
 TEST_F(InterpreterTest, InlineTagsInTheirOrder) {
     run().CharDelay = 0;
-    setString(3, "名");
+    SetString(3, "名");
     start({"[col 3]a[COL:5]b[2]c[1]d[$3][$12][unknown tag]e[delay 7]f"});
     step();
     EXPECT_EQ(row(1), "abcd名ef");
@@ -270,9 +270,9 @@ TEST_F(InterpreterTest, ATagWithoutClosingBracketFinishesTheLine) {
     run().CharDelay = 0;
     start({"a[col 3", "b"});
     step();
-    EXPECT_EQ(backlog(), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(Backlog(), (std::vector<std::string>{"a"}));
     step();
-    EXPECT_EQ(backlog(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(Backlog(), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST_F(InterpreterTest, LinesOf2048BytesOrMoreAreRefusedWhole) {
@@ -280,7 +280,7 @@ TEST_F(InterpreterTest, LinesOf2048BytesOrMoreAreRefusedWhole) {
     start({std::string(3000, 'x'), std::string(2047, 'y'), "ok"});
     step(2);
     // The 2047-byte line is typed (wrapping many times); the longer one is skipped.
-    const auto lines = backlog();
+    const auto lines = Backlog();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines.front()[0], 'y');
     EXPECT_EQ(lines.back(), "ok");

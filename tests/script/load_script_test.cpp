@@ -16,13 +16,13 @@ TEST(NegateScriptBytes, IsTwosComplementPerByte) {
 }
 
 TEST_F(LoadScriptTest, LoadsTheMainBufferByUpperCasedNameAndStartsIt) {
-    addScript("SCENE1", {"hello"});
+    AddScript("SCENE1", {"hello"});
     state->run.ScriptRunning = false;
     state->vars.S(10) = 44;
     state->script.readPosition = 9;
     ASSERT_TRUE(LoadScript(*state, "Scene1", ScriptTarget::Main));
     const ScriptBuffer& script = state->script;
-    EXPECT_EQ(nameView(script.loadedName), "Scene1");
+    EXPECT_EQ(NameView(script.loadedName), "Scene1");
     EXPECT_EQ(script.length, 6);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(script.main.data())), "hello");
     EXPECT_EQ(script.readPosition, 0);
@@ -37,7 +37,7 @@ TEST_F(LoadScriptTest, AMissingScriptChangesNothing) {
     EXPECT_FALSE(LoadScript(*state, "nothere", ScriptTarget::Main));
     EXPECT_EQ(state->script.readPosition, 3);
     EXPECT_EQ(state->script.length, 8);
-    EXPECT_EQ(nameView(state->script.loadedName), "");
+    EXPECT_EQ(NameView(state->script.loadedName), "");
 }
 
 TEST_F(LoadScriptTest, RefusesMembersLargerThanTheBufferAndOverlongNames) {
@@ -59,7 +59,7 @@ TEST_F(LoadScriptTest, AnEmptyScriptEndsAtOnce) {
 }
 
 TEST_F(LoadScriptTest, AuxiliaryBufferIsReadLineByLine) {
-    addScript("LIST", {"one", "", "three"});
+    AddScript("LIST", {"one", "", "three"});
     start({"main text"});
     ASSERT_TRUE(LoadScript(*state, "list", ScriptTarget::Auxiliary));
     EXPECT_EQ(state->script.length, 10);  // the main script is untouched

@@ -9,13 +9,13 @@ namespace {
 
 TEST(RandomGeneratorTest, FollowsTheCLibrarySequence) {
     RandomGenerator random;
-    random.seed(1);
+    random.Seed(1);
     for (int expected : {346, 130, 10982, 1090, 11656}) EXPECT_EQ(random.next(), expected);
 }
 
 TEST(RandomGeneratorTest, StaysWithinFifteenBits) {
     RandomGenerator random;
-    random.seed(0xFFFFFFFFu);
+    random.Seed(0xFFFFFFFFu);
     for (int i = 0; i < 10000; ++i) {
         const int value = random.next();
         ASSERT_GE(value, 0);
@@ -25,8 +25,8 @@ TEST(RandomGeneratorTest, StaysWithinFifteenBits) {
 
 TEST(RandomGeneratorTest, StartUpSeedsFromTheClockSeconds) {
     test::TestPlatform platform;
-    auto state = platform.makeState();
-    platform.clock.sleepUntilMs(5999);
+    auto state = platform.MakeState();
+    platform.clock.SleepUntilMs(5999);
     SeedScriptRandom(*state);
     EXPECT_EQ(state->random.state(), 5u);
     EXPECT_EQ(state->random.next(), 1731);

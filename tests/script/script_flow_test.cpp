@@ -12,96 +12,96 @@ class ScriptFlowTest : public test::ScriptFixture {
   protected:
     ScriptFlowTest() { run().CharDelay = 0; }
     // Steps until a text line has been typed; returns the backlog's last line.
-    std::string nextText() {
+    std::string NextText() {
         const int before = state->backlog.closedCount;
         for (int i = 0; i < 50 && state->backlog.closedCount == before; ++i) step();
-        return backlog().empty() ? "" : backlog().back();
+        return Backlog().empty() ? "" : Backlog().back();
     }
 };
 
 TEST_F(ScriptFlowTest, CallEntersALabelAndEndReturnsAfterTheCall) {
-    addScript("SUB", {"skipped", ":part2", "in sub", "@end", "never"});
+    AddScript("SUB", {"skipped", ":part2", "in sub", "@end", "never"});
     const std::vector<std::string> mainLines = {"@call sub:part2", "back", "@call sub:part2", "again"};
-    addScript("MAIN", mainLines);
+    AddScript("MAIN", mainLines);
     start(mainLines, "main");
-    EXPECT_EQ(nextText(), "in sub");
-    EXPECT_EQ(currentName(), "sub");
+    EXPECT_EQ(NextText(), "in sub");
+    EXPECT_EQ(CurrentName(), "sub");
     EXPECT_EQ(state->script.depth, 1);
-    EXPECT_EQ(nameView(state->script.loadedName), "sub");
-    EXPECT_EQ(nextText(), "back");
-    EXPECT_EQ(currentName(), "main");
+    EXPECT_EQ(NameView(state->script.loadedName), "sub");
+    EXPECT_EQ(NextText(), "back");
+    EXPECT_EQ(CurrentName(), "main");
     EXPECT_EQ(state->script.depth, 0);
-    EXPECT_EQ(nextText(), "in sub");
-    EXPECT_EQ(nextText(), "again");
+    EXPECT_EQ(NextText(), "in sub");
+    EXPECT_EQ(NextText(), "again");
     EXPECT_EQ(state->script.depth, 0);
 }
 
 TEST_F(ScriptFlowTest, TheEndOfACalledScriptReturnsToo) {
-    addScript("MAIN", {"@call sub", "back"});
-    addScript("SUB", {"sub text"});
+    AddScript("MAIN", {"@call sub", "back"});
+    AddScript("SUB", {"sub text"});
     start({"@call sub", "back"}, "main");
-    EXPECT_EQ(nextText(), "sub text");
-    EXPECT_EQ(nextText(), "back");
-    EXPECT_EQ(currentName(), "main");
+    EXPECT_EQ(NextText(), "sub text");
+    EXPECT_EQ(NextText(), "back");
+    EXPECT_EQ(CurrentName(), "main");
 }
 
 TEST_F(ScriptFlowTest, CallThroughAStringVariable) {
-    addScript("ROUTE_B", {"route b"});
-    setString(3, "route_b");
+    AddScript("ROUTE_B", {"route b"});
+    SetString(3, "route_b");
     start({"@call $3"});
-    EXPECT_EQ(nextText(), "route b");
-    EXPECT_EQ(currentName(), "route_b");
+    EXPECT_EQ(NextText(), "route b");
+    EXPECT_EQ(CurrentName(), "route_b");
 }
 
 TEST_F(ScriptFlowTest, ReturningToAScriptThatCannotBeLoadedKeepsTheBufferAndTakesThePosition) {
-    addScript("SUB", {"@end", "never"});
+    AddScript("SUB", {"@end", "never"});
     start({"@call sub", "caller"}, "main");  // "main" is in no archive
     step(2);
     EXPECT_EQ(state->script.depth, 0);
-    EXPECT_EQ(currentName(), "main");
+    EXPECT_EQ(CurrentName(), "main");
     EXPECT_EQ(state->script.readPosition, std::int32_t(sizeof("@call sub")));
-    EXPECT_EQ(nameView(state->script.loadedName), "sub");
+    EXPECT_EQ(NameView(state->script.loadedName), "sub");
 }
 
 TEST_F(ScriptFlowTest, CallToAMissingScriptKeepsTheDepthAndStillLooksForTheLabel) {
     start({"@call nothere:tail", "skipped", ":tail", "here"});
     // The label search matches the ':' inside the call line itself first.
-    EXPECT_EQ(nextText(), "skipped");
+    EXPECT_EQ(NextText(), "skipped");
     EXPECT_EQ(state->script.depth, 0);
-    EXPECT_EQ(currentName(), "main");
+    EXPECT_EQ(CurrentName(), "main");
 }
 
 TEST_F(ScriptFlowTest, TheTenthNestedCallIsRefused) {
-    addScript("DEEP", {"@call deep", "unwound"});
+    AddScript("DEEP", {"@call deep", "unwound"});
     start({"@call deep"});
     step(12);
     EXPECT_EQ(state->script.depth, kCallStackDepth);
     // The refused call goes on with the next line; every level then unwinds.
     std::vector<std::string> texts;
-    for (int i = 0; i < 10; ++i) texts.push_back(nextText());
+    for (int i = 0; i < 10; ++i) texts.push_back(NextText());
     EXPECT_EQ(texts.front(), "unwound");
     EXPECT_EQ(state->script.depth, 0);
 }
 
 TEST_F(ScriptFlowTest, ChainEmptiesTheCallStackAndJumpsToItsLabel) {
-    addScript("SUB", {"@chain next:go", "never"});
-    addScript("NEXT", {"no", ":go", "chained"});
+    AddScript("SUB", {"@chain next:go", "never"});
+    AddScript("NEXT", {"no", ":go", "chained"});
     start({"@call sub", "never back"});
-    EXPECT_EQ(nextText(), "chained");
+    EXPECT_EQ(NextText(), "chained");
     EXPECT_EQ(state->script.depth, 0);
-    EXPECT_EQ(currentName(), "next");
+    EXPECT_EQ(CurrentName(), "next");
     step(3);
-    EXPECT_EQ(backlog().back(), "chained");  // no return to the caller
+    EXPECT_EQ(Backlog().back(), "chained");  // no return to the caller
 }
 
 TEST_F(ScriptFlowTest, ChainToAMissingScriptKeepsTheOldBufferRunning) {
     start({"@chain nothere", "still here"});
-    EXPECT_EQ(nextText(), "still here");
-    EXPECT_EQ(currentName(), "nothere");
+    EXPECT_EQ(NextText(), "still here");
+    EXPECT_EQ(CurrentName(), "nothere");
 }
 
 TEST_F(ScriptFlowTest, ChainResetsTheTextFlow) {
-    addScript("NEXT", {"x"});
+    AddScript("NEXT", {"x"});
     run().CharDelay = 0;
     state->page.row = 5;
     start({"@chain next"});
@@ -112,12 +112,12 @@ TEST_F(ScriptFlowTest, ChainResetsTheTextFlow) {
 
 TEST_F(ScriptFlowTest, GoJumpsToALabelIgnoringCase) {
     start({"@go START", "skipped", ":Start", "found"});
-    EXPECT_EQ(nextText(), "found");
+    EXPECT_EQ(NextText(), "found");
 }
 
 TEST_F(ScriptFlowTest, MissingLabelGoesOnWithTheNextLine) {
     start({"@go star", "next", ":Start"});
-    EXPECT_EQ(nextText(), "next");
+    EXPECT_EQ(NextText(), "next");
 }
 
 TEST_F(ScriptFlowTest, LabelSearchFindsAColonInsideTextFirst) {
@@ -127,30 +127,30 @@ TEST_F(ScriptFlowTest, LabelSearchFindsAColonInsideTextFirst) {
 
 TEST_F(ScriptFlowTest, BlocksAreSkippedInNormalFlow) {
     start({"{", "hidden", "}", "{:blk(V001=1)", "hidden too", "}:BLK", "shown"});
-    EXPECT_EQ(nextText(), "shown");
+    EXPECT_EQ(NextText(), "shown");
 }
 
 TEST_F(ScriptFlowTest, UnclosedBlockEndsTheScript) {
     start({"{", "hidden"});
     step();
     EXPECT_EQ(state->script.readPosition, kSearchNotFound);
-    EXPECT_TRUE(backlog().empty());
+    EXPECT_TRUE(Backlog().empty());
 }
 
 TEST_F(ScriptFlowTest, IfWithAFalseConditionGoesOnAfterTheLine) {
     start({"@if (V001=1) @go skip", "next", ":skip", "after"});
-    EXPECT_EQ(nextText(), "next");
+    EXPECT_EQ(NextText(), "next");
 }
 
 TEST_F(ScriptFlowTest, IfWithATrueConditionRunsItsCommand) {
     start({"!V001=2", "@if (V001=2&F010=0) @go skip", "next", ":skip", "after"});
-    EXPECT_EQ(nextText(), "after");
+    EXPECT_EQ(NextText(), "after");
 }
 
 TEST_F(ScriptFlowTest, IfTargetCommandIsDispatchedAtOnce) {
     start({"@if (V001>=3&F010=1)  @string 4 shown", "next"});
     step();  // fetch a line to fill the line buffer; the condition is false
-    const std::string line = sjis("@if (V001>=3&F010=1)  @string 4 shown");
+    const std::string line = Sjis("@if (V001>=3&F010=1)  @string 4 shown");
     state->script.line.fill(0);
     line.copy(state->script.line.data(), line.size());
     EXPECT_EQ(RunIfTarget(*state), CommandResult::Redispatch);
@@ -179,7 +179,7 @@ TEST_P(CjmpTest, RunsOnlyTheChosenCase) {
     start({"@cjmp", "{", "A", "{", "B", "{", "C", "}", "after"});
     step(2);
     std::string shown;
-    for (const auto& line : backlog()) shown += line;
+    for (const auto& line : Backlog()) shown += line;
     EXPECT_EQ(shown, GetParam().shown);
 }
 
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Values, CjmpTest,
                                            CjmpCase{-1, "after"}));
 
 TEST_F(ScriptFlowTest, BacktoRecordsTheLineStartAndLoadClearsIt) {
-    addScript("NEXT", {"x"});
+    AddScript("NEXT", {"x"});
     start({"first", "@backto", "@chain next"});
     step(3);
     EXPECT_EQ(state->vars.S(10), 0);

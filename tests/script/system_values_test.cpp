@@ -10,7 +10,7 @@ namespace {
 class SystemValuesTest : public ::testing::Test {
   protected:
     test::TestPlatform platform;
-    std::unique_ptr<EngineState> state = platform.makeState();
+    std::unique_ptr<EngineState> state = platform.MakeState();
 };
 
 TEST_F(SystemValuesTest, AutoSpeedIsOneValueSeenFromBothSides) {

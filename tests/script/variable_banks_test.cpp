@@ -26,13 +26,13 @@ TEST(VariableBanksTest, BitsBeyondTheBankReadZeroAndIgnoreWrites) {
     EXPECT_TRUE(marks.test(80000));
     EXPECT_FALSE(marks.test(80001));
     EXPECT_FALSE(marks.test(-1));
-    EXPECT_EQ(marks.setBits(), std::vector<int>({80000}));
+    EXPECT_EQ(marks.SetBits(), std::vector<int>({80000}));
 }
 
 TEST(VariableBanksTest, SetBitsAreListedAscending) {
     BitBank<1024> flags;
     for (int n : {999, 3, 8, 7, 1023}) flags.set(n);
-    EXPECT_EQ(flags.setBits(), std::vector<int>({3, 7, 8, 999, 1023}));
+    EXPECT_EQ(flags.SetBits(), std::vector<int>({3, 7, 8, 999, 1023}));
 }
 
 TEST(VariableBanksTest, ValueSystemAndGlobalBanksShareOneArray) {
@@ -45,10 +45,10 @@ TEST(VariableBanksTest, ValueSystemAndGlobalBanksShareOneArray) {
     EXPECT_EQ(vars->values[2000], 2);
     EXPECT_EQ(vars->values[2999], 3);
     EXPECT_EQ(vars->values[3009], 4);
-    vars->clearV();
+    vars->ClearV();
     EXPECT_EQ(vars->V(999), 0);
     EXPECT_EQ(vars->S(0), 2);
-    vars->clearAll();
+    vars->ClearAll();
     EXPECT_EQ(vars->G(9), 0);
 }
 

@@ -29,9 +29,9 @@ class SettingsStoreTest : public ::testing::Test {
         definition.TXW_ALPHA2 = 96;
     }
     void store(std::string_view name, std::string_view value) {
-        backend.writeString(definition.MAKER_REG, definition.GAME_ID, name, value);
+        backend.WriteString(definition.MAKER_REG, definition.GAME_ID, name, value);
     }
-    SettingsStore readAll() {
+    SettingsStore ReadAll() {
         SettingsStore settings;
         ReadAllSettings(settings, &backend, definition);
         return settings;
@@ -42,7 +42,7 @@ class SettingsStoreTest : public ::testing::Test {
 };
 
 TEST_F(SettingsStoreTest, FreshInstallationHasEveryDefault) {
-    const SettingsStore s = readAll();
+    const SettingsStore s = ReadAll();
     EXPECT_EQ(backend.writeBatches, 0);  // reading never writes
     EXPECT_EQ(s.keyPath, "Software\\Maker");
     EXPECT_EQ(s.section, "game1");
@@ -112,7 +112,7 @@ TEST_F(SettingsStoreTest, StoredValuesWinNamesIgnoreCase) {
     store("Vol3", "-1200");
     store("PlayerName2", "Sakura");
     store("CDDir", "/media/disc");
-    const SettingsStore s = readAll();
+    const SettingsStore s = ReadAll();
     EXPECT_EQ(s.SMode, 1);
     EXPECT_EQ(s.GMode, 1);
     EXPECT_EQ(s.Left, 120);
@@ -132,7 +132,7 @@ TEST_F(SettingsStoreTest, ValueThatIsNotANumberFallsBackToItsDefault) {
     store("Vol1", "loud");
     store("Left", "left");
     store("RC_MODE", " 3 ");
-    const SettingsStore s = readAll();
+    const SettingsStore s = ReadAll();
     EXPECT_EQ(s.Seen, 1);
     EXPECT_EQ(s.FONTSIZE, 22);
     EXPECT_EQ(s.Vol1, -3000);
@@ -141,9 +141,9 @@ TEST_F(SettingsStoreTest, ValueThatIsNotANumberFallsBackToItsDefault) {
 }
 
 TEST_F(SettingsStoreTest, OtherSectionsAndKeyPathsAreNotRead) {
-    backend.writeString(definition.MAKER_REG, "game2", "SMode", "1");
-    backend.writeString("Software\\Other", definition.GAME_ID, "GMode", "1");
-    const SettingsStore s = readAll();
+    backend.WriteString(definition.MAKER_REG, "game2", "SMode", "1");
+    backend.WriteString("Software\\Other", definition.GAME_ID, "GMode", "1");
+    const SettingsStore s = ReadAll();
     EXPECT_EQ(s.SMode, 0);
     EXPECT_EQ(s.GMode, 0);
 }
@@ -160,17 +160,17 @@ TEST(SettingsVolumes, ConvertWithTruncationTowardZero) {
 }
 
 TEST_F(SettingsStoreTest, WrittenVolumesUseTheStoredUnit) {
-    SettingsStore s = readAll();
+    SettingsStore s = ReadAll();
     s.Vol1 = -3000;
     s.Vol2 = -7;
     ASSERT_TRUE(WriteSettings(s, &backend, {"Vol1", "Vol2"}));
-    EXPECT_EQ(backend.readString("Software\\Maker", "game1", "Vol1"), "-1200");
-    EXPECT_EQ(backend.readString("Software\\Maker", "game1", "Vol2"), "-2");
-    EXPECT_EQ(readAll().Vol1, -3000);
+    EXPECT_EQ(backend.ReadString("Software\\Maker", "game1", "Vol1"), "-1200");
+    EXPECT_EQ(backend.ReadString("Software\\Maker", "game1", "Vol2"), "-2");
+    EXPECT_EQ(ReadAll().Vol1, -3000);
 }
 
 TEST_F(SettingsStoreTest, WrittenSettingsAreReadAtTheNextStart) {
-    SettingsStore s = readAll();
+    SettingsStore s = ReadAll();
     s.SMode = 2;
     s.Delay = 1;
     s.PlayerName = "Kenji";
@@ -179,9 +179,9 @@ TEST_F(SettingsStoreTest, WrittenSettingsAreReadAtTheNextStart) {
     s.LastSaveSlot = 12;
     ASSERT_TRUE(WriteSettings(s, &backend, {"SMode", "Delay", "PlayerName", "GV09", "SE4", "LastSaveSlot"}));
     EXPECT_EQ(backend.writeBatches, 1);                                       // one batch
-    EXPECT_EQ(backend.readString("Software\\Maker", "game1", "GV09"), "-5");  // decimal text
+    EXPECT_EQ(backend.ReadString("Software\\Maker", "game1", "GV09"), "-5");  // decimal text
 
-    const SettingsStore again = readAll();
+    const SettingsStore again = ReadAll();
     EXPECT_EQ(again.SMode, 2);
     EXPECT_EQ(again.Delay, 1);
     EXPECT_EQ(again.PlayerName, "Kenji");
@@ -192,14 +192,14 @@ TEST_F(SettingsStoreTest, WrittenSettingsAreReadAtTheNextStart) {
 }
 
 TEST_F(SettingsStoreTest, UnknownNameIsReportedTheOthersAreWritten) {
-    SettingsStore s = readAll();
+    SettingsStore s = ReadAll();
     s.GMode = 1;
     EXPECT_FALSE(WriteSettings(s, &backend, {"NoSuchSetting", "gmode"}));
-    EXPECT_EQ(backend.readString("Software\\Maker", "game1", "GMode"), "1");
+    EXPECT_EQ(backend.ReadString("Software\\Maker", "game1", "GMode"), "1");
 }
 
 TEST_F(SettingsStoreTest, RefusedWriteIsReportedAndKeepsTheHeldValue) {
-    SettingsStore s = readAll();
+    SettingsStore s = ReadAll();
     s.GMode = 1;
     backend.refuseWrites = true;
     EXPECT_FALSE(WriteSettings(s, &backend, {"GMode"}));
@@ -207,13 +207,13 @@ TEST_F(SettingsStoreTest, RefusedWriteIsReportedAndKeepsTheHeldValue) {
 }
 
 TEST_F(SettingsStoreTest, CentredWindowPositionIsNotWritten) {
-    const SettingsStore s = readAll();
+    const SettingsStore s = ReadAll();
     EXPECT_TRUE(WriteSettings(s, &backend, {"Left"}));
-    EXPECT_FALSE(backend.readString("Software\\Maker", "game1", "Left").has_value());
+    EXPECT_FALSE(backend.ReadString("Software\\Maker", "game1", "Left").has_value());
 }
 
 TEST_F(SettingsStoreTest, RereadUsesTheHeldValuesAsDefaults) {
-    SettingsStore s = readAll();
+    SettingsStore s = ReadAll();
     s.GMode = 1;   // not stored
     s.Vol1 = -10;  // not stored
     store("Delay", "1");
@@ -237,8 +237,8 @@ TEST_F(SettingsStoreTest, ClearCounterLivesOutsideTheGameSection) {
     EXPECT_EQ(ReadClearCounter(&backend), 0);
     EXPECT_EQ(IncrementClearCounter(&backend), 1);
     EXPECT_EQ(IncrementClearCounter(&backend), 2);
-    EXPECT_EQ(backend.readString("software\\tarnwick", "PELL", "clear"), "2");
-    EXPECT_EQ(readAll().Clear, 7);  // start-up reads the game's own value
+    EXPECT_EQ(backend.ReadString("software\\tarnwick", "PELL", "clear"), "2");
+    EXPECT_EQ(ReadAll().Clear, 7);  // start-up reads the game's own value
 }
 
 TEST(SettingsClearCounter, WithoutABackendCountsFromZero) {

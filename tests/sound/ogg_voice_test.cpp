@@ -8,7 +8,7 @@
 namespace vellum {
 namespace {
 
-std::vector<std::int16_t> sine(std::size_t frames, int channels, int rate) {
+std::vector<std::int16_t> Sine(std::size_t frames, int channels, int rate) {
     std::vector<std::int16_t> out;
     for (std::size_t f = 0; f < frames; ++f)
         for (int ch = 0; ch < channels; ++ch)
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TrimCase>& info) { return std::string(info.param.name); });
 
 TEST(OggVoice, MonoVoiceDecodesToTwoBytesPerFrame) {
-    const auto encoded = EncodeOggVorbis(sine(22050, 1, 22050), 1, 22050);
+    const auto encoded = EncodeOggVorbis(Sine(22050, 1, 22050), 1, 22050);
     ASSERT_FALSE(encoded.empty());
     const auto voice = DecodeOggVoice(encoded);
     ASSERT_TRUE(voice);
@@ -53,14 +53,14 @@ TEST(OggVoice, MonoVoiceDecodesToTwoBytesPerFrame) {
 }
 
 TEST(OggVoice, StereoVoiceKeepsItsRateAndChannels) {
-    const auto voice = DecodeOggVoice(EncodeOggVorbis(sine(48000, 2, 48000), 2, 48000));
+    const auto voice = DecodeOggVoice(EncodeOggVorbis(Sine(48000, 2, 48000), 2, 48000));
     ASSERT_TRUE(voice);
     EXPECT_EQ(voice->format, (PcmFormat{2, 48000, 16}));
     EXPECT_EQ(voice->pcm.size(), 4u * 48000u);
 }
 
 TEST(OggVoice, TrailingSilenceOfALongVoiceIsTrimmed) {
-    auto samples = sine(22050, 1, 22050);
+    auto samples = Sine(22050, 1, 22050);
     samples.resize(44100, 0);  // a second of silence after a second of tone
     const auto voice = DecodeOggVoice(EncodeOggVorbis(samples, 1, 22050));
     ASSERT_TRUE(voice);
@@ -71,7 +71,7 @@ TEST(OggVoice, TrailingSilenceOfALongVoiceIsTrimmed) {
 TEST(OggVoice, DataThatIsNotOggVorbisPlaysNothing) {
     EXPECT_FALSE(DecodeOggVoice(std::vector<std::uint8_t>{}));
     EXPECT_FALSE(DecodeOggVoice(std::vector<std::uint8_t>(5000, 0x4F)));
-    auto encoded = EncodeOggVorbis(sine(8000, 1, 8000), 1, 8000);
+    auto encoded = EncodeOggVorbis(Sine(8000, 1, 8000), 1, 8000);
     encoded.resize(encoded.size() / 3);  // cut inside the headers or the audio
     const auto cut = DecodeOggVoice(encoded);
     if (cut) {

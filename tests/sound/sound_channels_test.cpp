@@ -19,8 +19,8 @@ constexpr int kOggRates[3] = {8000, 11025, 16000};
 constexpr int kSeRates[3] = {22050, 32000, 44100};
 
 // A quarter second of tone.
-std::vector<std::uint8_t> encodedVoice(int rate) {
-    return EncodeOggVorbis(test::sineWave(std::size_t(rate / 4), 1, rate), 1, rate);
+std::vector<std::uint8_t> EncodedVoice(int rate) {
+    return EncodeOggVorbis(test::SineWave(std::size_t(rate / 4), 1, rate), 1, rate);
 }
 
 class SoundChannelsTest : public testing::Test {
@@ -28,7 +28,7 @@ class SoundChannelsTest : public testing::Test {
     void SetUp() override {
         // Encoding is slow; every test uses the same three voices.
         static const std::vector<std::uint8_t> voices[3] = {
-            encodedVoice(kOggRates[0]), encodedVoice(kOggRates[1]), encodedVoice(kOggRates[2])};
+            EncodedVoice(kOggRates[0]), EncodedVoice(kOggRates[1]), EncodedVoice(kOggRates[2])};
         // Voice names: which of the archives 1, 2, 3 hold them.
         const std::map<std::string, std::vector<int>> holders = {
             {"V1", {0}},   {"V2", {1}},  {"V12", {0, 1}},   {"V123", {0, 1, 2}}, {"ABC", {0}},
@@ -37,7 +37,7 @@ class SoundChannelsTest : public testing::Test {
         for (const auto& [name, archives] : holders)
             for (int i : archives) game.add("vx_ogg" + std::to_string(i + 1) + ".vlm", name, voices[i]);
         for (int i = 0; i < 3; ++i) {
-            const auto effect = test::levelEffect(4096, std::size_t(kSeRates[i] / 4), kSeRates[i]);
+            const auto effect = test::LevelEffect(4096, std::size_t(kSeRates[i] / 4), kSeRates[i]);
             const std::string archive = "vx_se" + std::to_string(i) + ".vlm";
             game.add(archive, "E" + std::to_string(i), effect);
             for (const char* name : {"SEH001", "SEH201", "SE201", "SEH9", "BOTH"})
@@ -48,13 +48,13 @@ class SoundChannelsTest : public testing::Test {
         // Track 1: one second each of 1024, the carried predictor, 3072; the
         // loop starts at the second second with the predictor 2048.
         game.add("vx_bgm.vlm", "M01",
-                 test::deltaStream(test::segmentCodes(
-                                       {test::absoluteCode(1024), test::kKeepCode, test::absoluteCode(3072)}),
+                 test::DeltaStream(test::SegmentCodes(
+                                       {test::AbsoluteCode(1024), test::kKeepCode, test::AbsoluteCode(3072)}),
                                    1000, 2048));
         game.add("vx_bgm.vlm", "M02",
-                 test::deltaStream(test::segmentCodes({test::absoluteCode(512)}), 0, 512));
+                 test::DeltaStream(test::SegmentCodes({test::AbsoluteCode(512)}), 0, 512));
         game.add("vx_bgm.vlm", "M05",
-                 test::deltaStream(test::segmentCodes({test::absoluteCode(512)}), 0, 512));
+                 test::DeltaStream(test::SegmentCodes({test::AbsoluteCode(512)}), 0, 512));
         game.add("vx_bgm.vlm", "M07", std::vector<std::uint8_t>(100, 'x'));
         game.open(*state, platform.files);
         InitialiseSoundOutput(*state);
@@ -64,16 +64,16 @@ class SoundChannelsTest : public testing::Test {
     SoundState& sound() { return state->sound; }
     Mixer& mixer() { return state->sound.mixer; }
     // The timer: 55 ms of play, then the sound poll.
-    void tick(int times = 1) {
+    void Tick(int times = 1) {
         for (int i = 0; i < times; ++i) {
-            platform.clock.sleepMs(55);
+            platform.clock.SleepMs(55);
             PollSound(*state);
         }
     }
-    int rateIn(int slot) { return mixer().hasBuffer(slot) ? mixer().bufferFormat(slot).samplesPerSecond : 0; }
+    int RateIn(int slot) { return mixer().HasBuffer(slot) ? mixer().BufferFormat(slot).samplesPerSecond : 0; }
 
     test::TestPlatform platform;
-    std::unique_ptr<EngineState> state = platform.makeState();
+    std::unique_ptr<EngineState> state = platform.MakeState();
     test::SoundGame game;
 };
 
@@ -92,7 +92,7 @@ TEST_P(VoiceOrder, SearchesTheOggArchivesThirdSecondFirst) {
     state->settings.CV1 = c.cv1;
     state->settings.CV2 = c.cv2;
     EXPECT_EQ(PlayByName(*state, c.name), c.expectedRate != 0);
-    EXPECT_EQ(rateIn(kSlotVoice), c.expectedRate);
+    EXPECT_EQ(RateIn(kSlotVoice), c.expectedRate);
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundChannels, VoiceOrder,
@@ -106,38 +106,38 @@ INSTANTIATE_TEST_SUITE_P(SoundChannels, VoiceOrder,
 
 TEST_F(SoundChannelsTest, AVoiceGoesBeforeAnEffectOfTheSameNameUnlessVoicesAreOff) {
     EXPECT_TRUE(PlayByName(*state, "BOTH"));
-    EXPECT_EQ(rateIn(kSlotVoice), kOggRates[0]);
-    EXPECT_FALSE(mixer().hasBuffer(kSlotEffect));
+    EXPECT_EQ(RateIn(kSlotVoice), kOggRates[0]);
+    EXPECT_FALSE(mixer().HasBuffer(kSlotEffect));
     state->settings.CV1 = 0;
     EXPECT_TRUE(PlayByName(*state, "BOTH"));
-    EXPECT_EQ(rateIn(kSlotEffect), kSeRates[0]);
+    EXPECT_EQ(RateIn(kSlotEffect), kSeRates[0]);
 }
 
 TEST_F(SoundChannelsTest, TheThirdEffectArchiveLoopsOnItsOwnSlotAndNamesIt) {
     EXPECT_TRUE(PlayByName(*state, "e1"));
-    EXPECT_EQ(rateIn(kSlotEffect), kSeRates[1]);
+    EXPECT_EQ(RateIn(kSlotEffect), kSeRates[1]);
     EXPECT_TRUE(sound().loopingEffectName.empty());
     EXPECT_TRUE(PlayByName(*state, "e2"));
-    EXPECT_EQ(rateIn(kSlotLoopingEffect), kSeRates[2]);
+    EXPECT_EQ(RateIn(kSlotLoopingEffect), kSeRates[2]);
     EXPECT_EQ(sound().loopingEffectName, "E2");
-    tick(40);  // 2.2 s: far past its quarter second
+    Tick(40);  // 2.2 s: far past its quarter second
     EXPECT_TRUE(IsSlotPlaying(sound(), kSlotLoopingEffect));
     EXPECT_FALSE(IsSlotPlaying(sound(), kSlotEffect));
 
     CommandSeoff(*state, "");
-    EXPECT_FALSE(mixer().hasBuffer(kSlotLoopingEffect));
+    EXPECT_FALSE(mixer().HasBuffer(kSlotLoopingEffect));
     EXPECT_TRUE(sound().loopingEffectName.empty());
 }
 
 TEST_F(SoundChannelsTest, EffectsNeedTheirSwitchAndAWadyEntry) {
     state->settings.SE_ENA = 0;
     EXPECT_FALSE(PlayByName(*state, "E0"));
-    EXPECT_FALSE(mixer().hasBuffer(kSlotEffect));
+    EXPECT_FALSE(mixer().HasBuffer(kSlotEffect));
     state->settings.SE_ENA = 1;
     ASSERT_TRUE(PlayByName(*state, "E0"));
     // Found, but not a WADY effect: ignored, the slot keeps its sound.
     EXPECT_TRUE(PlayByName(*state, "JUNK"));
-    EXPECT_EQ(rateIn(kSlotEffect), kSeRates[0]);
+    EXPECT_EQ(RateIn(kSlotEffect), kSeRates[0]);
     // The wave archives count for "exists", not for playing.
     EXPECT_TRUE(VoiceExists(state->archives, "wavonly"));
     EXPECT_FALSE(PlayByName(*state, "WAVONLY"));
@@ -148,7 +148,7 @@ TEST_F(SoundChannelsTest, OnlyTheSampleVoicePlaysWhileAnotherWindowHasTheFocus) 
     EXPECT_FALSE(PlayByName(*state, "E0"));
     EXPECT_FALSE(PlayByName(*state, "DEF"));
     EXPECT_TRUE(PlayByName(*state, "SampleCV"));
-    EXPECT_TRUE(mixer().hasBuffer(kSlotVoice));
+    EXPECT_TRUE(mixer().HasBuffer(kSlotVoice));
     sound().activeWindow = ActiveWindow::SaveLoadDialog;
     EXPECT_TRUE(PlayByName(*state, "E0"));
 }
@@ -169,8 +169,8 @@ TEST_F(SoundChannelsTest, StopVoiceEmptiesOnlyTheVoiceSlot) {
     PlayByName(*state, "DEF");
     PlayByName(*state, "E0");
     StopVoice(*state);
-    EXPECT_FALSE(mixer().hasBuffer(kSlotVoice));
-    EXPECT_TRUE(mixer().hasBuffer(kSlotEffect));
+    EXPECT_FALSE(mixer().HasBuffer(kSlotVoice));
+    EXPECT_TRUE(mixer().HasBuffer(kSlotEffect));
 }
 
 // --- Effect commands -------------------------------------------------------------
@@ -195,7 +195,7 @@ TEST_P(EffectCommand, FiltersByCategoryAndSkip) {
         CommandSeloop(*state, c.name);
     else
         CommandSe(*state, c.name);
-    EXPECT_EQ(mixer().hasBuffer(kSlotEffect), c.plays);
+    EXPECT_EQ(mixer().HasBuffer(kSlotEffect), c.plays);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SoundChannelsTest, TheVoiceCommandKeepsTheNameWithUnchangedPlayerNames) {
     CommandCv(*state, "ABC");
-    EXPECT_EQ(rateIn(kSlotVoice), kOggRates[0]);
+    EXPECT_EQ(RateIn(kSlotVoice), kOggRates[0]);
     EXPECT_EQ(sound().lastVoice, "ABC");
     EXPECT_EQ(sound().pageVoiceList, "ABC ");
     EXPECT_EQ(BacklogLine(*state, 0), "@ABC");
@@ -224,7 +224,7 @@ TEST_F(SoundChannelsTest, TheVoiceCommandKeepsTheNameWithUnchangedPlayerNames) {
 TEST_F(SoundChannelsTest, TheVoiceCommandTakesTheXVariantWhenAPlayerNameChanged) {
     state->vars.S(kNamesChangedValue) = 1;
     CommandCv(*state, "ABC");
-    EXPECT_EQ(rateIn(kSlotVoice), kOggRates[1]);
+    EXPECT_EQ(RateIn(kSlotVoice), kOggRates[1]);
     EXPECT_EQ(sound().lastVoice, "ABCX");
     EXPECT_EQ(BacklogLine(*state, 0), "@ABCX");
     CommandCv(*state, "DEF");  // no DEFX
@@ -236,10 +236,10 @@ TEST_F(SoundChannelsTest, TheVoiceCommandTakesTheXVariantWhenAPlayerNameChanged)
 TEST_F(SoundChannelsTest, TheVoiceCommandRecordsVoicesItDoesNotPlay) {
     state->run.SkipMode = 1;
     CommandCv(*state, "ABC");
-    EXPECT_FALSE(mixer().hasBuffer(kSlotVoice));
+    EXPECT_FALSE(mixer().HasBuffer(kSlotVoice));
     state->run.SkipMode = 0;
     CommandCv(*state, "MISSING");
-    EXPECT_FALSE(mixer().hasBuffer(kSlotVoice));
+    EXPECT_FALSE(mixer().HasBuffer(kSlotVoice));
     EXPECT_EQ(sound().pageVoiceList, "ABC MISSING ");
     EXPECT_EQ(BacklogLine(*state, 1), "@MISSING");
 }
@@ -255,7 +255,7 @@ TEST_F(SoundChannelsTest, TheVoiceRecordsStayWithinTheirSizes) {
 
 TEST_F(SoundChannelsTest, TheInlineVoiceTagPlaysAndRecordsWithoutABacklogMark) {
     InlineVoiceTag(*state, "DEF");
-    EXPECT_TRUE(mixer().hasBuffer(kSlotVoice));
+    EXPECT_TRUE(mixer().HasBuffer(kSlotVoice));
     EXPECT_EQ(sound().lastVoice, "DEF");
     EXPECT_EQ(sound().pageVoiceList, "DEF ");
     EXPECT_EQ(state->backlog.closedCount, 0);
@@ -264,41 +264,41 @@ TEST_F(SoundChannelsTest, TheInlineVoiceTagPlaysAndRecordsWithoutABacklogMark) {
 // --- Music -------------------------------------------------------------------------
 
 TEST_F(SoundChannelsTest, TheRingWrapsAtASegmentBoundaryToTheLoopStartAndItsPredictor) {
-    platform.audio.startCapture();
+    platform.audio.StartCapture();
     Music(*state, 1);
-    ASSERT_TRUE(mixer().hasBuffer(kSlotMusic));
-    tick(150);  // 8.25 s
-    const auto& out = platform.audio.captured();
+    ASSERT_TRUE(mixer().HasBuffer(kSlotMusic));
+    Tick(150);  // 8.25 s
+    const auto& out = platform.audio.Captured();
     // The data ends after the third second; the loop replays seconds 2 and 3,
     // the second now starting from the loop predictor.
     const int expected[8] = {1024, 1024, 3072, 2048, 3072, 2048, 3072, 2048};
-    for (int s = 0; s < 8; ++s) EXPECT_NEAR(test::capturedAt(out, s + 0.5), expected[s], 2) << "second " << s;
+    for (int s = 0; s < 8; ++s) EXPECT_NEAR(test::CapturedAt(out, s + 0.5), expected[s], 2) << "second " << s;
 }
 
 TEST_F(SoundChannelsTest, PlayOnceSilencesTheStreamAfterItsEnd) {
     state->vars.S(kPlayOnceValue) = 1;
-    platform.audio.startCapture();
+    platform.audio.StartCapture();
     Music(*state, 1);  // three seconds: the first fill already wraps
     EXPECT_EQ(state->vars.S(kPlayOnceValue), 2);
-    tick(100);
-    const auto& out = platform.audio.captured();
-    EXPECT_NEAR(test::capturedAt(out, 2.5), 3072, 2);
-    EXPECT_EQ(test::capturedAt(out, 3.5), 0);
-    EXPECT_EQ(test::capturedAt(out, 5.0), 0);
+    Tick(100);
+    const auto& out = platform.audio.Captured();
+    EXPECT_NEAR(test::CapturedAt(out, 2.5), 3072, 2);
+    EXPECT_EQ(test::CapturedAt(out, 3.5), 0);
+    EXPECT_EQ(test::CapturedAt(out, 5.0), 0);
     EXPECT_TRUE(IsSlotPlaying(sound(), kSlotMusic));  // it goes on, silently
 }
 
 TEST_F(SoundChannelsTest, RequestingThePlayingTrackAgainDoesNotRestartIt) {
     Music(*state, 1);
-    tick(20);
-    const std::size_t cursor = mixer().playCursor(kSlotMusic);
+    Tick(20);
+    const std::size_t cursor = mixer().PlayCursor(kSlotMusic);
     ASSERT_GT(cursor, 0u);
     Music(*state, 1);
-    EXPECT_GE(mixer().playCursor(kSlotMusic), cursor);
+    EXPECT_GE(mixer().PlayCursor(kSlotMusic), cursor);
     EXPECT_EQ(state->vars.S(kRequestedTrackValue), 1);
     EXPECT_EQ(state->vars.S(kCurrentTrackValue), 1);
     Music(*state, 0);
-    EXPECT_FALSE(mixer().hasBuffer(kSlotMusic));
+    EXPECT_FALSE(mixer().HasBuffer(kSlotMusic));
     EXPECT_EQ(state->vars.S(kCurrentTrackValue), 0);
 }
 
@@ -306,12 +306,12 @@ TEST_F(SoundChannelsTest, AFadeOfMinus100LowersOneDecibelATickAndStopsBelowMinus
     Music(*state, 2);
     Music(*state, -100);
     EXPECT_EQ(state->vars.S(kCurrentTrackValue), 0);
-    tick(29);
+    Tick(29);
     EXPECT_EQ(mixer().volume(kSlotMusic), -2901);
-    tick();
-    EXPECT_FALSE(mixer().hasBuffer(kSlotMusic));
+    Tick();
+    EXPECT_FALSE(mixer().HasBuffer(kSlotMusic));
     Music(*state, 0);  // already stopped: nothing more
-    EXPECT_FALSE(mixer().hasBuffer(kSlotMusic));
+    EXPECT_FALSE(mixer().HasBuffer(kSlotMusic));
     Music(*state, 2);  // a new start plays at the music volume again
     EXPECT_EQ(mixer().volume(kSlotMusic), 0);
 }
@@ -319,58 +319,58 @@ TEST_F(SoundChannelsTest, AFadeOfMinus100LowersOneDecibelATickAndStopsBelowMinus
 TEST_F(SoundChannelsTest, MusicSwitchedOffRemembersTheTrackForWhenItIsSwitchedOn) {
     state->settings.BGM_ENA = 0;
     Music(*state, 5);
-    EXPECT_FALSE(mixer().hasBuffer(kSlotMusic));
+    EXPECT_FALSE(mixer().HasBuffer(kSlotMusic));
     EXPECT_EQ(state->vars.S(kRequestedTrackValue), 5);
     EXPECT_EQ(state->vars.S(kCurrentTrackValue), 0);
     state->settings.BGM_ENA = 1;
     RestartMusic(*state);
-    EXPECT_TRUE(mixer().hasBuffer(kSlotMusic));
+    EXPECT_TRUE(mixer().HasBuffer(kSlotMusic));
     EXPECT_EQ(sound().currentTrack, 5);
     EXPECT_EQ(state->vars.S(kRequestedTrackValue), 5);
 
     state->settings.BGM_ENA = 0;
     Music(*state, 2);  // a request while switched off stops what plays
-    EXPECT_FALSE(mixer().hasBuffer(kSlotMusic));
+    EXPECT_FALSE(mixer().HasBuffer(kSlotMusic));
 }
 
 TEST_F(SoundChannelsTest, AStartWhileNoWindowHasTheFocusWaitsForTheThirdTick) {
     sound().activeWindow = ActiveWindow::Other;
     Music(*state, 2);
-    EXPECT_FALSE(mixer().hasBuffer(kSlotMusic));
+    EXPECT_FALSE(mixer().HasBuffer(kSlotMusic));
     sound().activeWindow = ActiveWindow::SettingsDialog;
     DeferredMusicTick(*state);
     DeferredMusicTick(*state);
-    EXPECT_FALSE(mixer().hasBuffer(kSlotMusic));
+    EXPECT_FALSE(mixer().HasBuffer(kSlotMusic));
     DeferredMusicTick(*state);
-    EXPECT_TRUE(mixer().hasBuffer(kSlotMusic));
+    EXPECT_TRUE(mixer().HasBuffer(kSlotMusic));
 }
 
 TEST_F(SoundChannelsTest, AMissingOrDamagedTrackPlaysNothing) {
     Music(*state, 9);
-    EXPECT_FALSE(mixer().hasBuffer(kSlotMusic));
+    EXPECT_FALSE(mixer().HasBuffer(kSlotMusic));
     EXPECT_EQ(sound().currentTrack, 9);
     Music(*state, 7);
-    EXPECT_FALSE(mixer().hasBuffer(kSlotMusic));
-    tick(5);
+    EXPECT_FALSE(mixer().HasBuffer(kSlotMusic));
+    Tick(5);
 }
 
 TEST_F(SoundChannelsTest, TheStreamTickKeepsTheMusicVolumeOnTheAnimationSound) {
     Music(*state, 2);
-    PlayAnimationSound(*state, test::deltaStream(test::segmentCodes({test::absoluteCode(512)}), 0, 0));
+    PlayAnimationSound(*state, test::DeltaStream(test::SegmentCodes({test::AbsoluteCode(512)}), 0, 0));
     EXPECT_EQ(mixer().volume(kSlotAnimationSound), 0);
     state->settings.Vol2 = -600;
     state->settings.Vol3 = -300;
-    tick();
+    Tick();
     EXPECT_EQ(mixer().volume(kSlotMusic), -300);
     EXPECT_EQ(mixer().volume(kSlotAnimationSound), -300);
 }
 
 TEST_F(SoundChannelsTest, AnimationStreamsNeedTwoChannels) {
-    const auto codes = test::segmentCodes({test::absoluteCode(1024), test::absoluteCode(1024)});
-    StreamAnimationSound(*state, test::deltaStream(codes, 0, 0, 1000, 1));
-    EXPECT_FALSE(mixer().hasBuffer(kSlotMusic));
-    StreamAnimationSound(*state, test::deltaStream(codes, 0, 0, 1000, 2));
-    EXPECT_TRUE(mixer().hasBuffer(kSlotMusic));
+    const auto codes = test::SegmentCodes({test::AbsoluteCode(1024), test::AbsoluteCode(1024)});
+    StreamAnimationSound(*state, test::DeltaStream(codes, 0, 0, 1000, 1));
+    EXPECT_FALSE(mixer().HasBuffer(kSlotMusic));
+    StreamAnimationSound(*state, test::DeltaStream(codes, 0, 0, 1000, 2));
+    EXPECT_TRUE(mixer().HasBuffer(kSlotMusic));
 }
 
 TEST_F(SoundChannelsTest, StoppingAllChannelsEmptiesEverySlot) {
@@ -378,15 +378,15 @@ TEST_F(SoundChannelsTest, StoppingAllChannelsEmptiesEverySlot) {
     PlayByName(*state, "E2");
     PlayByName(*state, "DEF");
     StopAllChannels(*state);
-    for (int slot = 0; slot < kSoundSlotCount; ++slot) EXPECT_FALSE(mixer().hasBuffer(slot)) << slot;
-    tick(3);
+    for (int slot = 0; slot < kSoundSlotCount; ++slot) EXPECT_FALSE(mixer().HasBuffer(slot)) << slot;
+    Tick(3);
     Music(*state, 2);  // a loaded game's track starts again
-    EXPECT_TRUE(mixer().hasBuffer(kSlotMusic));
+    EXPECT_TRUE(mixer().HasBuffer(kSlotMusic));
 }
 
 TEST(SoundChannelsWithoutDevice, CommandsRecordButPlayNothing) {
     test::TestPlatform platform;
-    PlatformServices services = platform.services();
+    PlatformServices services = platform.Services();
     services.audio = nullptr;
     EngineState state(services);
     InitialiseSoundOutput(state);

@@ -16,11 +16,11 @@ class SoundEndToEndTest : public test::ScriptFixture {
   protected:
     void SetUp() override {
         game.add("vx_bgm.vlm", "M01",
-                 test::deltaStream(test::segmentCodes({test::absoluteCode(4096), test::absoluteCode(4096)}),
+                 test::DeltaStream(test::SegmentCodes({test::AbsoluteCode(4096), test::AbsoluteCode(4096)}),
                                    0, 4096));
-        game.add("vx_se0.vlm", "E0", test::levelEffect(2048, 11025, 22050));                        // 0.5 s
-        game.add("vx_se2.vlm", "E2", test::levelEffect(1024, 5512, 22050));                         // loops
-        game.add("vx_ogg1.vlm", "ABC", EncodeOggVorbis(test::sineWave(8000, 1, 16000), 1, 16000));  // 0.5 s
+        game.add("vx_se0.vlm", "E0", test::LevelEffect(2048, 11025, 22050));                        // 0.5 s
+        game.add("vx_se2.vlm", "E2", test::LevelEffect(1024, 5512, 22050));                         // loops
+        game.add("vx_ogg1.vlm", "ABC", EncodeOggVorbis(test::SineWave(8000, 1, 16000), 1, 16000));  // 0.5 s
         game.open(*state, platform.files);
         InitialiseSoundOutput(*state);
         ASSERT_TRUE(state->sound.available);
@@ -31,26 +31,26 @@ class SoundEndToEndTest : public test::ScriptFixture {
 
 TEST_F(SoundEndToEndTest, TheMixedOutputHoldsEachSoundInItsSlotAndTime) {
     start({"@music 1", "@se E0", "@cv ABC", "@wait_v_end", "@seloop E2", "@wait_v_end"});
-    platform.audio.startCapture();
+    platform.audio.StartCapture();
     RunMessageLoop(*state, 300);
     EXPECT_TRUE(run().WaitForVoice);  // held by the voice and the effect
-    EXPECT_TRUE(state->sound.mixer.hasBuffer(kSlotVoice));
-    EXPECT_FALSE(state->sound.mixer.hasBuffer(kSlotLoopingEffect));
+    EXPECT_TRUE(state->sound.mixer.HasBuffer(kSlotVoice));
+    EXPECT_FALSE(state->sound.mixer.HasBuffer(kSlotLoopingEffect));
     RunMessageLoop(*state, 2000);
     EXPECT_FALSE(run().WaitForVoice);
 
-    const auto& out = platform.audio.captured();
+    const auto& out = platform.audio.Captured();
     // Music, effect and voice together: the levels add, the voice's tone on top.
-    const test::Level together = test::capturedLevel(out, 0.15, 0.45);
+    const test::Level together = test::CapturedLevel(out, 0.15, 0.45);
     EXPECT_NEAR(together.mean, 4096 + 2048, 200);
     EXPECT_GT(together.rms, 4000);
     // After the wait: the music and the looping effect, no tone.
-    const test::Level after = test::capturedLevel(out, 0.9, 1.9);
+    const test::Level after = test::CapturedLevel(out, 0.9, 1.9);
     EXPECT_NEAR(after.mean, 4096 + 1024, 20);
     EXPECT_LT(after.rms, 50);
 
-    EXPECT_TRUE(state->sound.mixer.hasBuffer(kSlotMusic));
-    EXPECT_TRUE(state->sound.mixer.isPlaying(kSlotLoopingEffect));
+    EXPECT_TRUE(state->sound.mixer.HasBuffer(kSlotMusic));
+    EXPECT_TRUE(state->sound.mixer.IsPlaying(kSlotLoopingEffect));
     const std::string dump = BuildStateDump(*state);
     EXPECT_NE(dump.find("\"music_track\": 1"), std::string::npos);
     EXPECT_NE(dump.find("\"last_voice\": \"ABC\""), std::string::npos);

@@ -13,7 +13,7 @@
 namespace vellum {
 namespace {
 
-std::vector<std::int16_t> tone(std::size_t frames, int channels, int rate) {
+std::vector<std::int16_t> Tone(std::size_t frames, int channels, int rate) {
     std::vector<std::int16_t> out;
     for (std::size_t f = 0; f < frames; ++f)
         for (int ch = 0; ch < channels; ++ch)
@@ -25,14 +25,14 @@ std::vector<std::int16_t> tone(std::size_t frames, int channels, int rate) {
 class SoundPlaybackTest : public testing::Test {
   protected:
     void SetUp() override {
-        services = platform.services();
+        services = platform.Services();
         services.audio = &device;
         state = std::make_unique<EngineState>(services);
         ASSERT_TRUE(StartSound(sound(), &device));
     }
     SoundState& sound() { return state->sound; }
-    void advanceMs(std::uint64_t ms) {
-        platform.clock.sleepMs(ms);
+    void AdvanceMs(std::uint64_t ms) {
+        platform.clock.SleepMs(ms);
         PollSound(*state);
     }
 
@@ -44,21 +44,21 @@ class SoundPlaybackTest : public testing::Test {
 
 TEST_F(SoundPlaybackTest, AnEffectPlaysOnceInSlotOneUntilItsSamplesAreConsumed) {
     // 0.5 s at 22,050 Hz.
-    const auto effect = EncodeWadyBlock(tone(11025, 1, 22050), 1, 22050);
+    const auto effect = EncodeWadyBlock(Tone(11025, 1, 22050), 1, 22050);
     ASSERT_TRUE(PlayEffectEntry(sound(), effect, false));
-    EXPECT_TRUE(sound().mixer.hasBuffer(kSlotEffect));
-    EXPECT_FALSE(sound().mixer.hasBuffer(kSlotLoopingEffect));
+    EXPECT_TRUE(sound().mixer.HasBuffer(kSlotEffect));
+    EXPECT_FALSE(sound().mixer.HasBuffer(kSlotLoopingEffect));
     EXPECT_TRUE(IsVoiceOrEffectPlaying(*state));
-    advanceMs(499);
+    AdvanceMs(499);
     EXPECT_TRUE(IsVoiceOrEffectPlaying(*state));
-    advanceMs(2);
+    AdvanceMs(2);
     EXPECT_FALSE(IsVoiceOrEffectPlaying(*state));
 }
 
 TEST_F(SoundPlaybackTest, ALoopingEffectPlaysInSlotTwoUntilStopped) {
-    const auto effect = EncodeWadyBlock(tone(2205, 2, 22050), 2, 22050);
+    const auto effect = EncodeWadyBlock(Tone(2205, 2, 22050), 2, 22050);
     ASSERT_TRUE(PlayEffectEntry(sound(), effect, true));
-    advanceMs(5000);
+    AdvanceMs(5000);
     EXPECT_TRUE(IsSlotPlaying(sound(), kSlotLoopingEffect));
     EXPECT_FALSE(IsVoiceOrEffectPlaying(*state));  // the looping channel does not hold the script
     StopSlot(sound(), kSlotLoopingEffect);
@@ -67,22 +67,22 @@ TEST_F(SoundPlaybackTest, ALoopingEffectPlaysInSlotTwoUntilStopped) {
 
 TEST_F(SoundPlaybackTest, AVoicePlaysInSlotZeroAtTheVoiceVolume) {
     sound().volumes = {-1000, -2000, -3000, 0};
-    const auto voice = EncodeOggVorbis(tone(16000, 1, 16000), 1, 16000);
+    const auto voice = EncodeOggVorbis(Tone(16000, 1, 16000), 1, 16000);
     ASSERT_TRUE(PlayVoiceEntry(sound(), voice));
     EXPECT_EQ(sound().mixer.volume(kSlotVoice), -1000);
     EXPECT_TRUE(IsVoiceOrEffectPlaying(*state));
-    advanceMs(1001);
+    AdvanceMs(1001);
     EXPECT_FALSE(IsVoiceOrEffectPlaying(*state));
 }
 
 TEST_F(SoundPlaybackTest, ADamagedVoiceLeavesTheVoiceSlotAsItWas) {
-    ASSERT_TRUE(PlayVoiceEntry(sound(), EncodeOggVorbis(tone(16000, 1, 16000), 1, 16000)));
+    ASSERT_TRUE(PlayVoiceEntry(sound(), EncodeOggVorbis(Tone(16000, 1, 16000), 1, 16000)));
     EXPECT_FALSE(PlayVoiceEntry(sound(), std::vector<std::uint8_t>(300, 7)));
     EXPECT_TRUE(IsSlotPlaying(sound(), kSlotVoice));
 }
 
 TEST_F(SoundPlaybackTest, ADamagedEffectPlaysNothing) {
-    auto effect = EncodeWadyBlock(tone(1000, 1, 22050), 1, 22050);
+    auto effect = EncodeWadyBlock(Tone(1000, 1, 22050), 1, 22050);
     effect.resize(effect.size() - 10);
     EXPECT_FALSE(PlayEffectEntry(sound(), effect, false));
     EXPECT_FALSE(IsVoiceOrEffectPlaying(*state));
@@ -90,8 +90,8 @@ TEST_F(SoundPlaybackTest, ADamagedEffectPlaysNothing) {
 
 TEST_F(SoundPlaybackTest, EachSlotTakesItsVolumeSource) {
     sound().volumes = {-100, -200, -300, -400};
-    const auto effect = EncodeWadyBlock(tone(2000, 1, 22050), 1, 22050);
-    const auto music = EncodeWadyDelta(tone(2000, 1, 22050), 1, 22050);
+    const auto effect = EncodeWadyBlock(Tone(2000, 1, 22050), 1, 22050);
+    const auto music = EncodeWadyDelta(Tone(2000, 1, 22050), 1, 22050);
     PlayEffectEntry(sound(), effect, false);
     PlayEffectEntry(sound(), effect, true);
     PlayAnimationSoundEntry(sound(), music, 0);
@@ -110,28 +110,28 @@ TEST_F(SoundPlaybackTest, EachSlotTakesItsVolumeSource) {
 TEST_F(SoundPlaybackTest, MutingSilencesTheOutputAndUnmutingRestoresIt) {
     PlayEffectEntry(sound(), EncodeWadyBlock(std::vector<std::int16_t>(44100, 16000), 1, 44100), true);
     SetSoundMuted(sound(), true);
-    EXPECT_EQ(sound().mixer.masterVolume(), -9999);
-    device.startCapture();
-    advanceMs(10);
-    for (std::int16_t s : device.captured()) ASSERT_EQ(s, 0);
+    EXPECT_EQ(sound().mixer.MasterVolume(), -9999);
+    device.StartCapture();
+    AdvanceMs(10);
+    for (std::int16_t s : device.Captured()) ASSERT_EQ(s, 0);
     SetSoundMuted(sound(), false);
-    EXPECT_EQ(sound().mixer.masterVolume(), 0);
-    device.startCapture();
-    advanceMs(10);
-    EXPECT_NEAR(device.captured().back(), 16000, 600);
+    EXPECT_EQ(sound().mixer.MasterVolume(), 0);
+    device.StartCapture();
+    AdvanceMs(10);
+    EXPECT_NEAR(device.Captured().back(), 16000, 600);
 }
 
 TEST_F(SoundPlaybackTest, StoppingTheMusicEmptiesBothMusicSlots) {
-    sound().mixer.playStream(kSlotMusic, PcmFormat{2, 44100, 16}, 4 * 176400, 0);
+    sound().mixer.PlayStream(kSlotMusic, PcmFormat{2, 44100, 16}, 4 * 176400, 0);
     StopMusic(*state);
-    EXPECT_FALSE(sound().mixer.hasBuffer(kSlotMusic));
+    EXPECT_FALSE(sound().mixer.HasBuffer(kSlotMusic));
 }
 
 TEST(SoundWithoutDevice, EveryOperationDoesNothing) {
     test::TestPlatform platform;
-    auto state = platform.makeState();
+    auto state = platform.MakeState();
     EXPECT_FALSE(StartSound(state->sound, nullptr));
-    const auto effect = EncodeWadyBlock(tone(1000, 1, 22050), 1, 22050);
+    const auto effect = EncodeWadyBlock(Tone(1000, 1, 22050), 1, 22050);
     EXPECT_FALSE(PlayEffectEntry(state->sound, effect, false));
     EXPECT_FALSE(IsVoiceOrEffectPlaying(*state));
     PollSound(*state);

@@ -19,7 +19,7 @@
 
 namespace vellum::test {
 
-inline std::vector<std::int16_t> sineWave(std::size_t frames, int channels, int rate, int amplitude = 8000) {
+inline std::vector<std::int16_t> SineWave(std::size_t frames, int channels, int rate, int amplitude = 8000) {
     std::vector<std::int16_t> out;
     for (std::size_t f = 0; f < frames; ++f)
         for (int ch = 0; ch < channels; ++ch)
@@ -28,19 +28,19 @@ inline std::vector<std::int16_t> sineWave(std::size_t frames, int channels, int 
 }
 
 // A block-coded effect holding one level throughout.
-inline std::vector<std::uint8_t> levelEffect(std::int16_t level, std::size_t frames, int rate) {
+inline std::vector<std::uint8_t> LevelEffect(std::int16_t level, std::size_t frames, int rate) {
     return EncodeWadyBlock(std::vector<std::int16_t>(frames, level), 1, rate);
 }
 
 // Delta codes that set the predictor to a multiple of 512 (0 ... 32256).
-inline std::uint8_t absoluteCode(int level) {
+inline std::uint8_t AbsoluteCode(int level) {
     return std::uint8_t(128 + level / 512);
 }
 constexpr std::uint8_t kKeepCode = 0x40;  // adds T[64] = 0
 
 // A mono delta-coded stream built code by code, so every sample it yields is
 // known exactly. One streaming segment is one second of `rate` frames.
-inline std::vector<std::uint8_t> deltaStream(const std::vector<std::uint8_t>& codes, std::uint32_t loopStart,
+inline std::vector<std::uint8_t> DeltaStream(const std::vector<std::uint8_t>& codes, std::uint32_t loopStart,
                                              std::int16_t loopPredictor, int rate = 1000, int channels = 1) {
     WadyHeader h;
     h.scale = 1;
@@ -51,15 +51,15 @@ inline std::vector<std::uint8_t> deltaStream(const std::vector<std::uint8_t>& co
     h.pcmSize = std::uint32_t(2 * codes.size());
     h.loopStart = loopStart;
     h.loopPredictors = {loopPredictor, loopPredictor};
-    h.format = WaveFormat::pcm16(channels, rate);
+    h.format = WaveFormat::Pcm16(channels, rate);
     ByteWriter out;
     WriteWadyHeader(out, h);
     out.bytes(codes);
-    return out.take();
+    return out.Take();
 }
 
 // `seconds` one-second segments of 1000 frames, each given by one code.
-inline std::vector<std::uint8_t> segmentCodes(const std::vector<std::uint8_t>& perSecond) {
+inline std::vector<std::uint8_t> SegmentCodes(const std::vector<std::uint8_t>& perSecond) {
     std::vector<std::uint8_t> codes;
     for (std::uint8_t c : perSecond) codes.insert(codes.end(), 1000, c);
     return codes;
@@ -78,7 +78,7 @@ class SoundGame {
             std::string error;
             const auto bytes = WriteArchive(ArchiveLayout::Sized, entries, 0, error);
             ASSERT_TRUE(bytes) << error;
-            ASSERT_TRUE(files.writeFileAtomic(dir.file(file), *bytes));
+            ASSERT_TRUE(files.WriteFileAtomic(dir.File(file), *bytes));
         }
         ArchiveCounts counts;
         counts.gra = 1;
@@ -95,7 +95,7 @@ class SoundGame {
 };
 
 // The left channel of the captured output at `seconds` into the capture.
-inline std::int16_t capturedAt(const std::vector<std::int16_t>& captured, double seconds) {
+inline std::int16_t CapturedAt(const std::vector<std::int16_t>& captured, double seconds) {
     const std::size_t frame = std::size_t(seconds * 44100);
     return 2 * frame < captured.size() ? captured[2 * frame] : std::int16_t(-32768);
 }
@@ -105,7 +105,7 @@ struct Level {
     double rms = 0;  // around the mean
 };
 // The left channel's mean and spread between two times of the capture.
-inline Level capturedLevel(const std::vector<std::int16_t>& captured, double from, double to) {
+inline Level CapturedLevel(const std::vector<std::int16_t>& captured, double from, double to) {
     const std::size_t a = std::size_t(from * 44100),
                       b = std::min(std::size_t(to * 44100), captured.size() / 2);
     Level level;

@@ -12,7 +12,7 @@ namespace vellum {
 namespace {
 
 // A tone with a slow swell, interleaved for `channels`.
-std::vector<std::int16_t> tone(std::size_t frames, int channels, double hz, int rate,
+std::vector<std::int16_t> Tone(std::size_t frames, int channels, double hz, int rate,
                                double amplitude = 12000) {
     std::vector<std::int16_t> out;
     for (std::size_t f = 0; f < frames; ++f)
@@ -24,14 +24,14 @@ std::vector<std::int16_t> tone(std::size_t frames, int channels, double hz, int 
     return out;
 }
 
-std::vector<std::int16_t> samplesOf(const DecodedSound& sound) {
+std::vector<std::int16_t> SamplesOf(const DecodedSound& sound) {
     std::vector<std::int16_t> out(sound.pcm.size() / 2);
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = std::int16_t(loadU16(&sound.pcm[2 * i]));
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = std::int16_t(LoadU16(&sound.pcm[2 * i]));
     return out;
 }
 
 // Signal-to-noise ratio of `decoded` against `original`, in decibels.
-double snr(const std::vector<std::int16_t>& original, const std::vector<std::int16_t>& decoded) {
+double Snr(const std::vector<std::int16_t>& original, const std::vector<std::int16_t>& decoded) {
     double signal = 0, noise = 0;
     for (std::size_t i = 0; i < original.size(); ++i) {
         signal += double(original[i]) * original[i];
@@ -52,15 +52,15 @@ class WadyEncoderRoundTrip : public testing::TestWithParam<CodingCase> {};
 
 TEST_P(WadyEncoderRoundTrip, DecodesCloseToTheOriginal) {
     const CodingCase& c = GetParam();
-    const auto original = tone(c.frames, c.channels, 440, 22050);
+    const auto original = Tone(c.frames, c.channels, 440, 22050);
     const auto file =
         c.block ? EncodeWadyBlock(original, c.channels, 22050) : EncodeWadyDelta(original, c.channels, 22050);
     const auto sound = c.block ? DecodeWadyBlockFile(file) : DecodeWadyDeltaFile(file);
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->format, (PcmFormat{c.channels, 22050, 16}));
-    const auto decoded = samplesOf(*sound);
+    const auto decoded = SamplesOf(*sound);
     ASSERT_EQ(decoded.size(), original.size());
-    EXPECT_GT(snr(original, decoded), 30.0);
+    EXPECT_GT(Snr(original, decoded), 30.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,10 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CodingCase>& info) { return std::string(info.param.name); });
 
 TEST(WadyBlockEncoder, UsesRunsWhereTheWaveIsSmooth) {
-    const auto original = tone(20000, 1, 50, 22050);  // slow: long straight stretches
+    const auto original = Tone(20000, 1, 50, 22050);  // slow: long straight stretches
     const auto file = EncodeWadyBlock(original, 1, 22050);
     EXPECT_LT(file.size(), original.size() / 2);
-    const auto decoded = samplesOf(*DecodeWadyBlockFile(file));
+    const auto decoded = SamplesOf(*DecodeWadyBlockFile(file));
     int worst = 0;
     for (std::size_t i = 0; i < original.size(); ++i)
         worst = std::max(worst, std::abs(decoded[i] - original[i]));
@@ -85,12 +85,12 @@ TEST(WadyBlockEncoder, UsesRunsWhereTheWaveIsSmooth) {
 TEST(WadyBlockEncoder, FollowsAbruptJumps) {
     std::vector<std::int16_t> square;
     for (int i = 0; i < 4000; ++i) square.push_back((i / 100) % 2 ? 20000 : -20000);
-    const auto decoded = samplesOf(*DecodeWadyBlockFile(EncodeWadyBlock(square, 1, 11025)));
-    EXPECT_GT(snr(square, decoded), 30.0);
+    const auto decoded = SamplesOf(*DecodeWadyBlockFile(EncodeWadyBlock(square, 1, 11025)));
+    EXPECT_GT(Snr(square, decoded), 30.0);
 }
 
 TEST(WadyDeltaEncoder, WritesAStreamThatLoopsToItsStart) {
-    const auto original = tone(44100, 2, 220, 44100);
+    const auto original = Tone(44100, 2, 220, 44100);
     const auto file = EncodeWadyDelta(original, 2, 44100);
     const auto header = ReadWadyHeader(file);
     ASSERT_TRUE(header);

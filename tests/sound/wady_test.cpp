@@ -89,13 +89,13 @@ TEST(WadyDeltaDecodeEdges, StopsAtTheEndOfEitherBuffer) {
 }
 
 // A block: 4 unread bytes, the code count, the first sample, the codes.
-Bytes makeBlock(std::uint32_t count, std::int16_t first, const Bytes& codes) {
+Bytes MakeBlock(std::uint32_t count, std::int16_t first, const Bytes& codes) {
     ByteWriter w;
-    w.u32(0xDEADBEEF);
-    w.u32(count);
-    w.i16(first);
+    w.U32(0xDEADBEEF);
+    w.U32(count);
+    w.I16(first);
     w.bytes(codes);
-    return w.take();
+    return w.Take();
 }
 
 struct BlockCase {
@@ -110,7 +110,7 @@ class WadyBlockDecode : public testing::TestWithParam<BlockCase> {};
 
 TEST_P(WadyBlockDecode, YieldsTheExpectedSamples) {
     const BlockCase& c = GetParam();
-    const Bytes block = makeBlock(c.count, c.first, c.codes);
+    const Bytes block = MakeBlock(c.count, c.first, c.codes);
     Samples out(c.expected.size() + 4, 0x5555);
     bool complete = false;
     EXPECT_EQ(DecodeWadyBlock(block, out, 1, &complete), c.expected.size());
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BlockCase>& info) { return std::string(info.param.name); });
 
 TEST(WadyBlockDecodeEdges, ABlockOf300CodesRestartsFromZeroBeforeItsFirstCode) {
-    const Bytes block = makeBlock(300, 500, Bytes(300, 0x03));
+    const Bytes block = MakeBlock(300, 500, Bytes(300, 0x03));
     Samples out(301);
     DecodeWadyBlock(block, out, 1);
     EXPECT_EQ(out[0], 500);
@@ -143,14 +143,14 @@ TEST(WadyBlockDecodeEdges, ABlockOf300CodesRestartsFromZeroBeforeItsFirstCode) {
 }
 
 TEST(WadyBlockDecodeEdges, ShorterBlocksAreNotReset) {
-    const Bytes block = makeBlock(299, 500, Bytes(299, 0x03));
+    const Bytes block = MakeBlock(299, 500, Bytes(299, 0x03));
     Samples out(300);
     DecodeWadyBlock(block, out, 1);
     EXPECT_EQ(out[1], 504);
 }
 
 TEST(WadyBlockDecodeEdges, ALongerBlockRestartsThreeHundredCodesBeforeItsEnd) {
-    const Bytes block = makeBlock(302, 500, Bytes(302, 0x03));
+    const Bytes block = MakeBlock(302, 500, Bytes(302, 0x03));
     Samples out(303);
     DecodeWadyBlock(block, out, 1);
     EXPECT_EQ(out[2], 508);
@@ -159,13 +159,13 @@ TEST(WadyBlockDecodeEdges, ALongerBlockRestartsThreeHundredCodesBeforeItsEnd) {
 
 TEST(WadyBlockDecodeEdges, SampleCountIsOnePlusOneByteCodesPlusRuns) {
     // Runs of 256 (index 7) and 3 (index 0), and two one-byte codes.
-    const Bytes block = makeBlock(4, 0, {0x0E, 0x01, 0x03, 0x00, 0x02, 0x03});
+    const Bytes block = MakeBlock(4, 0, {0x0E, 0x01, 0x03, 0x00, 0x02, 0x03});
     Samples out(1000);
     EXPECT_EQ(DecodeWadyBlock(block, out, 1), 1u + 256u + 1u + 3u + 1u);
 }
 
 TEST(WadyBlockDecodeEdges, StrideTwoFillsOneChannel) {
-    const Bytes block = makeBlock(1, 0, {0x03});
+    const Bytes block = MakeBlock(1, 0, {0x03});
     Samples out(4, 9);
     DecodeWadyBlock(block, std::span(out).subspan(1), 2);
     EXPECT_EQ(out, (Samples{9, 0, 9, 4}));
@@ -175,30 +175,30 @@ TEST(WadyBlockDecodeEdges, NeverWritesPastTheOutputOrReadsPastTheBlock) {
     Samples out(3, 0);
     bool complete = true;
     // A run of 256 into room for 3 samples.
-    EXPECT_EQ(DecodeWadyBlock(makeBlock(1, 0, {0x0E, 0x01}), out, 1, &complete), 3u);
+    EXPECT_EQ(DecodeWadyBlock(MakeBlock(1, 0, {0x0E, 0x01}), out, 1, &complete), 3u);
     EXPECT_FALSE(complete);
     // A count far beyond the codes present, and a two-byte code cut in half.
     Samples big(100);
-    EXPECT_EQ(DecodeWadyBlock(makeBlock(1000000, 0, {0x03, 0x03}), big, 1, &complete), 3u);
+    EXPECT_EQ(DecodeWadyBlock(MakeBlock(1000000, 0, {0x03, 0x03}), big, 1, &complete), 3u);
     EXPECT_FALSE(complete);
-    EXPECT_EQ(DecodeWadyBlock(makeBlock(2, 0, {0x03, 0x32}), big, 1, &complete), 2u);
+    EXPECT_EQ(DecodeWadyBlock(MakeBlock(2, 0, {0x03, 0x32}), big, 1, &complete), 2u);
     EXPECT_FALSE(complete);
     EXPECT_EQ(DecodeWadyBlock(Bytes{1, 2, 3}, big, 1, &complete), 0u);
 }
 
-WadyHeader monoHeader(std::uint32_t pcmSize) {
+WadyHeader MonoHeader(std::uint32_t pcmSize) {
     WadyHeader h;
     h.channels = 1;
     h.pcmSize = pcmSize;
-    h.format = WaveFormat::pcm16(1, 22050);
+    h.format = WaveFormat::Pcm16(1, 22050);
     return h;
 }
 
-Bytes withHeader(const WadyHeader& h, const Bytes& body) {
+Bytes WithHeader(const WadyHeader& h, const Bytes& body) {
     ByteWriter w;
     WriteWadyHeader(w, h);
     w.bytes(body);
-    return w.take();
+    return w.Take();
 }
 
 TEST(WadyHeaderTest, ReadsBackWhatWasWritten) {
@@ -211,12 +211,12 @@ TEST(WadyHeaderTest, ReadsBackWhatWasWritten) {
     h.pcmSize = 2468;
     h.loopStart = 20;
     h.loopPredictors = {-300, 400};
-    h.format = WaveFormat::pcm16(2, 44100);
-    const Bytes file = withHeader(h, {});
+    h.format = WaveFormat::Pcm16(2, 44100);
+    const Bytes file = WithHeader(h, {});
     ASSERT_EQ(file.size(), kWadyHeaderSize);
     EXPECT_EQ(file[5], 7);
-    EXPECT_EQ(loadU32(&file[20]), 2468u);
-    EXPECT_EQ(loadU32(&file[36]), 44100u);
+    EXPECT_EQ(LoadU32(&file[20]), 2468u);
+    EXPECT_EQ(LoadU32(&file[36]), 44100u);
     const auto read = ReadWadyHeader(file);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->loopPredictors[0], -300);
@@ -226,95 +226,95 @@ TEST(WadyHeaderTest, ReadsBackWhatWasWritten) {
 }
 
 TEST(WadyHeaderTest, RejectsOtherMagicAndShortFiles) {
-    Bytes file = withHeader(WadyHeader{}, {});
+    Bytes file = WithHeader(WadyHeader{}, {});
     file[0] = 'X';
     EXPECT_FALSE(ReadWadyHeader(file));
-    const Bytes whole = withHeader(WadyHeader{}, {});
+    const Bytes whole = WithHeader(WadyHeader{}, {});
     EXPECT_FALSE(ReadWadyHeader(std::span(whole).first(47)));
 }
 
 TEST(WadyBlockFile, DecodesStereoBlocksIntoAlternateSamples) {
-    const Bytes left = makeBlock(1, 100, {0x03});
-    const Bytes right = makeBlock(1, -100, {0x43});
-    WadyHeader h = monoHeader(8);
-    h.format = WaveFormat::pcm16(2, 22050);
+    const Bytes left = MakeBlock(1, 100, {0x03});
+    const Bytes right = MakeBlock(1, -100, {0x43});
+    WadyHeader h = MonoHeader(8);
+    h.format = WaveFormat::Pcm16(2, 22050);
     ByteWriter body;
-    body.u32(std::uint32_t(left.size() - 4));
+    body.U32(std::uint32_t(left.size() - 4));
     body.bytes(left);
     body.bytes(right);
-    const auto sound = DecodeWadyBlockFile(withHeader(h, body.take()));
+    const auto sound = DecodeWadyBlockFile(WithHeader(h, body.Take()));
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->format, (PcmFormat{2, 22050, 16}));
     ASSERT_EQ(sound->pcm.size(), 8u);
-    EXPECT_EQ(std::int16_t(loadU16(&sound->pcm[0])), 100);
-    EXPECT_EQ(std::int16_t(loadU16(&sound->pcm[2])), -100);
-    EXPECT_EQ(std::int16_t(loadU16(&sound->pcm[4])), 104);
-    EXPECT_EQ(std::int16_t(loadU16(&sound->pcm[6])), -104);
+    EXPECT_EQ(std::int16_t(LoadU16(&sound->pcm[0])), 100);
+    EXPECT_EQ(std::int16_t(LoadU16(&sound->pcm[2])), -100);
+    EXPECT_EQ(std::int16_t(LoadU16(&sound->pcm[4])), 104);
+    EXPECT_EQ(std::int16_t(LoadU16(&sound->pcm[6])), -104);
 }
 
 TEST(WadyBlockFile, DamagedFilesDecodeToNothing) {
-    const Bytes block = makeBlock(1, 0, {0x03});
-    EXPECT_TRUE(DecodeWadyBlockFile(withHeader(monoHeader(4), block)));
+    const Bytes block = MakeBlock(1, 0, {0x03});
+    EXPECT_TRUE(DecodeWadyBlockFile(WithHeader(MonoHeader(4), block)));
     // Decoded size far beyond what the codes could yield.
-    EXPECT_FALSE(DecodeWadyBlockFile(withHeader(monoHeader(0xFFFFFFF0), block)));
+    EXPECT_FALSE(DecodeWadyBlockFile(WithHeader(MonoHeader(0xFFFFFFF0), block)));
     // More samples than the decoded size holds.
-    EXPECT_FALSE(DecodeWadyBlockFile(withHeader(monoHeader(2), block)));
-    EXPECT_FALSE(DecodeWadyBlockFile(withHeader(monoHeader(0), block)));
+    EXPECT_FALSE(DecodeWadyBlockFile(WithHeader(MonoHeader(2), block)));
+    EXPECT_FALSE(DecodeWadyBlockFile(WithHeader(MonoHeader(0), block)));
     // Codes cut off.
-    EXPECT_FALSE(DecodeWadyBlockFile(withHeader(monoHeader(4), makeBlock(5, 0, {0x03}))));
+    EXPECT_FALSE(DecodeWadyBlockFile(WithHeader(MonoHeader(4), MakeBlock(5, 0, {0x03}))));
     // A format the device cannot play.
-    WadyHeader eightBit = monoHeader(4);
+    WadyHeader eightBit = MonoHeader(4);
     eightBit.format.bitsPerSample = 8;
-    EXPECT_FALSE(DecodeWadyBlockFile(withHeader(eightBit, block)));
-    WadyHeader sixChannels = monoHeader(24);
-    sixChannels.format = WaveFormat::pcm16(6, 22050);
-    EXPECT_FALSE(DecodeWadyBlockFile(withHeader(sixChannels, block)));
+    EXPECT_FALSE(DecodeWadyBlockFile(WithHeader(eightBit, block)));
+    WadyHeader sixChannels = MonoHeader(24);
+    sixChannels.format = WaveFormat::Pcm16(6, 22050);
+    EXPECT_FALSE(DecodeWadyBlockFile(WithHeader(sixChannels, block)));
     // A second channel's block beyond the file.
-    WadyHeader stereo = monoHeader(8);
-    stereo.format = WaveFormat::pcm16(2, 22050);
+    WadyHeader stereo = MonoHeader(8);
+    stereo.format = WaveFormat::Pcm16(2, 22050);
     ByteWriter body;
-    body.u32(0x7FFFFFFF);
+    body.U32(0x7FFFFFFF);
     body.bytes(block);
-    EXPECT_FALSE(DecodeWadyBlockFile(withHeader(stereo, body.take())));
+    EXPECT_FALSE(DecodeWadyBlockFile(WithHeader(stereo, body.Take())));
 }
 
 TEST(WadyDeltaFile, DecodesTheFrameCountWithZeroPredictors) {
-    WadyHeader h = monoHeader(6);
+    WadyHeader h = MonoHeader(6);
     h.scale = 1;
     h.frameCount = 3;
     h.dataSize = 3;
-    const auto sound = DecodeWadyDeltaFile(withHeader(h, {0x05, 0x05, 0x45}));
+    const auto sound = DecodeWadyDeltaFile(WithHeader(h, {0x05, 0x05, 0x45}));
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->pcm, (Bytes{10, 0, 20, 0, 10, 0}));
 }
 
 TEST(WadyDeltaFile, DamagedFilesDecodeToNothing) {
-    WadyHeader h = monoHeader(6);
+    WadyHeader h = MonoHeader(6);
     h.frameCount = 4;  // one more frame than the data holds
-    EXPECT_FALSE(DecodeWadyDeltaFile(withHeader(h, {1, 2, 3})));
+    EXPECT_FALSE(DecodeWadyDeltaFile(WithHeader(h, {1, 2, 3})));
     h.frameCount = 3;
     h.pcmSize = 1000;  // more than three bytes could decode to
-    EXPECT_FALSE(DecodeWadyDeltaFile(withHeader(h, {1, 2, 3})));
+    EXPECT_FALSE(DecodeWadyDeltaFile(WithHeader(h, {1, 2, 3})));
     h.pcmSize = 6;
     h.channels = 3;
-    EXPECT_FALSE(DecodeWadyDeltaFile(withHeader(h, {1, 2, 3})));
+    EXPECT_FALSE(DecodeWadyDeltaFile(WithHeader(h, {1, 2, 3})));
 }
 
 // A mono stream of 8 data bytes, each a step of +10, looping from byte 2
 // with the predictor 1000.
-Bytes loopingStream() {
-    WadyHeader h = monoHeader(16);
+Bytes LoopingStream() {
+    WadyHeader h = MonoHeader(16);
     h.scale = 1;
     h.dataSize = 8;
     h.frameCount = 8;
     h.segmentFrames = 4;
     h.loopStart = 2;
     h.loopPredictors = {1000, 0};
-    return withHeader(h, Bytes(8, 0x05));
+    return WithHeader(h, Bytes(8, 0x05));
 }
 
 TEST(WadyStreamTest, AStreamEndingAtASegmentBoundaryContinuesFromTheLoopStart) {
-    const Bytes file = loopingStream();
+    const Bytes file = LoopingStream();
     auto stream = OpenWadyStream(file);
     ASSERT_TRUE(stream);
     std::int32_t playOnce = 0;
@@ -331,7 +331,7 @@ TEST(WadyStreamTest, AStreamEndingAtASegmentBoundaryContinuesFromTheLoopStart) {
 }
 
 TEST(WadyStreamTest, AWrapInsideASegmentDecodesTheRestFromTheLoopStart) {
-    const Bytes file = loopingStream();
+    const Bytes file = LoopingStream();
     auto stream = OpenWadyStream(file);
     ASSERT_TRUE(stream);
     std::int32_t playOnce = 0;
@@ -342,7 +342,7 @@ TEST(WadyStreamTest, AWrapInsideASegmentDecodesTheRestFromTheLoopStart) {
 }
 
 TEST(WadyStreamTest, PlayOnceTurnsToTwoAtTheWrapAndSilencesTheStream) {
-    const Bytes file = loopingStream();
+    const Bytes file = LoopingStream();
     auto stream = OpenWadyStream(file);
     ASSERT_TRUE(stream);
     std::int32_t playOnce = 1;
@@ -358,7 +358,7 @@ TEST(WadyStreamTest, PlayOnceTurnsToTwoAtTheWrapAndSilencesTheStream) {
 }
 
 TEST(WadyStreamTest, ALoopShorterThanASegmentWrapsAsOftenAsNeeded) {
-    const Bytes file = loopingStream();
+    const Bytes file = LoopingStream();
     auto stream = OpenWadyStream(file);
     std::int32_t playOnce = 0;
     Samples many(20);
@@ -368,21 +368,21 @@ TEST(WadyStreamTest, ALoopShorterThanASegmentWrapsAsOftenAsNeeded) {
 }
 
 TEST(WadyStreamTest, DamagedStreamsDoNotOpen) {
-    Bytes file = loopingStream();
+    Bytes file = LoopingStream();
     EXPECT_FALSE(OpenWadyStream(std::span(file).first(50)));  // data cut short
-    storeU32(&file[24], 8);                                   // loop start at the data end
+    StoreU32(&file[24], 8);                                   // loop start at the data end
     EXPECT_FALSE(OpenWadyStream(file));
-    file = loopingStream();
-    storeU16(&file[6], 0);
+    file = LoopingStream();
+    StoreU16(&file[6], 0);
     EXPECT_FALSE(OpenWadyStream(file));
-    file = loopingStream();
-    storeU16(&file[6], 2);
-    storeU32(&file[24], 3);  // the loop would start inside a frame
+    file = LoopingStream();
+    StoreU16(&file[6], 2);
+    StoreU32(&file[24], 3);  // the loop would start inside a frame
     EXPECT_FALSE(OpenWadyStream(file));
 }
 
 TEST(WadyStreamTest, OutputOfPartFramesIsRefused) {
-    const Bytes file = loopingStream();
+    const Bytes file = LoopingStream();
     auto stream = OpenWadyStream(file);
     stream->channels = 2;
     std::int32_t playOnce = 0;

@@ -33,7 +33,7 @@ TEST(WaveFile, SkipsOtherChunksWithTheirPadByte) {
     // Insert a 3-byte "LIST" chunk (plus its pad byte) before the data chunk.
     const Bytes extra = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
     file.insert(file.begin() + 36, extra.begin(), extra.end());
-    storeU32(&file[4], std::uint32_t(file.size() - 8));
+    StoreU32(&file[4], std::uint32_t(file.size() - 8));
     std::string error;
     const auto wave = ReadWaveFile(file, error);
     ASSERT_TRUE(wave) << error;
@@ -54,9 +54,9 @@ TEST_P(WaveFileErrors, AreReportedWithAReason) {
     const BadWave& c = GetParam();
     Bytes file = WriteWaveFile(PcmFormat{2, 22050, 16}, Bytes(16, 1));
     if (c.wide)
-        storeU32(&file[c.offset], c.value);
+        StoreU32(&file[c.offset], c.value);
     else
-        storeU16(&file[c.offset], std::uint16_t(c.value));
+        StoreU16(&file[c.offset], std::uint16_t(c.value));
     std::string error;
     EXPECT_FALSE(ReadWaveFile(file, error));
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;

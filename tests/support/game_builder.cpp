@@ -40,7 +40,7 @@ void writeArchive(const std::string& path, ArchiveLayout layout, const std::vect
 
 }  // namespace
 
-void writeTestGame(const std::string& dir, const std::map<std::string, std::string>& scripts) {
+void WriteTestGame(const std::string& dir, const std::map<std::string, std::string>& scripts) {
     IconvTextCodec codec;
     std::vector<ArchiveEntry> members;
     std::map<std::string, std::string> all = scripts;
@@ -58,16 +58,16 @@ void writeTestGame(const std::string& dir, const std::map<std::string, std::stri
     Surface picture(80, 60);
     picture.fill(200, 120, 40);
     writeArchive(dir + "/vx_gra.vlm", ArchiveLayout::Sized,
-                 {{"BG_TEST", EncodePackedPicture(picture.view())}});
+                 {{"BG_TEST", EncodePackedPicture(picture.View())}});
 }
 
-void installPictureArchive(EngineState& state, FileSystem& files, const std::string& dir,
+void InstallPictureArchive(EngineState& state, FileSystem& files, const std::string& dir,
                            const std::vector<ArchiveEntry>& members) {
     std::string error;
     const auto bytes = WriteArchive(ArchiveLayout::Sized, members, 0, error);
     ASSERT_TRUE(bytes) << error;
     const std::string path = dir + "/vx_gra.vlm";
-    ASSERT_TRUE(files.writeFileAtomic(path, *bytes));
+    ASSERT_TRUE(files.WriteFileAtomic(path, *bytes));
     state.archives.gra[0] = ReadArchiveIndex(files, path, ArchiveLayout::Sized);
     ASSERT_TRUE(state.archives.gra[0].present());
 }

@@ -24,7 +24,7 @@ TempDir::~TempDir() {
     if (!path_.empty()) std::filesystem::remove_all(path_, ec);
 }
 
-CommandResult runCommand(const std::vector<std::string>& argv) {
+CommandResult RunCommand(const std::vector<std::string>& argv) {
     CommandResult result;
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return result;
@@ -54,14 +54,14 @@ CommandResult runCommand(const std::vector<std::string>& argv) {
     return result;
 }
 
-std::string readText(const std::string& path) {
+std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
 
-void writeText(const std::string& path, const std::string& text) {
+void WriteText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
 }

@@ -22,12 +22,12 @@ namespace vellum::test {
 struct TestPlatform {
     explicit TestPlatform(const std::string& inputScript = "") {
         std::string error;
-        auto parsed = parseInputScript(inputScript, error);
+        auto parsed = ParseInputScript(inputScript, error);
         InputScript script = parsed ? std::move(*parsed) : InputScript{};
         events = std::make_unique<ScriptedEventSource>(clock, std::move(script.events));
         messageBox = std::make_unique<ScriptedMessageBox>(clock, std::move(script.answers));
     }
-    PlatformServices services() {
+    PlatformServices Services() {
         PlatformServices s;
         s.clock = &clock;
         s.events = events.get();
@@ -42,8 +42,8 @@ struct TestPlatform {
         return s;
     }
     // An engine with every command registered, as the program entry builds it.
-    std::unique_ptr<EngineState> makeState() {
-        auto state = std::make_unique<EngineState>(services());
+    std::unique_ptr<EngineState> MakeState() {
+        auto state = std::make_unique<EngineState>(Services());
         RegisterAllCommands(*state);
         return state;
     }
@@ -62,15 +62,15 @@ struct TestPlatform {
 
 // A fresh folder under the system's temporary folder, removed afterwards.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -79,9 +79,9 @@ struct CommandResult {
     int exitCode = -1;
     std::string output;
 };
-CommandResult runCommand(const std::vector<std::string>& argv);
+CommandResult RunCommand(const std::vector<std::string>& argv);
 
-std::string readText(const std::string& path);
-void writeText(const std::string& path, const std::string& text);
+std::string ReadText(const std::string& path);
+void WriteText(const std::string& path, const std::string& text);
 
 }  // namespace vellum::test

@@ -12,7 +12,7 @@ namespace {
 using test::ScriptedFont;
 using test::ScriptedGlyphTest;
 
-std::uint8_t blueAt(const Surface& s, int x, int y) {
+std::uint8_t BlueAt(const Surface& s, int x, int y) {
     return s.row(y)[x * 3];
 }
 
@@ -25,7 +25,7 @@ TEST_F(ScriptedGlyphTest, CoverageLevelsMapOntoTheCellGreys) {
     };
     const Case cases[] = {{0, 0}, {1, 93}, {30, 180}, {55, 255}, {56, 255}, {64, 255}};
     for (const Case& c : cases) {
-        scripted.outlineFor = [&](const std::string&) { return ScriptedFont::box(1, 1, c.level, 5, 10); };
+        scripted.outlineFor = [&](const std::string&) { return ScriptedFont::Box(1, 1, c.level, 5, 10); };
         state->glyphs.cache.clear();
         PrepareGlyph(*state, "A");
         const int row = scripted.ascentPixels - 10 + 2;
@@ -34,50 +34,50 @@ TEST_F(ScriptedGlyphTest, CoverageLevelsMapOntoTheCellGreys) {
 }
 
 TEST_F(ScriptedGlyphTest, InkOutsideTheCellIsCutOff) {
-    prepare();
-    scripted.outlineFor = [](const std::string&) { return ScriptedFont::box(40, 40, 64, -4, 18); };
+    Prepare();
+    scripted.outlineFor = [](const std::string&) { return ScriptedFont::Box(40, 40, 64, -4, 18); };
     PrepareGlyph(*state, "W");  // black box 40 x 40 > 2303 bytes would be blank; this one is 1600
     EXPECT_EQ(state->glyphs.cell[0], 255);
     Surface picture = grey(0);
     DrawPreparedGlyph(state->glyphs, 790, -10, picture);  // cut on the right and at the top
-    EXPECT_GT(blueAt(picture, 799, 0), 0);
+    EXPECT_GT(BlueAt(picture, 799, 0), 0);
 }
 
 TEST_F(ScriptedGlyphTest, UnrenderableOrOversizedCharactersAreBlankAndNotCached) {
-    prepare();
+    Prepare();
     const int before = state->glyphs.cache.count();
     const std::optional<GlyphOutline> outlines[] = {std::nullopt, GlyphOutline{},
-                                                    ScriptedFont::box(48, 48, 64)};  // 2304 bytes
+                                                    ScriptedFont::Box(48, 48, 64)};  // 2304 bytes
     for (const auto& outline : outlines) {
         scripted.outlineFor = [&](const std::string&) { return outline; };
         Surface picture = grey(100);
         const Surface untouched = picture;
-        DrawGlyph(*state, sjis("漢"), 100, 100, picture);
-        EXPECT_TRUE(samePixels(picture, untouched));
+        DrawGlyph(*state, Sjis("漢"), 100, 100, picture);
+        EXPECT_TRUE(SamePixels(picture, untouched));
         EXPECT_EQ(state->glyphs.cache.count(), before);
     }
 }
 
 TEST_F(ScriptedGlyphTest, ShadowLiesOnePixelRightAndBelowTheGlyph) {
-    prepare();
-    scripted.outlineFor = [](const std::string&) { return ScriptedFont::box(4, 4, 64, 8, 16); };
+    Prepare();
+    scripted.outlineFor = [](const std::string&) { return ScriptedFont::Box(4, 4, 64, 8, 16); };
     Surface picture = grey(200);
     DrawGlyph(*state, "x", 100, 100, picture);
     // The box covers cell rows 2 ... 5 and columns 8 ... 11.
-    EXPECT_EQ(blueAt(picture, 108, 102), 254);  // white glyph, full alpha
-    EXPECT_LT(blueAt(picture, 113, 104), 200);  // shadow right of the box, shifted right by one
-    EXPECT_LT(blueAt(picture, 110, 107), 200);  // shadow below the box
-    EXPECT_EQ(blueAt(picture, 140, 100), 200);  // groups without alpha are left exactly
-    EXPECT_EQ(blueAt(picture, 100, 130), 200);
+    EXPECT_EQ(BlueAt(picture, 108, 102), 254);  // white glyph, full alpha
+    EXPECT_LT(BlueAt(picture, 113, 104), 200);  // shadow right of the box, shifted right by one
+    EXPECT_LT(BlueAt(picture, 110, 107), 200);  // shadow below the box
+    EXPECT_EQ(BlueAt(picture, 140, 100), 200);  // groups without alpha are left exactly
+    EXPECT_EQ(BlueAt(picture, 100, 130), 200);
 }
 
 TEST_F(ScriptedGlyphTest, GlyphsWithTheirTopBelow550AreNotDrawn) {
-    prepare();
+    Prepare();
     Surface picture = grey(0);
     DrawGlyph(*state, "x", 10, 551, picture);
-    EXPECT_TRUE(samePixels(picture, grey(0)));
+    EXPECT_TRUE(SamePixels(picture, grey(0)));
     DrawGlyph(*state, "x", 10, 550, picture);  // reaches past the bottom: cut there
-    EXPECT_FALSE(samePixels(picture, grey(0)));
+    EXPECT_FALSE(SamePixels(picture, grey(0)));
 }
 
 TEST_F(ScriptedGlyphTest, ColourIndicesSelectTheSpeakerColourOrTheTable) {
@@ -97,7 +97,7 @@ TEST_F(ScriptedGlyphTest, ColourIndicesSelectTheSpeakerColourOrTheTable) {
 class GlyphCacheTest : public ScriptedGlyphTest {};
 
 TEST_F(GlyphCacheTest, ExternalCharactersTakeThePictureCellsInOrder) {
-    state->definition.GAIJI = sjis("鬱薔薇");
+    state->definition.GAIJI = Sjis("鬱薔薇");
     Surface& sheet = state->glyphs.externalCharacters;
     sheet.resize(72, 24);
     for (int i = 0; i < 3; ++i)
@@ -121,21 +121,21 @@ TEST_F(GlyphCacheTest, ExternalCharactersTakeThePictureCellsInOrder) {
 }
 
 TEST_F(GlyphCacheTest, ExternalCharactersWithoutAPictureCellAreLeftToTheFont) {
-    state->definition.GAIJI = sjis("鬱薔") + "\x81";  // an odd byte at the end is ignored
+    state->definition.GAIJI = Sjis("鬱薔") + "\x81";  // an odd byte at the end is ignored
     state->glyphs.externalCharacters.resize(24, 24);
     RebuildGlyphCache(*state);
-    EXPECT_NE(state->glyphs.cache.find(CharacterCode(sjis("鬱"))), nullptr);
-    EXPECT_EQ(state->glyphs.cache.find(CharacterCode(sjis("薔"))), nullptr);
+    EXPECT_NE(state->glyphs.cache.find(CharacterCode(Sjis("鬱"))), nullptr);
+    EXPECT_EQ(state->glyphs.cache.find(CharacterCode(Sjis("薔"))), nullptr);
 }
 
 TEST_F(GlyphCacheTest, AFullCacheStillDrawsEveryCharacter) {
     scripted.outlineFor = [](const std::string& c) {
-        return ScriptedFont::box(2 + int(std::uint8_t(c.back()) % 20), 10, 64);
+        return ScriptedFont::Box(2 + int(std::uint8_t(c.back()) % 20), 10, 64);
     };
-    prepare();
+    Prepare();
     for (std::uint32_t code = 0x8890; state->glyphs.cache.count() < kGlyphCacheEntries; ++code)
         if ((code & 0xFF) >= 0x40 && (code & 0xFF) != 0x7F) PrepareGlyph(*state, CharacterOfCode(code));
-    const std::string extra = sjis("腕");
+    const std::string extra = Sjis("腕");
     ASSERT_EQ(state->glyphs.cache.find(CharacterCode(extra)), nullptr);
     Surface full = grey(0);
     DrawGlyph(*state, extra, 50, 50, full);
@@ -147,21 +147,21 @@ TEST_F(GlyphCacheTest, AFullCacheStillDrawsEveryCharacter) {
     PrepareFontAndGlyphs(*fresh);
     Surface expected = grey(0);
     DrawGlyph(*fresh, extra, 50, 50, expected);
-    EXPECT_TRUE(samePixels(full, expected));
+    EXPECT_TRUE(SamePixels(full, expected));
 }
 
 TEST_F(GlyphCacheTest, LargeGlyphsAreDrawnButNeverCached) {
-    prepare();
+    Prepare();
     const int count = state->glyphs.cache.count();
-    scripted.outlineFor = [](const std::string&) { return ScriptedFont::box(50, 50, 64, 2, 16); };
+    scripted.outlineFor = [](const std::string&) { return ScriptedFont::Box(50, 50, 64, 2, 16); };
     Surface picture = grey(0);
-    DrawLargeGlyph(*state, sjis("終"), 40, 100, 100, picture);
+    DrawLargeGlyph(*state, Sjis("終"), 40, 100, 100, picture);
     EXPECT_EQ(state->glyphs.cache.count(), count);
-    EXPECT_GT(blueAt(picture, 150, 140), 0);  // inside 56 x 64, outside 32 x 36
-    scripted.outlineFor = [](const std::string&) { return ScriptedFont::box(60, 60, 64); };  // 3600 bytes
+    EXPECT_GT(BlueAt(picture, 150, 140), 0);  // inside 56 x 64, outside 32 x 36
+    scripted.outlineFor = [](const std::string&) { return ScriptedFont::Box(60, 60, 64); };  // 3600 bytes
     Surface untouched = grey(0);
-    DrawLargeGlyph(*state, sjis("終"), 40, 100, 100, untouched);
-    EXPECT_TRUE(samePixels(untouched, grey(0)));
+    DrawLargeGlyph(*state, Sjis("終"), 40, 100, 100, untouched);
+    EXPECT_TRUE(SamePixels(untouched, grey(0)));
 }
 
 }  // namespace

@@ -17,17 +17,17 @@ namespace vellum::test {
 // places, and a count of the characters it was asked for.
 class ScriptedFont : public FontRasterizer {
   public:
-    bool selectFace(std::string_view, bool) override { return true; }
-    int ascent(int) override { return ascentPixels; }
-    using FontRasterizer::render;
-    std::optional<GlyphOutline> render(std::string_view utf8Character, int, GlyphWeight weight) override {
+    bool SelectFace(std::string_view, bool) override { return true; }
+    int Ascent(int) override { return ascentPixels; }
+    using FontRasterizer::Render;
+    std::optional<GlyphOutline> Render(std::string_view utf8Character, int, GlyphWeight weight) override {
         ++renderCount;
         weights.push_back(weight);
         if (outlineFor) return outlineFor(std::string(utf8Character));
-        return dot(10);
+        return Dot(10);
     }
     // A black box of `width` x `height` filled with `level`, top `originY` above the baseline.
-    static GlyphOutline box(int width, int height, int level, int originX = 0, int originY = 16) {
+    static GlyphOutline Box(int width, int height, int level, int originX = 0, int originY = 16) {
         GlyphOutline o;
         o.blackBoxWidth = width;
         o.blackBoxHeight = height;
@@ -41,7 +41,7 @@ class ScriptedFont : public FontRasterizer {
                 o.coverage[std::size_t(j * o.rowStride + k)] = std::uint8_t(level);
         return o;
     }
-    static GlyphOutline dot(int originY) { return box(1, 1, 64, 0, originY); }
+    static GlyphOutline Dot(int originY) { return Box(1, 1, 64, 0, originY); }
 
     int ascentPixels = 16;
     int renderCount = 0;
@@ -54,7 +54,7 @@ class ScriptedFont : public FontRasterizer {
 class GlyphTest : public ::testing::Test {
   protected:
     explicit GlyphTest(bool realFont = true) : realFont_(realFont) {
-        services_ = platform.services();
+        services_ = platform.Services();
         if (!realFont_) services_.fonts = &scripted;
         state = std::make_unique<EngineState>(services_);
         GameDefinition& d = state->definition;
@@ -73,20 +73,20 @@ class GlyphTest : public ::testing::Test {
         d.TX2_PITCH_Y = 32;
         d.MOJI_MAX2_X = 50;
         d.MOJI_MAX2_Y = 16;
-        state->settings.FontName = sjis("ＭＳ ゴシック");
+        state->settings.FontName = Sjis("ＭＳ ゴシック");
         state->settings.FONTSIZE = 16;
         state->vars.S(37) = 0xFFFFFF;
     }
-    void prepare() { PrepareFontAndGlyphs(*state); }
-    std::string sjis(const std::string& utf8) { return platform.codec.fromUtf8(utf8).value_or(""); }
+    void Prepare() { PrepareFontAndGlyphs(*state); }
+    std::string Sjis(const std::string& utf8) { return platform.codec.FromUtf8(utf8).value_or(""); }
     Surface grey(std::uint8_t level) {
         Surface s(kStageWidth, kStageHeight);
         s.fill(level, level, level);
         return s;
     }
-    static bool samePixels(const Surface& a, const Surface& b) {
+    static bool SamePixels(const Surface& a, const Surface& b) {
         return a.width() == b.width() && a.height() == b.height() &&
-               std::equal(a.data(), a.data() + a.byteSize(), b.data());
+               std::equal(a.data(), a.data() + a.ByteSize(), b.data());
     }
 
     TestPlatform platform;

@@ -17,7 +17,7 @@ using test::GlyphTest;
 using test::ScriptedGlyphTest;
 
 // A backdrop with some structure, so that a glyph drawn twice would show.
-void paintBackdrop(Surface& s) {
+void PaintBackdrop(Surface& s) {
     for (int y = 0; y < s.height(); ++y)
         for (int x = 0; x < s.width(); ++x) {
             std::uint8_t* p = s.row(y) + x * 3;
@@ -28,7 +28,7 @@ void paintBackdrop(Surface& s) {
 }
 
 // Whether any pixel of the rectangle differs between the two pictures.
-bool changedIn(const Surface& a, const Surface& b, int x0, int y0, int w, int h) {
+bool ChangedIn(const Surface& a, const Surface& b, int x0, int y0, int w, int h) {
     for (int y = std::max(0, y0); y < std::min(a.height(), y0 + h); ++y)
         for (int x = std::max(0, x0); x < std::min(a.width(), x0 + w); ++x)
             for (int ch = 0; ch < 3; ++ch)
@@ -39,15 +39,15 @@ bool changedIn(const Surface& a, const Surface& b, int x0, int y0, int w, int h)
 class PageDrawingTest : public GlyphTest {
   protected:
     void SetUp() override {
-        prepare();
+        Prepare();
         // The window is already open: typing must not open (and draw) it.
         SetTextWindowShownFlag(*state, true);
-        paintBackdrop(backdrop);
+        PaintBackdrop(backdrop);
         state->surfaces.BackBuffer = backdrop;
     }
     // Types UTF-8 text through Put character; "\n" ends the line.
     void type(const std::string& utf8) {
-        const std::string bytes = sjis(utf8);
+        const std::string bytes = Sjis(utf8);
         for (std::size_t i = 0; i < bytes.size();) {
             if (bytes[i] == '\n') {
                 EndTextLine(*state);
@@ -75,10 +75,10 @@ TEST_F(PageDrawingTest, ARedrawShowsThePageAsItWasTyped) {
     colour(0);
     type("。ABC 123");
     const Surface typed = back();
-    ASSERT_FALSE(samePixels(typed, backdrop));
+    ASSERT_FALSE(SamePixels(typed, backdrop));
     back() = backdrop;
     RedrawPageText(*state, false);
-    EXPECT_TRUE(samePixels(back(), typed));
+    EXPECT_TRUE(SamePixels(back(), typed));
 }
 
 TEST_F(PageDrawingTest, ARedrawKeepsTheColourOfTheTextStillToCome) {
@@ -103,7 +103,7 @@ TEST_F(PageDrawingTest, AClearedPageRedrawsNothing) {
     ClearPage(*state);
     back() = backdrop;
     RedrawPageText(*state, true);
-    EXPECT_TRUE(samePixels(back(), backdrop));
+    EXPECT_TRUE(SamePixels(back(), backdrop));
 }
 
 TEST_F(PageDrawingTest, PuttingACharacterDrawsItInItsCellAndShowsIt) {
@@ -112,13 +112,13 @@ TEST_F(PageDrawingTest, PuttingACharacterDrawsItInItsCellAndShowsIt) {
     const CellOrigin origin = TextCellOrigin(*state, 2, 1);  // indented, below the name row
     EXPECT_EQ(origin.x, 0 + 20 + 2 * 13);
     EXPECT_EQ(origin.y, 400 + 20 + 30);
-    EXPECT_TRUE(changedIn(back(), backdrop, origin.x, origin.y, 33, 37));
+    EXPECT_TRUE(ChangedIn(back(), backdrop, origin.x, origin.y, 33, 37));
     Surface outside = back();
     for (int y = origin.y; y < origin.y + 37; ++y)
         std::copy_n(backdrop.row(y) + origin.x * 3, 33 * 3, outside.row(y) + origin.x * 3);
-    EXPECT_TRUE(samePixels(outside, backdrop));  // nothing beyond the cell and its shadow
+    EXPECT_TRUE(SamePixels(outside, backdrop));  // nothing beyond the cell and its shadow
     EXPECT_EQ(platform.display.presentCount, presents + 1);
-    const PixelView shown = platform.display.lastFrame();
+    const PixelView shown = platform.display.LastFrame();
     EXPECT_EQ(shown.pixels[std::size_t((origin.y + 10) * shown.stride + (origin.x + 10) * 3)],
               back().row(origin.y + 10)[(origin.x + 10) * 3]);
 }
@@ -155,16 +155,16 @@ TEST_F(PageDrawingTest, TextPastThePageIsNeitherStoredNorDrawn) {
     const Surface drawn = back();
     back() = backdrop;
     RedrawPageText(*state, false);
-    EXPECT_TRUE(samePixels(back(), drawn));
+    EXPECT_TRUE(SamePixels(back(), drawn));
 }
 
 TEST_F(PageDrawingTest, RubyIsDrawnAboveTheTextWithoutMovingTheCursor) {
     type("「");
     const int column = state->page.column;
-    PutRuby(*state, sjis("かんじ"));
+    PutRuby(*state, Sjis("かんじ"));
     EXPECT_EQ(state->page.column, column);
     const CellOrigin o = TextCellOrigin(*state, column, 1);
-    EXPECT_TRUE(changedIn(back(), backdrop, o.x, o.y - 7, 40, 10));
+    EXPECT_TRUE(ChangedIn(back(), backdrop, o.x, o.y - 7, 40, 10));
 }
 
 // Typing shows only the typed cell (and ruby only its own strip): whatever
@@ -174,16 +174,16 @@ TEST_F(PageDrawingTest, TypingShowsOnlyTheNewCellsOnTheWindow) {
     onWindow.row(5)[5 * 3] = 250;
     state->stage.windowPicture = onWindow;
     type("「あ");
-    PutRuby(*state, sjis("かな"));
-    const PixelView frame = platform.display.lastFrame();
+    PutRuby(*state, Sjis("かな"));
+    const PixelView frame = platform.display.LastFrame();
     ASSERT_EQ(frame.width, kStageWidth);
     EXPECT_EQ(frame.pixels[5 * std::size_t(frame.stride) + 5 * 3], 250) << "the window's own drawing stays";
     const CellOrigin second = TextCellOrigin(*state, 2, 1);
     Surface shown(kStageWidth, kStageHeight);
     for (int y = 0; y < kStageHeight; ++y)
         std::copy_n(frame.pixels + std::size_t(y) * std::size_t(frame.stride), kStageWidth * 3, shown.row(y));
-    EXPECT_TRUE(changedIn(shown, onWindow, second.x, second.y, 32, 36)) << "the character is shown";
-    EXPECT_TRUE(changedIn(shown, onWindow, second.x, second.y - 7, 40, 10)) << "the ruby is shown";
+    EXPECT_TRUE(ChangedIn(shown, onWindow, second.x, second.y, 32, 36)) << "the character is shown";
+    EXPECT_TRUE(ChangedIn(shown, onWindow, second.x, second.y - 7, 40, 10)) << "the ruby is shown";
 }
 
 // A page of ordinary text: every character leaves ink, none overlaps its
@@ -199,7 +199,7 @@ TEST_F(PageDrawingTest, APageOfJapaneseTextIsLegible) {
         "何でも薄暗いじめじめした所でニャーニャー泣いていた事だけは記憶している。Vellum 1.0");
     for (int c = 2; c < 54; c += 2) {
         const CellOrigin o = TextCellOrigin(*state, c, 3);  // the second line, full
-        EXPECT_TRUE(changedIn(
+        EXPECT_TRUE(ChangedIn(
             back(),
             [&] {
                 Surface plain(kStageWidth, kStageHeight);
@@ -209,26 +209,26 @@ TEST_F(PageDrawingTest, APageOfJapaneseTextIsLegible) {
             o.x, o.y, 24, 30))
             << c;
     }
-    if (const char* path = std::getenv("VELLUM_GLYPH_SCREENSHOT")) writePng(path, back().view());
+    if (const char* path = std::getenv("VELLUM_GLYPH_SCREENSHOT")) WritePng(path, back().View());
 }
 
 class DrawStringTest : public ScriptedGlyphTest {
   protected:
-    void SetUp() override { prepare(); }
+    void SetUp() override { Prepare(); }
     // The scripted font puts one dot at cell (row 8, column 0).
-    bool dotAt(const Surface& s, int x, int y) { return s.row(y + 8)[x * 3] > 0; }
+    bool DotAt(const Surface& s, int x, int y) { return s.row(y + 8)[x * 3] > 0; }
 };
 
 TEST_F(DrawStringTest, RubyIsRenderedRegularWhateverTheTextWeight) {
     state->settings.FONTBold = 1;
     SetTextWindowShownFlag(*state, true);
     scripted.weights.clear();
-    PutRuby(*state, sjis("かな"));
+    PutRuby(*state, Sjis("かな"));
     EXPECT_EQ(scripted.weights, (std::vector<GlyphWeight>{GlyphWeight::Regular, GlyphWeight::Regular}));
 }
 
 TEST_F(DrawStringTest, TheThreeVariantsPlaceCharactersByBytePosition) {
-    const std::string text = "A" + sjis("あ") + "B";  // 4 bytes: positions 1, 2, 4
+    const std::string text = "A" + Sjis("あ") + "B";  // 4 bytes: positions 1, 2, 4
     struct Case {
         int variant;
         int x[3];
@@ -243,7 +243,7 @@ TEST_F(DrawStringTest, TheThreeVariantsPlaceCharactersByBytePosition) {
         if (c.variant == 0) DrawStringLeft(*state, text, 100, 50, 7, target);
         if (c.variant == 1) DrawStringCentred(*state, text, 100, 50, 7, target);
         if (c.variant == 2) DrawStringCentredPitch(*state, text, 100, 50, 7, 20, target);
-        for (int x : c.x) EXPECT_TRUE(dotAt(target, x, 50)) << c.variant << " at " << x;
+        for (int x : c.x) EXPECT_TRUE(DotAt(target, x, 50)) << c.variant << " at " << x;
         EXPECT_EQ(state->glyphs.fillColour, TextColourOfIndex(*state, 7));
     }
 }
@@ -251,10 +251,10 @@ TEST_F(DrawStringTest, TheThreeVariantsPlaceCharactersByBytePosition) {
 TEST_F(DrawStringTest, AZeroByteEndsTheStringAndALoneLeadByteIsOneCharacter) {
     Surface target = grey(0);
     DrawStringLeft(*state, std::string("A\0B", 3), 100, 50, 7, target);
-    EXPECT_TRUE(dotAt(target, 113, 50));
-    EXPECT_FALSE(dotAt(target, 139, 50));
+    EXPECT_TRUE(DotAt(target, 113, 50));
+    EXPECT_FALSE(DotAt(target, 139, 50));
     DrawStringLeft(*state, "C\x82", 300, 50, 7, target);  // cut-off two-byte character: no crash
-    EXPECT_TRUE(dotAt(target, 313, 50));
+    EXPECT_TRUE(DotAt(target, 313, 50));
 }
 
 }  // namespace

@@ -16,15 +16,15 @@ class TextFlowTest : public test::ScriptFixture {
     // hidden window would clear the page.
     TextFlowTest() { SetTextWindowShownFlag(*state, true); }
     void put(const std::string& utf8Text) {
-        const std::string bytes = sjis(utf8Text);
+        const std::string bytes = Sjis(utf8Text);
         for (std::size_t i = 0; i < bytes.size();) {
-            const std::size_t width = isLead(std::uint8_t(bytes[i])) ? 2 : 1;
+            const std::size_t width = IsLead(std::uint8_t(bytes[i])) ? 2 : 1;
             PutCharacter(*state, std::string_view(bytes).substr(i, width));
             i += width;
         }
     }
-    static bool isLead(std::uint8_t b) { return b < 0x20 || b > 0x7E; }
-    int wrap() { return DefinitionWrapColumn(state->definition, false); }
+    static bool IsLead(std::uint8_t b) { return b < 0x20 || b > 0x7E; }
+    int Wrap() { return DefinitionWrapColumn(state->definition, false); }
 };
 
 TEST_F(TextFlowTest, LinesOpeningWithABracketStartFlush) {
@@ -39,17 +39,17 @@ TEST_F(TextFlowTest, LinesOpeningWithABracketStartFlush) {
 
 TEST_F(TextFlowTest, HangingPunctuationMayStandPastTheWrapColumn) {
     state->page.row = 1;
-    state->page.column = wrap();
+    state->page.column = Wrap();
     put("。");
     EXPECT_EQ(state->page.row, 1);
-    EXPECT_NE(state->page.text[1][std::size_t(wrap())], 0);
+    EXPECT_NE(state->page.text[1][std::size_t(Wrap())], 0);
 
-    state->page.column = wrap() + 2;
+    state->page.column = Wrap() + 2;
     put("。");
     EXPECT_EQ(state->page.row, 2);
     EXPECT_EQ(state->page.column, 4);
 
-    state->page.column = wrap();
+    state->page.column = Wrap();
     put("漢");
     EXPECT_EQ(state->page.row, 3);
     EXPECT_EQ(state->vars.S(38), 1);  // wrapped
@@ -57,7 +57,7 @@ TEST_F(TextFlowTest, HangingPunctuationMayStandPastTheWrapColumn) {
 
 TEST_F(TextFlowTest, AWrappedLineSwallowsALeadingFullWidthSpace) {
     state->page.row = 1;
-    state->page.column = wrap() + 2;  // past the room for hanging characters
+    state->page.column = Wrap() + 2;  // past the room for hanging characters
     put("　字");
     EXPECT_EQ(row(2), "字");
     EXPECT_EQ(state->page.text[2][2], 0x8E);
@@ -68,8 +68,8 @@ TEST_F(TextFlowTest, WrappingClosesTheBacklogLine) {
     run().CharDelay = 0;
     start({std::string(60, 'a')});
     step();
-    ASSERT_EQ(backlog().size(), 2u);
-    EXPECT_EQ(backlog()[0].size(), std::size_t(wrap() - 2 + 1));  // the character that wraps ends the first
+    ASSERT_EQ(Backlog().size(), 2u);
+    EXPECT_EQ(Backlog()[0].size(), std::size_t(Wrap() - 2 + 1));  // the character that wraps ends the first
 }
 
 TEST_F(TextFlowTest, WideSpacingIsIgnoredInTheFullScreenLayout) {
@@ -109,14 +109,14 @@ TEST_F(TextFlowTest, BacklogKeepsTheLast200LinesOf69Bytes) {
     EXPECT_EQ(state->backlog.closedCount, 200);
     EXPECT_EQ(BacklogLine(*state, 0), "5");
     EXPECT_EQ(BacklogLine(*state, 199), "204");
-    AppendBacklogText(*state, std::string(68, 'x') + sjis("あ"));
+    AppendBacklogText(*state, std::string(68, 'x') + Sjis("あ"));
     CloseBacklogLine(*state);
     EXPECT_EQ(BacklogLine(*state, 199), std::string(68, 'x'));  // the character would not fit whole
 }
 
 TEST_F(TextFlowTest, StateDumpShowsThePageAndTheBacklog) {
     run().CharDelay = 0;
-    setString(0, "太郎");
+    SetString(0, "太郎");
     start({">＄０", "こんにちは", "@call x"});
     step(2);
     const std::string dump = BuildStateDump(*state);

@@ -26,13 +26,13 @@ using test::WindowArt;
 
 struct Rect {
     int x, y, w, h;
-    bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+    bool Contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
 };
 
 class WindowScreenshotTest : public test::WindowFixture {
   protected:
-    void typeLine(const std::string& utf8) {
-        const std::string text = platform.codec.fromUtf8(utf8).value_or("");
+    void TypeLine(const std::string& utf8) {
+        const std::string text = platform.codec.FromUtf8(utf8).value_or("");
         for (std::size_t i = 0; i < text.size();) {
             const std::size_t width = std::uint8_t(text[i]) >= 0x80 ? 2 : 1;
             PutCharacter(*state, std::string_view(text).substr(i, width));
@@ -41,38 +41,38 @@ class WindowScreenshotTest : public test::WindowFixture {
         EndTextLine(*state);
     }
     // What a name line and two lines of text do, then a click wait with its icon.
-    void playPage(bool withSpeaker) {
-        state->settings.FontName = platform.codec.fromUtf8("ＭＳ ゴシック").value_or("");
+    void PlayPage(bool withSpeaker) {
+        state->settings.FontName = platform.codec.FromUtf8("ＭＳ ゴシック").value_or("");
         state->settings.FONTSIZE = 16;
         PrepareFontAndGlyphs(*state);
         ClearPage(*state);
         ShowPage(*state);
         if (withSpeaker) {
-            const std::string name = platform.codec.fromUtf8("春香").value_or("");
+            const std::string name = platform.codec.FromUtf8("春香").value_or("");
             WriteSpeakerRow(*state, name);
             DrawNamePlate(*state, name);
         }
-        typeLine("「ねえ、今日の放課後は空いてる？");
-        typeLine("　駅前に新しい喫茶店ができたんだって。」");
+        TypeLine("「ねえ、今日の放課後は空いてる？");
+        TypeLine("　駅前に新しい喫茶店ができたんだって。」");
         state->run.WaitKind = kWaitClickNewPage;
         for (int tick = 0; tick < 3; ++tick) AnimateClickWaitIcon(*state);
     }
     void save(const std::string& name) {
         const auto path = std::filesystem::temp_directory_path() / name;
-        EXPECT_TRUE(writePng(path.string(), screen()));
+        EXPECT_TRUE(WritePng(path.string(), screen()));
     }
     // Rows of cells the glyphs may draw on (each glyph 32 x 36, its shadow one further).
-    static Rect textBand(int originX, int originY, int pitchY, int firstRow, int rows) {
+    static Rect TextBand(int originX, int originY, int pitchY, int firstRow, int rows) {
         return {originX, originY + firstRow * pitchY, kStageWidth - originX, (rows - 1) * pitchY + 38};
     }
     // Compares the screen with `expected` outside the text areas.
-    void expectScreenOutside(const Surface& expected, const std::vector<Rect>& textAreas) {
+    void ExpectScreenOutside(const Surface& expected, const std::vector<Rect>& textAreas) {
         int differing = 0;
         const PixelView shown = screen();
         for (int y = 0; y < kStageHeight; ++y)
             for (int x = 0; x < kStageWidth; ++x) {
                 if (std::any_of(textAreas.begin(), textAreas.end(),
-                                [&](const Rect& r) { return r.contains(x, y); }))
+                                [&](const Rect& r) { return r.Contains(x, y); }))
                     continue;
                 if (!std::equal(pixel(shown, x, y), pixel(shown, x, y) + 3, pixel(expected, x, y)))
                     ++differing;
@@ -81,7 +81,7 @@ class WindowScreenshotTest : public test::WindowFixture {
     }
     // Pixels of the rectangle where the screen differs from `expected`: the
     // ink of the text drawn there, whatever the font.
-    int inkIn(const Surface& expected, const Rect& r) {
+    int InkIn(const Surface& expected, const Rect& r) {
         const PixelView shown = screen();
         int ink = 0;
         for (int y = r.y; y < r.y + r.h; ++y)
@@ -89,73 +89,73 @@ class WindowScreenshotTest : public test::WindowFixture {
                 if (!std::equal(pixel(shown, x, y), pixel(shown, x, y) + 3, pixel(expected, x, y))) ++ink;
         return ink;
     }
-    static void blendOver(Surface& picture, int ox, int oy, const Surface& stacked) {
+    static void BlendOver(Surface& picture, int ox, int oy, const Surface& stacked) {
         const int h = stacked.height() / 2;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < stacked.width(); ++x)
                 for (int k = 0; k < 3; ++k) {
                     std::uint8_t& b = picture.row(oy + y)[(ox + x) * 3 + k];
-                    b = test::windowByte(b, stacked.row(y)[x * 3 + k], stacked.row(h + y)[x * 3 + k]);
+                    b = test::WindowByte(b, stacked.row(y)[x * 3 + k], stacked.row(h + y)[x * 3 + k]);
                 }
     }
     // The click-wait icon's frame after three ticks: (3 >> 1) mod 4 = 1.
-    static void drawIcon(Surface& picture, int ox, int oy) {
+    static void DrawIcon(Surface& picture, int ox, int oy) {
         Surface frame(WindowArt::kIconSize, WindowArt::kIconSize * 2);
-        const Surface icon = WindowArt::clickIcon();
+        const Surface icon = WindowArt::ClickIcon();
         CutRectangle(icon, WindowArt::kIconSize, 0, WindowArt::kIconSize, WindowArt::kIconSize * 2, frame);
-        blendOver(picture, ox, oy, frame);
+        BlendOver(picture, ox, oy, frame);
     }
 };
 
 TEST_F(WindowScreenshotTest, NormalLayoutWithASeparatePlate) {
     state->definition.NP_TYPE = 1;
     state->definition.NP_OFS_Y = -44;
-    installWindowArt();
-    playPage(true);
+    InstallWindowArt();
+    PlayPage(true);
     save("vellum_window_normal.png");
 
     Surface expected = state->surfaces.Stage;
-    blendOver(expected, 48, 424, WindowArt::frame());
-    blendOver(expected, 48 + 16, 424 - 44, WindowArt::plate());
-    drawIcon(expected, 48 + 660, 424 + 120);
+    BlendOver(expected, 48, 424, WindowArt::frame());
+    BlendOver(expected, 48 + 16, 424 - 44, WindowArt::Plate());
+    DrawIcon(expected, 48 + 660, 424 + 120);
     const Rect name{48 + 16 + 32, 424 - 44 + 6, WindowArt::kPlateWidth - 32, WindowArt::kPlateHeight - 6};
-    expectScreenOutside(expected, {name, textBand(48 + 24, 424 + 20, 30, 1, 2)});
-    EXPECT_GT(inkIn(expected, name), 100) << "the speaker's name";
-    EXPECT_GT(inkIn(expected, textBand(48 + 24, 424 + 20, 30, 1, 1)), 1000) << "the first line";
-    EXPECT_GT(inkIn(expected, textBand(48 + 24, 424 + 20, 30, 2, 1)), 1000) << "the second line";
+    ExpectScreenOutside(expected, {name, TextBand(48 + 24, 424 + 20, 30, 1, 2)});
+    EXPECT_GT(InkIn(expected, name), 100) << "the speaker's name";
+    EXPECT_GT(InkIn(expected, TextBand(48 + 24, 424 + 20, 30, 1, 1)), 1000) << "the first line";
+    EXPECT_GT(InkIn(expected, TextBand(48 + 24, 424 + 20, 30, 2, 1)), 1000) << "the second line";
 }
 
 TEST_F(WindowScreenshotTest, NormalLayoutWithThePlateInsideTheWindow) {
-    installWindowArt();
-    playPage(true);
+    InstallWindowArt();
+    PlayPage(true);
     save("vellum_window_inside.png");
 
     Surface expected = state->surfaces.Stage;
-    blendOver(expected, 48, 424, WindowArt::frame());
-    drawIcon(expected, 48 + 660, 424 + 120);
+    BlendOver(expected, 48, 424, WindowArt::frame());
+    DrawIcon(expected, 48 + 660, 424 + 120);
     const Rect name{48 + 16 + 4, 424 + 8 + 6, WindowArt::kPlateWidth - 4, WindowArt::kPlateHeight - 6};
-    expectScreenOutside(expected, {name, textBand(48 + 24, 424 + 20, 30, 1, 2)});
-    EXPECT_GT(inkIn(expected, name), 100) << "the speaker's name";
-    EXPECT_GT(inkIn(expected, textBand(48 + 24, 424 + 20, 30, 1, 2)), 2000) << "the two lines";
+    ExpectScreenOutside(expected, {name, TextBand(48 + 24, 424 + 20, 30, 1, 2)});
+    EXPECT_GT(InkIn(expected, name), 100) << "the speaker's name";
+    EXPECT_GT(InkIn(expected, TextBand(48 + 24, 424 + 20, 30, 1, 2)), 2000) << "the two lines";
 }
 
 TEST_F(WindowScreenshotTest, FullScreenLayout) {
-    installWindowArt();
+    InstallWindowArt();
     state->vars.S(160) = 1;
     RebuildBackBuffer(*state);
     state->run.SkipMode = 1;  // the backdrop appears without its slide-in
     ShowPage(*state);
     state->run.SkipMode = 0;
-    playPage(false);
+    PlayPage(false);
     save("vellum_window_full.png");
 
     // The stage dimmed by TXBG_A2 = 128; the icon waits at the cursor, row 2.
     Surface expected;
     DimSurface(state->surfaces.Stage, 255 - 128, expected);
-    drawIcon(expected, 40, 40 + 2 * 32);
-    expectScreenOutside(expected, {textBand(40, 40, 32, 0, 2)});
-    EXPECT_GT(inkIn(expected, textBand(40, 40, 32, 0, 1)), 1000) << "the first line";
-    EXPECT_GT(inkIn(expected, textBand(40, 40, 32, 1, 1)), 1000) << "the second line";
+    DrawIcon(expected, 40, 40 + 2 * 32);
+    ExpectScreenOutside(expected, {TextBand(40, 40, 32, 0, 2)});
+    EXPECT_GT(InkIn(expected, TextBand(40, 40, 32, 0, 1)), 1000) << "the first line";
+    EXPECT_GT(InkIn(expected, TextBand(40, 40, 32, 1, 1)), 1000) << "the second line";
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/text_commands.h"
 #include "core/state_dump.h"
 #include "graphics/presentation.h"
 #include "graphics/window_picture.h"
-#include "commands/text_commands.h"
 #include "text/name_plate.h"
 #include "text/text_flow.h"
 #include "text/text_window_commands.h"
@@ -16,14 +16,14 @@ namespace vellum {
 namespace {
 
 using test::pixel;
-using test::samePixels;
+using test::SamePixels;
 using test::WindowArt;
 
 // ---- The window picture -------------------------------------------------------
 
 TEST(WindowPicture, TintFollowsThePlayerOnlyInTheBody) {
     const Surface file = WindowArt::frame();
-    const Surface mask = WindowArt::bodyMask();
+    const Surface mask = WindowArt::BodyMask();
     const WindowTint game{30, 60, 120, 170};
     const struct {
         const char* what;
@@ -63,14 +63,14 @@ TEST(WindowPicture, TintFollowsThePlayerOnlyInTheBody) {
 TEST(WindowPicture, MissingOrOddPicturesDoNotFail) {
     const WindowTint game{1, 2, 3, 4}, player{200, 100, 50, 25};
     Surface out(3, 3);
-    BuildWindowPicture(Surface(), WindowArt::bodyMask(), game, player, out);
+    BuildWindowPicture(Surface(), WindowArt::BodyMask(), game, player, out);
     EXPECT_TRUE(out.empty());
     const Surface file = WindowArt::frame();
     BuildWindowPicture(file, Surface(), game, player, out);
-    EXPECT_TRUE(samePixels(out, file));
+    EXPECT_TRUE(SamePixels(out, file));
     BuildWindowPicture(file, Surface(5, 1), game, player, out);  // a mask far too small
     EXPECT_EQ(out.width(), file.width());
-    BuildWindowPicture(Surface(7, 1), WindowArt::bodyMask(), game, player, out);  // a one-row frame
+    BuildWindowPicture(Surface(7, 1), WindowArt::BodyMask(), game, player, out);  // a one-row frame
     EXPECT_EQ(out.height(), 1);
 }
 
@@ -97,16 +97,16 @@ TEST(WindowPicture, CutAndPutClipToBothPictures) {
 class TextWindowTest : public test::WindowFixture {};
 
 TEST_F(TextWindowTest, LoadingStopsThePlateListAtTheFirstGap) {
-    installWindowArt({{"NP01", test::encoded(Surface(4, 4))},
-                      {"NP02", test::encoded(Surface(4, 4))},
-                      {"NP04", test::encoded(Surface(4, 4))}});
+    InstallWindowArt({{"NP01", test::Encoded(Surface(4, 4))},
+                      {"NP02", test::Encoded(Surface(4, 4))},
+                      {"NP04", test::Encoded(Surface(4, 4))}});
     EXPECT_EQ(state->textWindow.speakerPlates.size(), 2u);
     EXPECT_EQ(state->textWindow.frame.height(), 2 * WindowArt::kHeight);
     EXPECT_EQ(state->textWindow.clickIcon.width(), WindowArt::kIconSize * WindowArt::kIconFrames);
 }
 
 TEST_F(TextWindowTest, ComposedWindowIsTheStageBlendedTowardTheFrame) {
-    installWindowArt();
+    InstallWindowArt();
     RebuildBackBuffer(*state);
     const Surface& composed = state->textWindow.composed;
     ASSERT_EQ(composed.width(), WindowArt::kWidth);
@@ -117,16 +117,16 @@ TEST_F(TextWindowTest, ComposedWindowIsTheStageBlendedTowardTheFrame) {
             const int stage = pixel(state->surfaces.Stage, 48 + x, 424 + y)[k];
             const int colour = pixel(frame, x, y)[k];
             const int alpha = pixel(frame, x, WindowArt::kHeight + y)[k];
-            EXPECT_EQ(pixel(composed, x, y)[k], test::windowByte(stage, colour, alpha)) << x << "," << y;
+            EXPECT_EQ(pixel(composed, x, y)[k], test::WindowByte(stage, colour, alpha)) << x << "," << y;
         }
     }
     // Hidden: BackBuffer stays the stage.
-    EXPECT_TRUE(samePixels(state->surfaces.BackBuffer, state->surfaces.Stage));
+    EXPECT_TRUE(SamePixels(state->surfaces.BackBuffer, state->surfaces.Stage));
     EXPECT_TRUE(state->textWindow.composedValid);
 }
 
 TEST_F(TextWindowTest, OpenFadesInAndLeavesTheWindowOverTheStage) {
-    installWindowArt();
+    InstallWindowArt();
     const auto before = platform.clock.nowMs();
     CommandWinOpen(*state, "");
     EXPECT_TRUE(TextWindowShown(*state));
@@ -134,10 +134,10 @@ TEST_F(TextWindowTest, OpenFadesInAndLeavesTheWindowOverTheStage) {
     EXPECT_EQ(platform.clock.nowMs() - before, 320u);
     EXPECT_GE(platform.display.presentCount, 32);
     const Surface& back = state->surfaces.BackBuffer;
-    EXPECT_TRUE(samePixels(screen(), back));
+    EXPECT_TRUE(SamePixels(screen(), back));
     Surface window;
     CutRectangle(back, 48, 424, WindowArt::kWidth, WindowArt::kHeight, window);
-    EXPECT_TRUE(samePixels(window, state->textWindow.composed));
+    EXPECT_TRUE(SamePixels(window, state->textWindow.composed));
     EXPECT_TRUE(std::equal(back.row(423), back.row(424), state->surfaces.Stage.row(423)));
     EXPECT_TRUE(state->page.dirty);
     EXPECT_FALSE(state->run.Busy);
@@ -150,7 +150,7 @@ TEST_F(TextWindowTest, OpenFadesInAndLeavesTheWindowOverTheStage) {
 }
 
 TEST_F(TextWindowTest, FadeStepsBlendTheTwoPictures) {
-    installWindowArt();
+    InstallWindowArt();
     // Record the picture shown after the first step: t = 8 at a point in the window.
     struct Recorder : HeadlessDisplay {
         std::vector<std::uint8_t> samples;
@@ -159,7 +159,7 @@ TEST_F(TextWindowTest, FadeStepsBlendTheTwoPictures) {
             samples.push_back(frame.pixels[std::size_t(500) * std::size_t(frame.stride) + 300 * 3]);
         }
     } recorder;
-    PlatformServices services = platform.services();
+    PlatformServices services = platform.Services();
     services.display = &recorder;
     EngineState other(services);
     other.definition = state->definition;
@@ -178,7 +178,7 @@ TEST_F(TextWindowTest, FadeStepsBlendTheTwoPictures) {
 }
 
 TEST_F(TextWindowTest, SkipOpensAndClosesWithoutAFade) {
-    installWindowArt();
+    InstallWindowArt();
     state->run.SkipMode = 1;
     const auto before = platform.clock.nowMs();
     OpenTextWindow(*state);
@@ -190,8 +190,8 @@ TEST_F(TextWindowTest, SkipOpensAndClosesWithoutAFade) {
 
 TEST(TextWindowFade, AClickEndsTheFadeWithTheFinalPicture) {
     test::TestPlatform platform("40 click 400 300\n");
-    auto state = platform.makeState();
-    WindowArt::paintStage(state->surfaces.Stage);
+    auto state = platform.MakeState();
+    WindowArt::PaintStage(state->surfaces.Stage);
     state->definition.TXW_SIZE_X = 704;
     state->definition.TXW_SIZE_Y = 160;
     state->textWindow.frame = WindowArt::frame();
@@ -200,11 +200,11 @@ TEST(TextWindowFade, AClickEndsTheFadeWithTheFinalPicture) {
     EXPECT_LT(platform.clock.nowMs(), 100u);
     EXPECT_TRUE(TextWindowShown(*state));
     EXPECT_EQ(state->run.EffectInterrupt, kInterruptNone);
-    EXPECT_TRUE(samePixels(platform.display.lastFrame(), state->surfaces.BackBuffer));
+    EXPECT_TRUE(SamePixels(platform.display.LastFrame(), state->surfaces.BackBuffer));
 }
 
 TEST_F(TextWindowTest, CloseFadesToTheStageAndResetsTheCursor) {
-    installWindowArt();
+    InstallWindowArt();
     OpenTextWindow(*state);
     state->page.column = 12;
     state->page.row = 3;
@@ -213,8 +213,8 @@ TEST_F(TextWindowTest, CloseFadesToTheStageAndResetsTheCursor) {
     state->page.dirty = false;
     CommandWinClose(*state, "");
     EXPECT_FALSE(TextWindowShown(*state));
-    EXPECT_TRUE(samePixels(state->surfaces.BackBuffer, state->surfaces.Stage));
-    EXPECT_TRUE(samePixels(screen(), state->surfaces.Stage));
+    EXPECT_TRUE(SamePixels(state->surfaces.BackBuffer, state->surfaces.Stage));
+    EXPECT_TRUE(SamePixels(screen(), state->surfaces.Stage));
     EXPECT_EQ(state->page.column, 0);
     EXPECT_EQ(state->page.row, 0);
     EXPECT_FALSE(state->page.wideSpacing);
@@ -230,21 +230,21 @@ TEST_F(TextWindowTest, CloseFadesToTheStageAndResetsTheCursor) {
 }
 
 TEST_F(TextWindowTest, TheComposedPictureIsReusedUntilInvalidated) {
-    installWindowArt();
+    InstallWindowArt();
     RebuildBackBuffer(*state);
     const Surface first = state->textWindow.composed;
     state->surfaces.Stage.fill(0, 0, 0);
     RebuildBackBuffer(*state);
-    EXPECT_TRUE(samePixels(state->textWindow.composed, first));  // stage change not announced
+    EXPECT_TRUE(SamePixels(state->textWindow.composed, first));  // stage change not announced
     MarkTextWindowStale(*state);
     RebuildBackBuffer(*state);
-    EXPECT_FALSE(samePixels(state->textWindow.composed, first));
+    EXPECT_FALSE(SamePixels(state->textWindow.composed, first));
     EXPECT_EQ(pixel(state->textWindow.composed, 300, 80)[0],
-              test::windowByte(0, pixel(WindowArt::frame(), 300, 80)[0], WindowArt::kBodyAlpha));
+              test::WindowByte(0, pixel(WindowArt::frame(), 300, 80)[0], WindowArt::kBodyAlpha));
 }
 
 TEST_F(TextWindowTest, TogglingThePositionMovesTheWindow) {
-    installWindowArt();
+    InstallWindowArt();
     OpenTextWindow(*state);
     ToggleTextWindowPosition(*state);
     EXPECT_EQ(state->vars.S(79), 1);
@@ -252,7 +252,7 @@ TEST_F(TextWindowTest, TogglingThePositionMovesTheWindow) {
     const Surface& back = state->surfaces.BackBuffer;
     Surface window;
     CutRectangle(back, 48, 16, WindowArt::kWidth, WindowArt::kHeight, window);
-    EXPECT_TRUE(samePixels(window, state->textWindow.composed));
+    EXPECT_TRUE(SamePixels(window, state->textWindow.composed));
     EXPECT_TRUE(std::equal(back.row(500), back.row(501), state->surfaces.Stage.row(500)));  // the old place
     ToggleTextWindowPosition(*state);
     EXPECT_EQ(state->vars.S(79), 0);
@@ -260,7 +260,7 @@ TEST_F(TextWindowTest, TogglingThePositionMovesTheWindow) {
 }
 
 TEST_F(TextWindowTest, AWindowOutsideTheStageIsClipped) {
-    installWindowArt();
+    InstallWindowArt();
     state->definition.TXW_OFS_X = -300;
     state->definition.TXW_OFS_Y = 550;
     OpenTextWindow(*state);
@@ -280,7 +280,7 @@ TEST_F(TextWindowTest, AWindowOutsideTheStageIsClipped) {
 // ---- Show page, tw_set, the first character ---------------------------------------
 
 TEST_F(TextWindowTest, TheFirstCharacterOpensTheWindowWithoutAFade) {
-    installWindowArt();
+    InstallWindowArt();
     const auto before = platform.clock.nowMs();
     state->page.text[2][0] = 0x82;
     PutCharacter(*state, "\x82\xA0");
@@ -290,21 +290,21 @@ TEST_F(TextWindowTest, TheFirstCharacterOpensTheWindowWithoutAFade) {
     EXPECT_EQ(state->page.row, 1);
     Surface window;
     CutRectangle(state->surfaces.BackBuffer, 48, 424, WindowArt::kWidth, WindowArt::kHeight, window);
-    EXPECT_TRUE(samePixels(window, state->textWindow.composed));
+    EXPECT_TRUE(SamePixels(window, state->textWindow.composed));
 }
 
 TEST_F(TextWindowTest, TwSetOnlyChangesTheFlag) {
-    installWindowArt();
+    InstallWindowArt();
     const int presents = platform.display.presentCount;
     state->page.text[1][0] = 'a';
     CommandTwSet(*state, 1);
     EXPECT_TRUE(TextWindowShown(*state));
     EXPECT_EQ(state->page.text[1][0], 0);
     EXPECT_EQ(platform.display.presentCount, presents);
-    EXPECT_TRUE(samePixels(state->surfaces.BackBuffer, state->surfaces.Stage));
+    EXPECT_TRUE(SamePixels(state->surfaces.BackBuffer, state->surfaces.Stage));
     // A page clear now puts the window picture in place, composing it first.
     ShowPage(*state);
-    EXPECT_FALSE(samePixels(state->surfaces.BackBuffer, state->surfaces.Stage));
+    EXPECT_FALSE(SamePixels(state->surfaces.BackBuffer, state->surfaces.Stage));
     CommandTwSet(*state, 0);
     EXPECT_FALSE(TextWindowShown(*state));
     EXPECT_NE(BuildStateDump(*state).find("\"window_shown\": false"), std::string::npos);
@@ -313,7 +313,7 @@ TEST_F(TextWindowTest, TwSetOnlyChangesTheFlag) {
 // ---- Full-screen layout ----------------------------------------------------------
 
 TEST_F(TextWindowTest, FullScreenLayoutDimsTheStageAndSlidesThePageIn) {
-    installWindowArt();
+    InstallWindowArt();
     state->settings.TXBG_A2 = 100;
     state->vars.S(160) = 1;
     RebuildBackBuffer(*state);
@@ -321,15 +321,15 @@ TEST_F(TextWindowTest, FullScreenLayoutDimsTheStageAndSlidesThePageIn) {
     const Surface& backdrop = state->surfaces.TextBackdrop;
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(pixel(backdrop, 123, 456)[k], (pixel(state->surfaces.Stage, 123, 456)[k] * 155) >> 8);
-    EXPECT_TRUE(samePixels(state->surfaces.BackBuffer, state->surfaces.Stage));  // not shown yet
+    EXPECT_TRUE(SamePixels(state->surfaces.BackBuffer, state->surfaces.Stage));  // not shown yet
 
     const auto before = platform.clock.nowMs();
     ShowPage(*state);
     EXPECT_TRUE(TextWindowShown(*state));
     // 256 / 24 -> 11 steps of 40 ms.
     EXPECT_EQ(platform.clock.nowMs() - before, 440u);
-    EXPECT_TRUE(samePixels(state->surfaces.BackBuffer, backdrop));
-    EXPECT_TRUE(samePixels(screen(), backdrop));
+    EXPECT_TRUE(SamePixels(state->surfaces.BackBuffer, backdrop));
+    EXPECT_TRUE(SamePixels(screen(), backdrop));
 
     // Shown: the next page is drawn at once.
     const auto again = platform.clock.nowMs();
@@ -341,11 +341,11 @@ TEST_F(TextWindowTest, FullScreenLayoutDimsTheStageAndSlidesThePageIn) {
     CommandWinClose(*state, "");
     EXPECT_TRUE(TextWindowShown(*state));
     EXPECT_EQ(state->page.column, 8);
-    EXPECT_TRUE(samePixels(screen(), backdrop));
+    EXPECT_TRUE(SamePixels(screen(), backdrop));
 }
 
 TEST_F(TextWindowTest, ModeCommandSwitchesTheLayoutAndMarksTheWindowStale) {
-    installWindowArt();
+    InstallWindowArt();
     OpenTextWindow(*state);
     state->vars.S(37) = 0x123456;
     CommandMode(*state, 1);
@@ -377,7 +377,7 @@ TEST(SpeakerTable, TheFirstPresentEntryWithTheExactNameGivesTheColour) {
 }
 
 TEST_F(TextWindowTest, SpeakerColourIsYellowDuringPageReview) {
-    installWindowArt();
+    InstallWindowArt();
     state->definition.NAME[1] = {true, "A", 0x0000FF};
     SetSpeaker(*state, "A");
     EXPECT_EQ(state->vars.S(37), 0x0000FF);
@@ -387,7 +387,7 @@ TEST_F(TextWindowTest, SpeakerColourIsYellowDuringPageReview) {
 }
 
 TEST_F(TextWindowTest, PlateInsideTheWindowVanishesWithTheNextPage) {
-    installWindowArt();
+    InstallWindowArt();
     OpenTextWindow(*state);
     // What the glyphs would draw: mark the plate work picture as the name.
     const Surface& background = state->textWindow.plateBackground;
@@ -395,49 +395,49 @@ TEST_F(TextWindowTest, PlateInsideTheWindowVanishesWithTheNextPage) {
     Surface plateArea;
     CutRectangle(state->textWindow.composed, 16, 8, WindowArt::kPlateWidth, WindowArt::kPlateHeight,
                  plateArea);
-    EXPECT_TRUE(samePixels(background, plateArea));
+    EXPECT_TRUE(SamePixels(background, plateArea));
     DrawNamePlate(*state, "A");
     // The plate went to BackBuffer and the window at window origin + NP offset.
     Surface shown;
     CutRectangle(state->surfaces.BackBuffer, 48 + 16, 424 + 8, WindowArt::kPlateWidth,
                  WindowArt::kPlateHeight, shown);
-    EXPECT_TRUE(samePixels(shown, state->textWindow.plateWork));
-    EXPECT_TRUE(samePixels(screen(), state->surfaces.BackBuffer));
+    EXPECT_TRUE(SamePixels(shown, state->textWindow.plateWork));
+    EXPECT_TRUE(SamePixels(screen(), state->surfaces.BackBuffer));
     // Scribble over the plate; the next page puts the window picture back.
     PutPicture(Surface(50, 10), 48 + 16, 424 + 8, state->surfaces.BackBuffer);
     ShowPage(*state);
     Surface window;
     CutRectangle(state->surfaces.BackBuffer, 48, 424, WindowArt::kWidth, WindowArt::kHeight, window);
-    EXPECT_TRUE(samePixels(window, state->textWindow.composed));
+    EXPECT_TRUE(SamePixels(window, state->textWindow.composed));
 }
 
 TEST_F(TextWindowTest, SeparatePlateIsBlendedOverTheStageAndErasedAtEachPage) {
     state->definition.NP_TYPE = 1;
     state->definition.NP_OFS_Y = -44;  // above the window
-    installWindowArt();
+    InstallWindowArt();
     OpenTextWindow(*state);
     const int px = 48 + 16, py = 424 - 44;
     Surface under;
     CutRectangle(state->surfaces.Stage, px, py, WindowArt::kPlateWidth, WindowArt::kPlateHeight, under);
-    EXPECT_TRUE(samePixels(state->textWindow.plateBackground, under));
+    EXPECT_TRUE(SamePixels(state->textWindow.plateBackground, under));
     SetSpeaker(*state, "A");
-    const Surface plate = WindowArt::plate();
+    const Surface plate = WindowArt::Plate();
     for (const auto& [x, y] : {std::pair{1, 1}, {100, 20}}) {
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(pixel(state->surfaces.BackBuffer, px + x, py + y)[k],
-                      test::windowByte(pixel(under, x, y)[k], pixel(plate, x, y)[k],
+                      test::WindowByte(pixel(under, x, y)[k], pixel(plate, x, y)[k],
                                        pixel(plate, x, WindowArt::kPlateHeight + y)[k]));
     }
     ShowPage(*state);
     Surface after;
     CutRectangle(state->surfaces.BackBuffer, px, py, WindowArt::kPlateWidth, WindowArt::kPlateHeight, after);
-    EXPECT_TRUE(samePixels(after, under));
+    EXPECT_TRUE(SamePixels(after, under));
 }
 
 // ---- The click-wait icon ----------------------------------------------------------
 
 TEST_F(TextWindowTest, ClickWaitIconCyclesItsFramesOverBackBuffer) {
-    installWindowArt();
+    InstallWindowArt();
     OpenTextWindow(*state);
     const Surface back = state->surfaces.BackBuffer;
     const int ix = 48 + 660 + 5, iy = 424 + 120 + 5;
@@ -449,9 +449,9 @@ TEST_F(TextWindowTest, ClickWaitIconCyclesItsFramesOverBackBuffer) {
     // Counter 1 ... 10, frame (c >> 1) mod 4, grey 60 * (frame + 1) x 255/256.
     const std::vector<int> expected = {59, 119, 119, 179, 179, 239, 239, 59, 59, 119};
     EXPECT_EQ(greys, expected);
-    EXPECT_TRUE(samePixels(state->surfaces.BackBuffer, back));
+    EXPECT_TRUE(SamePixels(state->surfaces.BackBuffer, back));
     EndSamePageWait(*state);
-    EXPECT_TRUE(samePixels(screen(), back));
+    EXPECT_TRUE(SamePixels(screen(), back));
     EXPECT_TRUE(state->textWindow.clickIconErased);
 
     // The icon touches only its own square of the window.
@@ -473,7 +473,7 @@ TEST_F(TextWindowTest, ClickWaitIconCyclesItsFramesOverBackBuffer) {
 }
 
 TEST_F(TextWindowTest, InTheFullScreenLayoutTheIconFollowsTheCursor) {
-    installWindowArt();
+    InstallWindowArt();
     state->vars.S(160) = 1;
     state->run.SkipMode = 1;  // no slide-in
     ShowPage(*state);
@@ -504,7 +504,7 @@ TEST_F(TextWindowTest, InTheFullScreenLayoutTheIconFollowsTheCursor) {
 }
 
 TEST_F(TextWindowTest, NoIconWhileSkipping) {
-    installWindowArt();
+    InstallWindowArt();
     OpenTextWindow(*state);
     state->run.SkipMode = 1;
     const int presents = platform.display.presentCount;
@@ -516,14 +516,14 @@ TEST_F(TextWindowTest, NoIconWhileSkipping) {
 // ---- Settings ------------------------------------------------------------------
 
 TEST_F(TextWindowTest, ApplyingNewSettingsRecolorsTheWindowOnScreen) {
-    installWindowArt();
+    InstallWindowArt();
     OpenTextWindow(*state);
     const Surface before = state->textWindow.composed;
     state->settings.TXBG_R = 200;
     state->settings.TXBG_A = 60;
     ApplyTextWindowSettings(*state);
-    EXPECT_FALSE(samePixels(state->textWindow.composed, before));
-    EXPECT_TRUE(samePixels(screen(), state->surfaces.BackBuffer));
+    EXPECT_FALSE(SamePixels(state->textWindow.composed, before));
+    EXPECT_TRUE(SamePixels(screen(), state->surfaces.BackBuffer));
     // The rim keeps the game's own look.
     EXPECT_EQ(pixel(state->textWindow.composed, 1, 1)[0], pixel(before, 1, 1)[0]);
 }

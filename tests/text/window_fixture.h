@@ -24,7 +24,7 @@ struct WindowArt {
     static constexpr int kBodyAlpha = 170;
     static constexpr int kRimAlpha = 230;
 
-    static bool inRim(int x, int y, int w, int h, int rim) {
+    static bool InRim(int x, int y, int w, int h, int rim) {
         return x < rim || y < rim || x >= w - rim || y >= h - rim;
     }
 
@@ -35,7 +35,7 @@ struct WindowArt {
             for (int x = 0; x < kWidth; ++x) {
                 std::uint8_t* c = s.row(y) + x * 3;
                 std::uint8_t* a = s.row(kHeight + y) + x * 3;
-                const bool rim = inRim(x, y, kWidth, kHeight, kRim);
+                const bool rim = InRim(x, y, kWidth, kHeight, kRim);
                 c[0] = std::uint8_t(rim ? 255 : 120 - y * 40 / kHeight);
                 c[1] = std::uint8_t(rim ? 230 : 60 - y * 30 / kHeight);
                 c[2] = std::uint8_t(rim ? 220 : 30 - y * 10 / kHeight);
@@ -44,11 +44,11 @@ struct WindowArt {
         return s;
     }
     // The body, inside the rim, takes the player's colour and opacity.
-    static Surface bodyMask() {
+    static Surface BodyMask() {
         Surface s(kWidth, kHeight);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
-                const std::uint8_t m = inRim(x, y, kWidth, kHeight, kRim) ? 0 : 255;
+                const std::uint8_t m = InRim(x, y, kWidth, kHeight, kRim) ? 0 : 255;
                 std::uint8_t* p = s.row(y) + x * 3;
                 p[0] = p[1] = p[2] = m;
             }
@@ -56,13 +56,13 @@ struct WindowArt {
     }
     static constexpr int kPlateWidth = 200;
     static constexpr int kPlateHeight = 40;
-    static Surface plate() {
+    static Surface Plate() {
         Surface s(kPlateWidth, kPlateHeight * 2);
         for (int y = 0; y < kPlateHeight; ++y)
             for (int x = 0; x < kPlateWidth; ++x) {
                 std::uint8_t* c = s.row(y) + x * 3;
                 std::uint8_t* a = s.row(kPlateHeight + y) + x * 3;
-                const bool rim = inRim(x, y, kPlateWidth, kPlateHeight, 3);
+                const bool rim = InRim(x, y, kPlateWidth, kPlateHeight, 3);
                 c[0] = std::uint8_t(rim ? 230 : 90 + x / 4);
                 c[1] = std::uint8_t(rim ? 240 : 80 + y);
                 c[2] = std::uint8_t(rim ? 200 : 20);
@@ -73,7 +73,7 @@ struct WindowArt {
     static constexpr int kIconSize = 24;
     static constexpr int kIconFrames = 4;
     // Frame f is a square of grey 60 * (f + 1), fully opaque.
-    static Surface clickIcon() {
+    static Surface ClickIcon() {
         Surface s(kIconSize * kIconFrames, kIconSize * 2);
         for (int y = 0; y < kIconSize; ++y)
             for (int x = 0; x < kIconSize * kIconFrames; ++x) {
@@ -85,7 +85,7 @@ struct WindowArt {
         return s;
     }
     // A stage with detail everywhere, so a misplaced window shows.
-    static void paintStage(Surface& stage) {
+    static void PaintStage(Surface& stage) {
         for (int y = 0; y < stage.height(); ++y)
             for (int x = 0; x < stage.width(); ++x) {
                 std::uint8_t* p = stage.row(y) + x * 3;
@@ -96,8 +96,8 @@ struct WindowArt {
     }
 };
 
-inline std::vector<std::uint8_t> encoded(const Surface& s) {
-    return EncodePackedPicture(s.view());
+inline std::vector<std::uint8_t> Encoded(const Surface& s) {
+    return EncodePackedPicture(s.View());
 }
 
 inline const std::uint8_t* pixel(const PixelView& v, int x, int y) {
@@ -106,14 +106,14 @@ inline const std::uint8_t* pixel(const PixelView& v, int x, int y) {
 inline const std::uint8_t* pixel(const Surface& s, int x, int y) {
     return s.row(y) + x * 3;
 }
-inline bool samePixels(const PixelView& a, const Surface& b) {
+inline bool SamePixels(const PixelView& a, const Surface& b) {
     if (a.width != b.width() || a.height != b.height()) return false;
     for (int y = 0; y < a.height; ++y)
         if (!std::equal(pixel(a, 0, y), pixel(a, 0, y) + a.width * 3, b.row(y))) return false;
     return true;
 }
-inline bool samePixels(const Surface& a, const Surface& b) {
-    return samePixels(a.view(), b);
+inline bool SamePixels(const Surface& a, const Surface& b) {
+    return SamePixels(a.View(), b);
 }
 
 // An engine with the window art in its picture archive and a typical layout:
@@ -150,33 +150,33 @@ class WindowFixture : public ::testing::Test {
         SettingsStore& s = state->settings;
         s.TXBG_R = d.TXW_COLOR_R, s.TXBG_G = d.TXW_COLOR_G, s.TXBG_B = d.TXW_COLOR_B;
         s.TXBG_A = d.TXW_ALPHA, s.TXBG_A2 = d.TXW_ALPHA2;
-        WindowArt::paintStage(state->surfaces.Stage);
+        WindowArt::PaintStage(state->surfaces.Stage);
         state->surfaces.BackBuffer = state->surfaces.Stage;
     }
 
     // Writes the picture archive (vx_gra.vlm) with `members` and opens it.
-    void installPictures(const std::vector<ArchiveEntry>& members) {
-        installPictureArchive(*state, platform.files, dir.path(), members);
+    void InstallPictures(const std::vector<ArchiveEntry>& members) {
+        InstallPictureArchive(*state, platform.files, dir.path(), members);
     }
-    void installWindowArt(std::vector<ArchiveEntry> extra = {}) {
-        std::vector<ArchiveEntry> members = {{"SYS_TW", encoded(WindowArt::frame())},
-                                             {"SYS_TW1", encoded(WindowArt::bodyMask())},
-                                             {"SYS_NP", encoded(WindowArt::plate())},
-                                             {"SYS_CLICKW", encoded(WindowArt::clickIcon())}};
+    void InstallWindowArt(std::vector<ArchiveEntry> extra = {}) {
+        std::vector<ArchiveEntry> members = {{"SYS_TW", Encoded(WindowArt::frame())},
+                                             {"SYS_TW1", Encoded(WindowArt::BodyMask())},
+                                             {"SYS_NP", Encoded(WindowArt::Plate())},
+                                             {"SYS_CLICKW", Encoded(WindowArt::ClickIcon())}};
         members.insert(members.end(), extra.begin(), extra.end());
-        installPictures(members);
+        InstallPictures(members);
         LoadTextWindowPictures(*state);
     }
 
-    PixelView screen() const { return platform.display.lastFrame(); }
+    PixelView screen() const { return platform.display.LastFrame(); }
 
     TestPlatform platform;
-    std::unique_ptr<EngineState> state = platform.makeState();
+    std::unique_ptr<EngineState> state = platform.MakeState();
     TempDir dir;
 };
 
 // The window blend of one byte: the stage toward the picture's colour.
-inline std::uint8_t windowByte(int stage, int colour, int alpha) {
+inline std::uint8_t WindowByte(int stage, int colour, int alpha) {
     return std::uint8_t(std::min(255, ((stage * (255 - alpha)) >> 8) + ((colour * alpha) >> 8)));
 }
 

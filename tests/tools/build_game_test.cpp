@@ -20,9 +20,9 @@ namespace vellum {
 namespace {
 
 namespace fs = std::filesystem;
-using test::runCommand;
+using test::RunCommand;
 
-std::string asText(const std::vector<std::uint8_t>& bytes) {
+std::string AsText(const std::vector<std::uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -35,7 +35,7 @@ std::string waveFile(int channels, int frames) {
             pcm.push_back(std::uint8_t(v));
             pcm.push_back(std::uint8_t(std::uint16_t(v) >> 8));
         }
-    return asText(WriteWaveFile(PcmFormat{channels, 22050, 16}, pcm));
+    return AsText(WriteWaveFile(PcmFormat{channels, 22050, 16}, pcm));
 }
 
 // The smallest complete game source: every kind of source file once.
@@ -43,55 +43,55 @@ class BuildGame : public testing::Test {
   public:
     void SetUp() override {
         for (const char* sub : {"scripts", "pictures/jpeg", "effects/loop", "music", "voices"})
-            fs::create_directories(src(sub));
+            fs::create_directories(Src(sub));
         write("scripts/_config.txt", "TITLE:テスト\nTACHI_TYPE:1\nEND\n");
         write("scripts/main.txt", ";開始\n@gra A01,3\n>茜\n「こんにちは」\n\\\n@chain sub\n");
         write("scripts/sub.txt", "@music 1\n");
         Surface picture(40, 30);
         picture.fill(10, 200, 30);
-        ASSERT_TRUE(writePng(src("pictures/A01.png"), picture.view()));
-        ASSERT_TRUE(writePng(src("pictures/jpeg/a02.png"), picture.view()));
+        ASSERT_TRUE(WritePng(Src("pictures/A01.png"), picture.View()));
+        ASSERT_TRUE(WritePng(Src("pictures/jpeg/a02.png"), picture.View()));
         write("effects/se_one.wav", waveFile(1, 3000));
         write("effects/loop/SE_LOOP.wav", waveFile(1, 3000));
         write("music/M01.wav", waveFile(2, 30000));
         write("music/M01.loop", "# loops from here\n1000\n");
         write("voices/V01.wav", waveFile(1, 8000));
     }
-    std::string src(const std::string& name) const { return dir.file("src/" + name); }
-    std::string out(const std::string& name) const { return dir.file("out/" + name); }
-    void write(const std::string& name, const std::string& text) const { test::writeText(src(name), text); }
-    test::CommandResult build() const {
-        return runCommand({VELLUM_TOOL_BIN, "build-game", dir.file("src"), dir.file("out")});
+    std::string Src(const std::string& name) const { return dir.File("src/" + name); }
+    std::string out(const std::string& name) const { return dir.File("out/" + name); }
+    void write(const std::string& name, const std::string& text) const { test::WriteText(Src(name), text); }
+    test::CommandResult Build() const {
+        return RunCommand({VELLUM_TOOL_BIN, "build-game", dir.File("src"), dir.File("out")});
     }
     test::TempDir dir;
 };
 
 TEST_F(BuildGame, EveryKindOfSourceLandsInItsArchiveUnderItsMemberName) {
-    auto result = build();
+    auto result = Build();
     ASSERT_EQ(result.exitCode, 0) << result.output;
     using Names = std::vector<std::string>;
-    EXPECT_EQ(test::memberNames(test::readMembers(out("vx_data.vlm"), ArchiveLayout::Script)),
+    EXPECT_EQ(test::MemberNames(test::ReadMembers(out("vx_data.vlm"), ArchiveLayout::Script)),
               (Names{"MAIN", "SUB", "_CONFIG"}));
-    EXPECT_EQ(test::memberNames(test::readMembers(out("vx_gra.vlm"), ArchiveLayout::Sized)), (Names{"A01"}));
-    EXPECT_EQ(test::memberNames(test::readMembers(out("vx_gjp.vlm"), ArchiveLayout::Sized)), (Names{"A02"}));
-    EXPECT_EQ(test::memberNames(test::readMembers(out("vx_se0.vlm"), ArchiveLayout::Sized)),
+    EXPECT_EQ(test::MemberNames(test::ReadMembers(out("vx_gra.vlm"), ArchiveLayout::Sized)), (Names{"A01"}));
+    EXPECT_EQ(test::MemberNames(test::ReadMembers(out("vx_gjp.vlm"), ArchiveLayout::Sized)), (Names{"A02"}));
+    EXPECT_EQ(test::MemberNames(test::ReadMembers(out("vx_se0.vlm"), ArchiveLayout::Sized)),
               (Names{"SE_ONE"}));
-    EXPECT_EQ(test::memberNames(test::readMembers(out("vx_se2.vlm"), ArchiveLayout::Sized)),
+    EXPECT_EQ(test::MemberNames(test::ReadMembers(out("vx_se2.vlm"), ArchiveLayout::Sized)),
               (Names{"SE_LOOP"}));
-    EXPECT_EQ(test::memberNames(test::readMembers(out("vx_bgm.vlm"), ArchiveLayout::Sized)), (Names{"M01"}));
-    EXPECT_EQ(test::memberNames(test::readMembers(out("vx_ogg1.vlm"), ArchiveLayout::Sized)), (Names{"V01"}));
+    EXPECT_EQ(test::MemberNames(test::ReadMembers(out("vx_bgm.vlm"), ArchiveLayout::Sized)), (Names{"M01"}));
+    EXPECT_EQ(test::MemberNames(test::ReadMembers(out("vx_ogg1.vlm"), ArchiveLayout::Sized)), (Names{"V01"}));
 }
 
 TEST_F(BuildGame, MembersDecodeToTheirSources) {
-    ASSERT_EQ(build().exitCode, 0);
+    ASSERT_EQ(Build().exitCode, 0);
     IconvTextCodec codec;
     ScriptTextError error;
-    const auto scripts = test::readMembers(out("vx_data.vlm"), ArchiveLayout::Script);
+    const auto scripts = test::ReadMembers(out("vx_data.vlm"), ArchiveLayout::Script);
     EXPECT_EQ(DecodeScriptText(scripts.at("MAIN"), codec, error),
               ";開始\n@gra A01,3\n>茜\n「こんにちは」\n\\\n@chain sub\n");
 
     for (const auto& [archive, jpeg] : {std::pair{"vx_gra.vlm", false}, std::pair{"vx_gjp.vlm", true}}) {
-        const auto members = test::readMembers(out(archive), ArchiveLayout::Sized);
+        const auto members = test::ReadMembers(out(archive), ArchiveLayout::Sized);
         ASSERT_EQ(members.size(), 1u) << archive;
         const auto& bytes = members.begin()->second;
         EXPECT_EQ(LooksLikeJpeg(bytes), jpeg) << archive;
@@ -102,20 +102,20 @@ TEST_F(BuildGame, MembersDecodeToTheirSources) {
         EXPECT_NEAR(picture.row(15)[3 * 20 + 1], 200, 4) << archive;  // green survives JPEG closely
     }
 
-    const auto effect = test::readMembers(out("vx_se0.vlm"), ArchiveLayout::Sized).at("SE_ONE");
+    const auto effect = test::ReadMembers(out("vx_se0.vlm"), ArchiveLayout::Sized).at("SE_ONE");
     auto sound = DecodeWadyBlockFile(effect);
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->pcm.size(), 3000u * 2);
 
-    const auto voice = test::readMembers(out("vx_ogg1.vlm"), ArchiveLayout::Sized).at("V01");
+    const auto voice = test::ReadMembers(out("vx_ogg1.vlm"), ArchiveLayout::Sized).at("V01");
     auto decodedVoice = DecodeOggVoice(voice);
     ASSERT_TRUE(decodedVoice);
     EXPECT_EQ(decodedVoice->format.channels, 1);
 }
 
 TEST_F(BuildGame, MusicLoopsFromTheFrameOfItsLoopFileWithThePredictorsReachedThere) {
-    ASSERT_EQ(build().exitCode, 0);
-    const auto track = test::readMembers(out("vx_bgm.vlm"), ArchiveLayout::Sized).at("M01");
+    ASSERT_EQ(Build().exitCode, 0);
+    const auto track = test::ReadMembers(out("vx_bgm.vlm"), ArchiveLayout::Sized).at("M01");
     const auto header = ReadWadyHeader(track);
     ASSERT_TRUE(header);
     EXPECT_EQ(header->loopStart, 1000u * 2);
@@ -137,34 +137,34 @@ TEST_F(BuildGame, MusicLoopsFromTheFrameOfItsLoopFileWithThePredictorsReachedThe
 }
 
 TEST_F(BuildGame, MusicWithoutALoopFileLoopsFromItsStart) {
-    fs::remove(src("music/M01.loop"));
-    ASSERT_EQ(build().exitCode, 0);
-    const auto header = ReadWadyHeader(test::readMembers(out("vx_bgm.vlm"), ArchiveLayout::Sized).at("M01"));
+    fs::remove(Src("music/M01.loop"));
+    ASSERT_EQ(Build().exitCode, 0);
+    const auto header = ReadWadyHeader(test::ReadMembers(out("vx_bgm.vlm"), ArchiveLayout::Sized).at("M01"));
     ASSERT_TRUE(header);
     EXPECT_EQ(header->loopStart, 0u);
     EXPECT_EQ(header->loopPredictors[0], 0);
 }
 
 TEST_F(BuildGame, AnOggVoiceIsStoredAsItIs) {
-    fs::remove(src("voices/V01.wav"));
+    fs::remove(Src("voices/V01.wav"));
     std::vector<std::int16_t> samples(4000, 0);
     for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::int16_t(5000 * std::sin(i * 0.1));
     const auto ogg = EncodeOggVorbis(samples, 1, 22050);
-    write("voices/V02.ogg", asText(ogg));
-    ASSERT_EQ(build().exitCode, 0);
-    EXPECT_EQ(test::readMembers(out("vx_ogg1.vlm"), ArchiveLayout::Sized).at("V02"), ogg);
+    write("voices/V02.ogg", AsText(ogg));
+    ASSERT_EQ(Build().exitCode, 0);
+    EXPECT_EQ(test::ReadMembers(out("vx_ogg1.vlm"), ArchiveLayout::Sized).at("V02"), ogg);
 }
 
 TEST_F(BuildGame, ARebuildRemovesArchivesWhoseSourcesAreGone) {
-    ASSERT_EQ(build().exitCode, 0);
+    ASSERT_EQ(Build().exitCode, 0);
     ASSERT_TRUE(fs::exists(out("vx_ogg1.vlm")));
-    fs::remove_all(src("voices"));
-    fs::remove_all(src("pictures"));
-    ASSERT_EQ(build().exitCode, 0);
+    fs::remove_all(Src("voices"));
+    fs::remove_all(Src("pictures"));
+    ASSERT_EQ(Build().exitCode, 0);
     EXPECT_FALSE(fs::exists(out("vx_ogg1.vlm")));
     // The engine cannot start without a picture archive: it stays, empty.
     ASSERT_TRUE(fs::exists(out("vx_gra.vlm")));
-    EXPECT_TRUE(test::readMembers(out("vx_gra.vlm"), ArchiveLayout::Sized).empty());
+    EXPECT_TRUE(test::ReadMembers(out("vx_gra.vlm"), ArchiveLayout::Sized).empty());
 }
 
 struct ErrorCase {
@@ -177,7 +177,7 @@ class BuildGameErrors : public BuildGame, public testing::WithParamInterface<Err
 
 TEST_P(BuildGameErrors, NameTheFileAndLine) {
     GetParam().damage(*this);
-    auto result = build();
+    auto result = Build();
     EXPECT_EQ(result.exitCode, 1) << result.output;
     EXPECT_NE(result.output.find(GetParam().expected), std::string::npos) << result.output;
     EXPECT_EQ(result.output.find('\n'), result.output.size() - 1) << "one line: " << result.output;
@@ -185,7 +185,7 @@ TEST_P(BuildGameErrors, NameTheFileAndLine) {
 }
 
 const ErrorCase kErrorCases[] = {
-    {"MissingSourceFolder", [](BuildGame& t) { fs::remove_all(t.src("")); },
+    {"MissingSourceFolder", [](BuildGame& t) { fs::remove_all(t.Src("")); },
      "src: no such game source folder"},
     {"UnknownCommand", [](BuildGame& t) { t.write("scripts/main.txt", "テキスト\n\n@chian sub\n"); },
      "scripts/main.txt:3: unknown command 'chian'"},
@@ -194,9 +194,9 @@ const ErrorCase kErrorCases[] = {
     {"LineTooLong",
      [](BuildGame& t) { t.write("scripts/sub.txt", "a\nb\n" + std::string(3000, 'x') + "\n"); },
      "scripts/sub.txt:3: "},
-    {"MissingConfig", [](BuildGame& t) { fs::remove(t.src("scripts/_config.txt")); },
+    {"MissingConfig", [](BuildGame& t) { fs::remove(t.Src("scripts/_config.txt")); },
      "scripts/_config.txt: missing"},
-    {"MissingMain", [](BuildGame& t) { fs::remove(t.src("scripts/main.txt")); }, "scripts/main.txt: missing"},
+    {"MissingMain", [](BuildGame& t) { fs::remove(t.Src("scripts/main.txt")); }, "scripts/main.txt: missing"},
     {"BrokenPng", [](BuildGame& t) { t.write("pictures/B01.png", "\x89PNG\r\n\x1a\nbroken"); },
      "pictures/B01.png: not a readable PNG picture"},
     {"BrokenWave", [](BuildGame& t) { t.write("effects/SE2.wav", "RIFF....WAVEjunk"); },
@@ -206,12 +206,12 @@ const ErrorCase kErrorCases[] = {
     {"LoopPointPastTheEnd", [](BuildGame& t) { t.write("music/M01.loop", "30000\n"); },
      "music/M01.loop:1: the loop point must be a frame number 0 ... 29999"},
     {"TrackNotNamedForTheMusicCommand",
-     [](BuildGame& t) { fs::rename(t.src("music/M01.wav"), t.src("music/theme.wav")); },
+     [](BuildGame& t) { fs::rename(t.Src("music/M01.wav"), t.Src("music/theme.wav")); },
      "music/theme.wav: music tracks are named M01 ... M99"},
-    {"NameWithASpace", [](BuildGame& t) { fs::copy(t.src("pictures/A01.png"), t.src("pictures/A 1.png")); },
+    {"NameWithASpace", [](BuildGame& t) { fs::copy(t.Src("pictures/A01.png"), t.Src("pictures/A 1.png")); },
      "pictures/A 1.png: a member name may hold only"},
     {"SameNameInBothPictureArchives",
-     [](BuildGame& t) { fs::copy(t.src("pictures/A01.png"), t.src("pictures/jpeg/A01.png")); },
+     [](BuildGame& t) { fs::copy(t.Src("pictures/A01.png"), t.Src("pictures/jpeg/A01.png")); },
      "pictures/A01.png: picture A01 is also in pictures/jpeg"},
     {"SameMemberTwice", [](BuildGame& t) { t.write("scripts/MAIN.txt", "x\n"); }, "is given twice"},
     {"BrokenOggVoice", [](BuildGame& t) { t.write("voices/V03.ogg", "OggS but not really"); },
@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BuildGameErrors, testing::ValuesIn(kErrorCases),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST(BuildGameUsage, WrongArgumentCountExitsWithTwo) {
-    auto result = runCommand({VELLUM_TOOL_BIN, "build-game", "only-one"});
+    auto result = RunCommand({VELLUM_TOOL_BIN, "build-game", "only-one"});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.output.find("usage"), std::string::npos);
 }

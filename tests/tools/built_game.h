@@ -10,12 +10,12 @@
 namespace vellum::test {
 
 // Every member of an archive file by name; empty when it cannot be read.
-inline std::map<std::string, std::vector<std::uint8_t>> readMembers(const std::string& path,
+inline std::map<std::string, std::vector<std::uint8_t>> ReadMembers(const std::string& path,
                                                                     ArchiveLayout layout) {
     std::map<std::string, std::vector<std::uint8_t>> members;
     PosixFileSystem files;
     const auto dir = ReadArchiveDirectory(files, path, layout);
-    const auto bytes = files.readFile(path);
+    const auto bytes = files.ReadFile(path);
     if (!dir || !bytes || !dir->damaged.empty()) return members;
     for (const ArchiveMember& m : dir->members)
         members[m.name] =
@@ -23,7 +23,7 @@ inline std::map<std::string, std::vector<std::uint8_t>> readMembers(const std::s
     return members;
 }
 
-inline std::vector<std::string> memberNames(const std::map<std::string, std::vector<std::uint8_t>>& members) {
+inline std::vector<std::string> MemberNames(const std::map<std::string, std::vector<std::uint8_t>>& members) {
     std::vector<std::string> names;
     for (const auto& [name, data] : members) names.push_back(name);
     return names;

@@ -9,7 +9,7 @@
 namespace vellum {
 namespace {
 
-using test::runCommand;
+using test::RunCommand;
 
 struct ParamCase {
     const char* params;
@@ -20,11 +20,11 @@ class DemoAssetErrors : public testing::TestWithParam<ParamCase> {};
 
 TEST_P(DemoAssetErrors, NameTheLine) {
     test::TempDir dir;
-    test::writeText(dir.file("assets.txt"), GetParam().params);
-    auto result = runCommand({VELLUM_TOOL_BIN, "demo-assets", dir.file("assets.txt"), dir.file("out")});
+    test::WriteText(dir.File("assets.txt"), GetParam().params);
+    auto result = RunCommand({VELLUM_TOOL_BIN, "demo-assets", dir.File("assets.txt"), dir.File("out")});
     EXPECT_EQ(result.exitCode, 1) << result.output;
     EXPECT_NE(result.output.find(GetParam().expected), std::string::npos) << result.output;
-    EXPECT_FALSE(std::filesystem::exists(dir.file("escaped.png")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("escaped.png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -38,17 +38,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DemoAssets, WritesTheSourceFoldersBuildGameReads) {
     test::TempDir dir;
-    test::writeText(
-        dir.file("assets.txt"),
+    test::WriteText(
+        dir.File("assets.txt"),
         "background A1 scene=room\nbackground A2 scene=night jpeg=1\ncharacter B1\n"
         "tune M01 tempo=240 loop=1 notes=C5,E5,G5\nnoise SE1 length=50 loop=1\nvoice V1 syllables=1\n");
-    auto result = runCommand({VELLUM_TOOL_BIN, "demo-assets", dir.file("assets.txt"), dir.file("out")});
+    auto result = RunCommand({VELLUM_TOOL_BIN, "demo-assets", dir.File("assets.txt"), dir.File("out")});
     ASSERT_EQ(result.exitCode, 0) << result.output;
     for (const char* file : {"pictures/A1.png", "pictures/jpeg/A2.png", "pictures/B1.png", "music/M01.wav",
                              "effects/loop/SE1.wav", "voices/V1.wav"})
-        EXPECT_TRUE(std::filesystem::exists(dir.file("out/" + std::string(file)))) << file;
+        EXPECT_TRUE(std::filesystem::exists(dir.File("out/" + std::string(file)))) << file;
     // One beat at 240 beats a minute is 5512 frames at 22,050 Hz.
-    EXPECT_EQ(test::readText(dir.file("out/music/M01.loop")), "# frame the track loops back to\n5512\n");
+    EXPECT_EQ(test::ReadText(dir.File("out/music/M01.loop")), "# frame the track loops back to\n5512\n");
 }
 
 }  // namespace

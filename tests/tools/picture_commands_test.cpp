@@ -9,52 +9,52 @@
 namespace vellum {
 namespace {
 
-using test::runCommand;
+using test::RunCommand;
 
 TEST(PictureTool, EncodeThenDecodeRoundTripsThroughPng) {
     test::TempDir dir;
-    const Surface source = test::photoPicture(123, 45);
-    ASSERT_TRUE(writePng(dir.file("in.png"), source.view()));
+    const Surface source = test::PhotoPicture(123, 45);
+    ASSERT_TRUE(WritePng(dir.File("in.png"), source.View()));
 
-    auto encoded = runCommand({VELLUM_TOOL_BIN, "picture", "encode", dir.file("in.png"), dir.file("PIC")});
+    auto encoded = RunCommand({VELLUM_TOOL_BIN, "picture", "encode", dir.File("in.png"), dir.File("PIC")});
     ASSERT_EQ(encoded.exitCode, 0) << encoded.output;
     PosixFileSystem files;
-    const auto member = files.readFile(dir.file("PIC"));
+    const auto member = files.ReadFile(dir.File("PIC"));
     ASSERT_TRUE(member);
     Surface decoded;
     ASSERT_TRUE(DecodePackedPicture(*member, decoded));
-    EXPECT_EQ(test::tightPixels(decoded), test::tightPixels(source));
+    EXPECT_EQ(test::TightPixels(decoded), test::TightPixels(source));
     EXPECT_LT(member->size(), 123u * 45 * 3);
 
     // Back to PNG and once more into a member: the same picture.
     auto decodedPng =
-        runCommand({VELLUM_TOOL_BIN, "picture", "decode", dir.file("PIC"), dir.file("out.png")});
+        RunCommand({VELLUM_TOOL_BIN, "picture", "decode", dir.File("PIC"), dir.File("out.png")});
     ASSERT_EQ(decodedPng.exitCode, 0) << decodedPng.output;
     ASSERT_EQ(
-        runCommand({VELLUM_TOOL_BIN, "picture", "encode", dir.file("out.png"), dir.file("PIC2")}).exitCode,
+        RunCommand({VELLUM_TOOL_BIN, "picture", "encode", dir.File("out.png"), dir.File("PIC2")}).exitCode,
         0);
     Surface again;
-    ASSERT_TRUE(DecodePackedPicture(*files.readFile(dir.file("PIC2")), again));
-    EXPECT_EQ(test::tightPixels(again), test::tightPixels(source));
+    ASSERT_TRUE(DecodePackedPicture(*files.ReadFile(dir.File("PIC2")), again));
+    EXPECT_EQ(test::TightPixels(again), test::TightPixels(source));
 }
 
 TEST(PictureTool, BadInputExitsNonZeroWithAReason) {
     test::TempDir dir;
-    test::writeText(dir.file("junk"), "not a picture at all");
+    test::WriteText(dir.File("junk"), "not a picture at all");
     const struct {
         std::vector<std::string> args;
         const char* reason;
     } cases[] = {
-        {{"picture", "decode", dir.file("junk"), dir.file("o.png")}, "not a valid packed picture"},
-        {{"picture", "decode", dir.file("missing"), dir.file("o.png")}, "cannot read"},
-        {{"picture", "encode", dir.file("junk"), dir.file("M")}, "junk"},
-        {{"picture", "encode", dir.file("only-one-argument")}, "usage"},
+        {{"picture", "decode", dir.File("junk"), dir.File("o.png")}, "not a valid packed picture"},
+        {{"picture", "decode", dir.File("missing"), dir.File("o.png")}, "cannot read"},
+        {{"picture", "encode", dir.File("junk"), dir.File("M")}, "junk"},
+        {{"picture", "encode", dir.File("only-one-argument")}, "usage"},
         {{"picture", "frobnicate"}, "unknown picture command"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> argv{VELLUM_TOOL_BIN};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
-        const auto result = runCommand(argv);
+        const auto result = RunCommand(argv);
         EXPECT_NE(result.exitCode, 0) << c.reason;
         EXPECT_NE(result.output.find(c.reason), std::string::npos) << result.output;
     }

@@ -10,14 +10,14 @@
 namespace vellum {
 namespace {
 
-using test::runCommand;
+using test::RunCommand;
 
-std::string asText(const std::vector<std::uint8_t>& bytes) {
+std::string AsText(const std::vector<std::uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::vector<std::uint8_t> readBytes(const std::string& path) {
-    const std::string text = test::readText(path);
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+    const std::string text = test::ReadText(path);
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
@@ -30,23 +30,23 @@ class SoundCommands : public testing::TestWithParam<const char*> {
             pcm.push_back(std::uint8_t(v));
             pcm.push_back(std::uint8_t(std::uint16_t(v) >> 8));
         }
-        test::writeText(dir.file("in.wav"), asText(WriteWaveFile(PcmFormat{2, 22050, 16}, pcm)));
+        test::WriteText(dir.File("in.wav"), AsText(WriteWaveFile(PcmFormat{2, 22050, 16}, pcm)));
     }
     test::TempDir dir;
 };
 
 TEST_P(SoundCommands, EncodeThenDecodeGivesTheSameShapeOfSound) {
     const std::string coding = GetParam();
-    auto r = runCommand(
-        {VELLUM_TOOL_BIN, "sound", "encode", dir.file("in.wav"), dir.file("SE01"), "--coding", coding});
+    auto r = RunCommand(
+        {VELLUM_TOOL_BIN, "sound", "encode", dir.File("in.wav"), dir.File("SE01"), "--coding", coding});
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    const auto member = readBytes(dir.file("SE01"));
+    const auto member = ReadBytes(dir.File("SE01"));
     ASSERT_TRUE(ReadWadyHeader(member));
-    r = runCommand(
-        {VELLUM_TOOL_BIN, "sound", "decode", dir.file("SE01"), dir.file("out.wav"), "--coding", coding});
+    r = RunCommand(
+        {VELLUM_TOOL_BIN, "sound", "decode", dir.File("SE01"), dir.File("out.wav"), "--coding", coding});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::string error;
-    const auto wave = ReadWaveFile(readBytes(dir.file("out.wav")), error);
+    const auto wave = ReadWaveFile(ReadBytes(dir.File("out.wav")), error);
     ASSERT_TRUE(wave) << error;
     EXPECT_EQ(wave->channels, 2);
     EXPECT_EQ(wave->samplesPerSecond, 22050);
@@ -57,24 +57,24 @@ INSTANTIATE_TEST_SUITE_P(Codings, SoundCommands, testing::Values("delta", "block
 
 TEST(SoundCommandErrors, ExitNonZeroWithAReason) {
     test::TempDir dir;
-    test::writeText(dir.file("bad.wav"), "RIFF....WAVEnothing");
-    test::writeText(dir.file("NOTWADY"), std::string(60, 'x'));
+    test::WriteText(dir.File("bad.wav"), "RIFF....WAVEnothing");
+    test::WriteText(dir.File("NOTWADY"), std::string(60, 'x'));
     struct Case {
         std::vector<std::string> args;
         const char* reason;
     };
     const std::vector<Case> cases = {
-        {{"encode", dir.file("bad.wav"), dir.file("M")}, "bad.wav"},
-        {{"encode", dir.file("missing.wav"), dir.file("M")}, "cannot read"},
-        {{"decode", dir.file("NOTWADY"), dir.file("o.wav")}, "not a WADY"},
-        {{"decode", dir.file("a"), dir.file("b"), "--coding", "zip"}, "unknown coding"},
-        {{"decode", dir.file("a")}, "expected two files"},
+        {{"encode", dir.File("bad.wav"), dir.File("M")}, "bad.wav"},
+        {{"encode", dir.File("missing.wav"), dir.File("M")}, "cannot read"},
+        {{"decode", dir.File("NOTWADY"), dir.File("o.wav")}, "not a WADY"},
+        {{"decode", dir.File("a"), dir.File("b"), "--coding", "zip"}, "unknown coding"},
+        {{"decode", dir.File("a")}, "expected two files"},
         {{"play"}, "usage"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> argv = {VELLUM_TOOL_BIN, "sound"};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
-        const auto r = runCommand(argv);
+        const auto r = RunCommand(argv);
         EXPECT_NE(r.exitCode, 0) << c.reason;
         EXPECT_NE(r.output.find(c.reason), std::string::npos) << r.output;
     }

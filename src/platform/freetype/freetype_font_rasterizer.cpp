@@ -19,7 +19,7 @@ constexpr FT_UInt kDotsPerInch = 96;
 constexpr char32_t kProbeCharacter = U'あ';  // a fallback face must cover kana
 
 // The first code point of a UTF-8 string; nothing when it is malformed.
-std::optional<char32_t> firstCodePoint(std::string_view utf8) {
+std::optional<char32_t> FirstCodePoint(std::string_view utf8) {
     if (utf8.empty()) return std::nullopt;
     const auto b0 = std::uint8_t(utf8[0]);
     int length = 0;
@@ -42,24 +42,24 @@ std::optional<char32_t> firstCodePoint(std::string_view utf8) {
     return cp;
 }
 
-bool containsIgnoringCase(std::string_view text, std::string_view part) {
+bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
     auto it = std::search(text.begin(), text.end(), part.begin(), part.end(), [](char a, char b) {
         return std::tolower(std::uint8_t(a)) == std::tolower(std::uint8_t(b));
     });
     return it != text.end();
 }
 
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && containsIgnoringCase(a, b);
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && ContainsIgnoringCase(a, b);
 }
 
 // Installed Japanese families that stand in for a Windows face of the same kind.
-std::vector<std::string> standInFamilies(std::string_view requested) {
-    const bool mincho = containsIgnoringCase(requested, "明朝") ||
-                        containsIgnoringCase(requested, "mincho") || containsIgnoringCase(requested, "serif");
-    const bool proportional = containsIgnoringCase(requested, "Ｐ") ||
-                              containsIgnoringCase(requested, "PGothic") ||
-                              containsIgnoringCase(requested, "PMincho");
+std::vector<std::string> StandInFamilies(std::string_view requested) {
+    const bool mincho = ContainsIgnoringCase(requested, "明朝") ||
+                        ContainsIgnoringCase(requested, "mincho") || ContainsIgnoringCase(requested, "serif");
+    const bool proportional = ContainsIgnoringCase(requested, "Ｐ") ||
+                              ContainsIgnoringCase(requested, "PGothic") ||
+                              ContainsIgnoringCase(requested, "PMincho");
     std::vector<std::string> families;
     if (mincho) families.push_back(proportional ? "IPAPMincho" : "IPAMincho");
     families.push_back(proportional ? "IPAPGothic" : "IPAGothic");
@@ -95,13 +95,13 @@ class FontConfigSearch {
         FcPattern* match = FcFontMatch(config_, pattern, &result);
         FcPatternDestroy(pattern);
         if (!match) return std::nullopt;
-        std::optional<FoundFace> found = accept(match, family, exact);
+        std::optional<FoundFace> found = Accept(match, family, exact);
         FcPatternDestroy(match);
         return found;
     }
 
   private:
-    static std::optional<FoundFace> accept(FcPattern* match, const std::string& family, bool exact) {
+    static std::optional<FoundFace> Accept(FcPattern* match, const std::string& family, bool exact) {
         FcChar8* file = nullptr;
         if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;
         FcCharSet* charset = nullptr;
@@ -116,7 +116,7 @@ class FontConfigSearch {
         for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
             const std::string_view candidate = reinterpret_cast<const char*>(name);
             if (i == 0) face.family = candidate;
-            if (equalIgnoringCase(candidate, family)) named = true;
+            if (EqualIgnoringCase(candidate, family)) named = true;
         }
         if (exact && !named) return std::nullopt;
         return face;
@@ -150,7 +150,7 @@ struct FreeTypeFontRasterizer::Impl {
         return true;
     }
 
-    bool setSize(int points) {
+    bool SetSize(int points) {
         if (!face || points <= 0) return false;
         if (points == pointSize) return true;
         if (FT_Set_Char_Size(face, 0, FT_F26Dot6(points) * 64, kDotsPerInch, kDotsPerInch) != 0) return false;
@@ -165,13 +165,13 @@ FreeTypeFontRasterizer::FreeTypeFontRasterizer() : impl_(std::make_unique<Impl>(
 
 FreeTypeFontRasterizer::~FreeTypeFontRasterizer() = default;
 
-bool FreeTypeFontRasterizer::selectFace(std::string_view faceNameUtf8, bool bold) {
+bool FreeTypeFontRasterizer::SelectFace(std::string_view faceNameUtf8, bool bold) {
     if (!impl_->library) return false;
     impl_->bold = bold;
     if (!impl_->search) impl_->search = std::make_unique<FontConfigSearch>();
     const std::string requested(faceNameUtf8);
     if (auto face = impl_->search->find(requested, true); face && impl_->open(*face)) return true;
-    const std::vector<std::string> standIns = standInFamilies(requested);
+    const std::vector<std::string> standIns = StandInFamilies(requested);
     for (std::size_t i = 0; i < standIns.size(); ++i) {
         const bool generic = i + 1 == standIns.size();
         if (auto face = impl_->search->find(standIns[i], !generic); face && impl_->open(*face)) return true;
@@ -179,8 +179,8 @@ bool FreeTypeFontRasterizer::selectFace(std::string_view faceNameUtf8, bool bold
     return impl_->face != nullptr;  // keep the face in use rather than none
 }
 
-int FreeTypeFontRasterizer::ascent(int pointSize) {
-    if (!impl_->setSize(pointSize)) return 0;
+int FreeTypeFontRasterizer::Ascent(int pointSize) {
+    if (!impl_->SetSize(pointSize)) return 0;
     FT_Face face = impl_->face;
     // Windows measures the ascent by the face's Windows ascender; games place glyphs by it.
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
@@ -191,10 +191,10 @@ int FreeTypeFontRasterizer::ascent(int pointSize) {
     return int((face->size->metrics.ascender + 63) >> 6);
 }
 
-std::optional<GlyphOutline> FreeTypeFontRasterizer::render(std::string_view utf8Character, int pointSize,
+std::optional<GlyphOutline> FreeTypeFontRasterizer::Render(std::string_view utf8Character, int pointSize,
                                                            GlyphWeight weight) {
-    const auto codePoint = firstCodePoint(utf8Character);
-    if (!codePoint || !impl_->setSize(pointSize)) return std::nullopt;
+    const auto codePoint = FirstCodePoint(utf8Character);
+    if (!codePoint || !impl_->SetSize(pointSize)) return std::nullopt;
     FT_Face face = impl_->face;
     const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(*codePoint));
     if (index == 0) return std::nullopt;
@@ -223,11 +223,11 @@ std::optional<GlyphOutline> FreeTypeFontRasterizer::render(std::string_view utf8
     return outline;
 }
 
-const std::string& FreeTypeFontRasterizer::faceFile() const {
+const std::string& FreeTypeFontRasterizer::FaceFile() const {
     return impl_->found.file;
 }
 
-const std::string& FreeTypeFontRasterizer::faceFamily() const {
+const std::string& FreeTypeFontRasterizer::FaceFamily() const {
     return impl_->found.family;
 }
 

@@ -16,16 +16,16 @@ class FreeTypeFontRasterizer : public FontRasterizer {
     FreeTypeFontRasterizer(const FreeTypeFontRasterizer&) = delete;
     FreeTypeFontRasterizer& operator=(const FreeTypeFontRasterizer&) = delete;
 
-    bool selectFace(std::string_view faceNameUtf8, bool bold) override;
-    int ascent(int pointSize) override;
-    using FontRasterizer::render;
-    std::optional<GlyphOutline> render(std::string_view utf8Character, int pointSize,
+    bool SelectFace(std::string_view faceNameUtf8, bool bold) override;
+    int Ascent(int pointSize) override;
+    using FontRasterizer::Render;
+    std::optional<GlyphOutline> Render(std::string_view utf8Character, int pointSize,
                                        GlyphWeight weight) override;
 
     // The file of the selected face (empty when none), for logs and tests.
-    const std::string& faceFile() const;
+    const std::string& FaceFile() const;
     // The family name of the selected face.
-    const std::string& faceFamily() const;
+    const std::string& FaceFamily() const;
 
   private:
     struct Impl;

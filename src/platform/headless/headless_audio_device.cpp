@@ -12,7 +12,7 @@ HeadlessAudioDevice::HeadlessAudioDevice(Clock& clock, AudioOutputFormat format)
 
 bool HeadlessAudioDevice::open(AudioSource& source) {
     source_ = &source;
-    source.prepare(format_);
+    source.Prepare(format_);
     openedAtMs_ = clock_.nowMs();
     consumed_ = 0;
     scratch_.assign(kPullFrames * std::size_t(format_.channels), 0);
@@ -23,13 +23,13 @@ void HeadlessAudioDevice::close() {
     source_ = nullptr;
 }
 
-void HeadlessAudioDevice::update() {
+void HeadlessAudioDevice::Update() {
     if (!source_) return;
     const std::uint64_t elapsed = clock_.nowMs() - openedAtMs_;
     const std::uint64_t due = elapsed * std::uint64_t(format_.samplesPerSecond) / 1000;
     while (consumed_ < due) {
         const std::uint64_t frames = std::min(due - consumed_, kPullFrames);
-        source_->render(scratch_.data(), std::size_t(frames));
+        source_->Render(scratch_.data(), std::size_t(frames));
         if (capturing_)
             captured_.insert(captured_.end(), scratch_.begin(),
                              scratch_.begin() + std::ptrdiff_t(frames * std::uint64_t(format_.channels)));

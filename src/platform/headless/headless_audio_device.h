@@ -16,17 +16,17 @@ class HeadlessAudioDevice : public AudioDevice {
     explicit HeadlessAudioDevice(Clock& clock, AudioOutputFormat format = {});
     bool open(AudioSource& source) override;
     void close() override;
-    bool isOpen() const override { return source_ != nullptr; }
-    AudioOutputFormat format() const override { return format_; }
-    void update() override;
+    bool IsOpen() const override { return source_ != nullptr; }
+    AudioOutputFormat Format() const override { return format_; }
+    void Update() override;
 
     // Keeps what the source rendered from now on, for tests that listen.
-    void startCapture() {
+    void StartCapture() {
         capturing_ = true;
         captured_.clear();
     }
-    const std::vector<std::int16_t>& captured() const { return captured_; }
-    std::uint64_t framesConsumed() const { return consumed_; }
+    const std::vector<std::int16_t>& Captured() const { return captured_; }
+    std::uint64_t FramesConsumed() const { return consumed_; }
 
   private:
     Clock& clock_;

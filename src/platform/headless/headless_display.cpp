@@ -16,7 +16,7 @@ void HeadlessDisplay::present(const PixelView& frame) {
                     frame.pixels + std::size_t(y) * std::size_t(frame.stride), std::size_t(width_) * 3);
 }
 
-void HeadlessDisplay::presentRect(const PixelView& frame, int x, int y, int width, int height) {
+void HeadlessDisplay::PresentRect(const PixelView& frame, int x, int y, int width, int height) {
     if (frame.width != width_ || frame.height != height_ || frame_.empty()) {
         present(frame);
         return;
@@ -29,7 +29,7 @@ void HeadlessDisplay::presentRect(const PixelView& frame, int x, int y, int widt
                     std::size_t(width) * 3);
 }
 
-bool HeadlessDisplay::enterExclusiveMode(int width, int height, int bitsPerPixel) {
+bool HeadlessDisplay::EnterExclusiveMode(int width, int height, int bitsPerPixel) {
     triedBitsPerPixel.push_back(bitsPerPixel);
     for (int supported : supportedBitsPerPixel) {
         if (supported == bitsPerPixel && width == 800 && height == 600) {
@@ -40,14 +40,14 @@ bool HeadlessDisplay::enterExclusiveMode(int width, int height, int bitsPerPixel
     return false;
 }
 
-bool HeadlessDisplay::saveScreenshot(const std::string& path) {
+bool HeadlessDisplay::SaveScreenshot(const std::string& path) {
     if (frame_.empty()) {
         // Nothing shown yet: the window is black.
         width_ = 800;
         height_ = 600;
         frame_.assign(std::size_t(width_) * std::size_t(height_) * 3, 0);
     }
-    return writePng(path, lastFrame());
+    return WritePng(path, LastFrame());
 }
 
 }  // namespace vellum

@@ -10,17 +10,17 @@ namespace vellum {
 class HeadlessDisplay : public Display {
   public:
     void present(const PixelView& frame) override;
-    void presentRect(const PixelView& frame, int x, int y, int width, int height) override;
-    void setCaption(const std::string& utf8) override { caption = utf8; }
-    bool saveScreenshot(const std::string& path) override;
-    DesktopInfo desktop() override { return desktopSize; }
-    WindowGeometry geometry() override { return windowGeometry; }
-    void setGeometry(const WindowGeometry& g) override { windowGeometry = g; }
-    void setBorder(WindowBorder b) override { border = b; }
-    bool enterExclusiveMode(int width, int height, int bitsPerPixel) override;
-    void leaveExclusiveMode() override { exclusiveBitsPerPixel = 0; }
+    void PresentRect(const PixelView& frame, int x, int y, int width, int height) override;
+    void SetCaption(const std::string& utf8) override { caption = utf8; }
+    bool SaveScreenshot(const std::string& path) override;
+    DesktopInfo Desktop() override { return desktopSize; }
+    WindowGeometry Geometry() override { return windowGeometry; }
+    void SetGeometry(const WindowGeometry& g) override { windowGeometry = g; }
+    void SetBorder(WindowBorder b) override { border = b; }
+    bool EnterExclusiveMode(int width, int height, int bitsPerPixel) override;
+    void LeaveExclusiveMode() override { exclusiveBitsPerPixel = 0; }
 
-    PixelView lastFrame() const { return {frame_.data(), width_, height_, width_ * 3}; }
+    PixelView LastFrame() const { return {frame_.data(), width_, height_, width_ * 3}; }
     std::string caption;
     int presentCount = 0;
     DesktopInfo desktopSize{1920, 1080};

@@ -7,15 +7,15 @@
 namespace vellum {
 namespace {
 
-std::string_view trim(std::string_view s) {
+std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
     return s;
 }
 
 // Splits off the next space-separated word.
-std::string_view nextWord(std::string_view& rest) {
-    rest = trim(rest);
+std::string_view NextWord(std::string_view& rest) {
+    rest = Trim(rest);
     auto end = rest.find_first_of(" \t");
     std::string_view word = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end);
@@ -23,16 +23,17 @@ std::string_view nextWord(std::string_view& rest) {
 }
 
 template <typename T>
-bool parseNumber(std::string_view word, T& out) {
+bool ParseNumber(std::string_view word, T& out) {
     auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
     return ec == std::errc() && ptr == word.data() + word.size() && !word.empty();
 }
 
-std::optional<int> parseKey(std::string_view word) {
+std::optional<int> ParseKey(std::string_view word) {
     static const std::pair<std::string_view, int> kNamed[] = {
-        {"ctrl", kKeyCtrl},   {"shift", kKeyShift}, {"tab", kKeyTab},     {"enter", kKeyEnter},
-        {"escape", kKeyEscape}, {"space", kKeySpace}, {"backspace", kKeyBackspace}, {"up", kKeyUp},
-        {"down", kKeyDown},   {"left", kKeyLeft},   {"right", kKeyRight},
+        {"ctrl", kKeyCtrl},           {"shift", kKeyShift},   {"tab", kKeyTab},
+        {"enter", kKeyEnter},         {"escape", kKeyEscape}, {"space", kKeySpace},
+        {"backspace", kKeyBackspace}, {"up", kKeyUp},         {"down", kKeyDown},
+        {"left", kKeyLeft},           {"right", kKeyRight},
     };
     for (auto& [name, code] : kNamed)
         if (word == name) return code;
@@ -44,7 +45,7 @@ std::optional<int> parseKey(std::string_view word) {
     return std::nullopt;
 }
 
-std::optional<MouseButton> parseButton(std::string_view word, bool optional) {
+std::optional<MouseButton> ParseButton(std::string_view word, bool optional) {
     if (word.empty()) return optional ? std::optional(MouseButton::Left) : std::nullopt;
     if (word == "left") return MouseButton::Left;
     if (word == "right") return MouseButton::Right;
@@ -57,74 +58,76 @@ struct LineParser {
     InputScript& script;
     std::string& error;
 
-    void push(InputEvent e) { script.events.push_back({time, std::move(e)}); }
+    void Push(InputEvent e) { script.events.push_back({time, std::move(e)}); }
 
     bool point(InputEvent& e) {
-        if (!parseNumber(nextWord(rest), e.x) || !parseNumber(nextWord(rest), e.y)) return fail("expected x y");
-        if (e.x < 0 || e.x > 799 || e.y < 0 || e.y > 599) return fail("coordinates outside the 800x600 stage");
+        if (!ParseNumber(NextWord(rest), e.x) || !ParseNumber(NextWord(rest), e.y))
+            return Fail("expected x y");
+        if (e.x < 0 || e.x > 799 || e.y < 0 || e.y > 599)
+            return Fail("coordinates outside the 800x600 stage");
         return true;
     }
-    bool fail(const std::string& why) {
+    bool Fail(const std::string& why) {
         error = why;
         return false;
     }
 
-    bool mouse(InputEvent::Type type, bool buttonOptional) {
+    bool Mouse(InputEvent::Type type, bool buttonOptional) {
         InputEvent e;
         e.type = type;
         if (!point(e)) return false;
-        auto button = parseButton(nextWord(rest), buttonOptional);
-        if (!button) return fail("expected left or right");
+        auto button = ParseButton(NextWord(rest), buttonOptional);
+        if (!button) return Fail("expected left or right");
         e.button = *button;
-        push(e);
+        Push(e);
         return true;
     }
 
     bool key(InputEvent::Type type) {
-        auto code = parseKey(nextWord(rest));
-        if (!code) return fail("unknown key");
+        auto code = ParseKey(NextWord(rest));
+        if (!code) return Fail("unknown key");
         InputEvent e;
         e.type = type;
         e.key = *code;
-        push(e);
+        Push(e);
         return true;
     }
 
-    bool withPath(InputEvent::Type type) {
+    bool WithPath(InputEvent::Type type) {
         InputEvent e;
         e.type = type;
-        e.text = std::string(trim(rest));
-        if (e.text.empty()) return fail("expected a file name");
+        e.text = std::string(Trim(rest));
+        if (e.text.empty()) return Fail("expected a file name");
         rest = {};
-        push(e);
+        Push(e);
         return true;
     }
 
-    bool verb(std::string_view v) {
+    bool Verb(std::string_view v) {
         using T = InputEvent::Type;
         if (v == "move") {
             InputEvent e;
             e.type = T::MouseMove;
             if (!point(e)) return false;
-            push(e);
+            Push(e);
             return true;
         }
-        if (v == "down") return mouse(T::MouseDown, false);
-        if (v == "up") return mouse(T::MouseUp, false);
+        if (v == "down") return Mouse(T::MouseDown, false);
+        if (v == "up") return Mouse(T::MouseUp, false);
         if (v == "click") {
-            if (!mouse(T::MouseDown, true)) return false;
+            if (!Mouse(T::MouseDown, true)) return false;
             InputEvent release = script.events.back().event;
             release.type = T::MouseUp;
-            push(release);
+            Push(release);
             return true;
         }
         if (v == "wheel") {
-            std::string_view dir = nextWord(rest);
-            if (dir != "up" && dir != "down") return fail("expected up or down");
+            std::string_view dir = NextWord(rest);
+            if (dir != "up" && dir != "down") return Fail("expected up or down");
             InputEvent e;
             e.type = T::Wheel;
             e.wheel = dir == "up" ? 1 : -1;
-            push(e);
+            Push(e);
             return true;
         }
         if (v == "keydown") return key(T::KeyDown);
@@ -133,48 +136,53 @@ struct LineParser {
             if (!key(T::KeyDown)) return false;
             InputEvent release = script.events.back().event;
             release.type = T::KeyUp;
-            push(release);
+            Push(release);
             return true;
         }
         if (v == "type") {
             InputEvent e;
             e.type = T::Text;
-            e.text = std::string(trim(rest));
+            e.text = std::string(Trim(rest));
             rest = {};
-            push(e);
+            Push(e);
             return true;
         }
         if (v == "close") {
             InputEvent e;
             e.type = T::Close;
-            push(e);
+            Push(e);
             return true;
         }
         if (v == "answer") {
-            std::string_view a = nextWord(rest);
+            std::string_view a = NextWord(rest);
             MessageAnswer answer;
-            if (a == "ok") answer = MessageAnswer::Ok;
-            else if (a == "cancel") answer = MessageAnswer::Cancel;
-            else if (a == "yes") answer = MessageAnswer::Yes;
-            else if (a == "no") answer = MessageAnswer::No;
-            else return fail("expected ok, cancel, yes or no");
+            if (a == "ok")
+                answer = MessageAnswer::Ok;
+            else if (a == "cancel")
+                answer = MessageAnswer::Cancel;
+            else if (a == "yes")
+                answer = MessageAnswer::Yes;
+            else if (a == "no")
+                answer = MessageAnswer::No;
+            else
+                return Fail("expected ok, cancel, yes or no");
             script.answers.push_back({time, answer});
             return true;
         }
-        if (v == "screenshot") return withPath(T::Screenshot);
-        if (v == "dump") return withPath(T::Dump);
-        return fail("unknown event '" + std::string(v) + "'");
+        if (v == "screenshot") return WithPath(T::Screenshot);
+        if (v == "dump") return WithPath(T::Dump);
+        return Fail("unknown event '" + std::string(v) + "'");
     }
 };
 
 }  // namespace
 
-std::optional<InputScript> parseInputScript(std::string_view text, std::string& error) {
+std::optional<InputScript> ParseInputScript(std::string_view text, std::string& error) {
     InputScript script;
     int lineNumber = 0;
     while (!text.empty()) {
         auto end = text.find('\n');
-        std::string_view line = trim(text.substr(0, end));
+        std::string_view line = Trim(text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         ++lineNumber;
         if (line.empty() || line[0] == '#') continue;
@@ -182,9 +190,9 @@ std::optional<InputScript> parseInputScript(std::string_view text, std::string& 
         std::uint64_t time = 0;
         std::string why;
         LineParser parser{time, rest, script, why};
-        if (!parseNumber(nextWord(parser.rest), parser.time)) {
+        if (!ParseNumber(NextWord(parser.rest), parser.time)) {
             why = "expected a time in milliseconds";
-        } else if (parser.verb(nextWord(parser.rest)) && !trim(parser.rest).empty()) {
+        } else if (parser.Verb(NextWord(parser.rest)) && !Trim(parser.rest).empty()) {
             why = "unexpected text after the event";
         }
         if (!why.empty()) {
@@ -217,13 +225,13 @@ bool ScriptedEventSource::poll(InputEvent& event) {
 ScriptedMessageBox::ScriptedMessageBox(Clock& clock, std::vector<ScriptedAnswer> answers)
     : clock_(clock), answers_(answers.begin(), answers.end()) {}
 
-MessageAnswer ScriptedMessageBox::ask(const std::string& textUtf8, const std::string&,
+MessageAnswer ScriptedMessageBox::Ask(const std::string& textUtf8, const std::string&,
                                       MessageButtons buttons) {
     shown.push_back(textUtf8);
     const bool yesNo = buttons == MessageButtons::YesNo;
     MessageAnswer answer = yesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
     if (!answers_.empty()) {
-        clock_.sleepUntilMs(answers_.front().timeMs);  // the player took this long to answer
+        clock_.SleepUntilMs(answers_.front().timeMs);  // the player took this long to answer
         answer = answers_.front().answer;
         answers_.pop_front();
     }

@@ -30,19 +30,19 @@ struct InputScript {
 
 // Parses an input script. On a bad line, returns nothing and sets `error` to
 // "line N: reason".
-std::optional<InputScript> parseInputScript(std::string_view text, std::string& error);
+std::optional<InputScript> ParseInputScript(std::string_view text, std::string& error);
 
 // Delivers the scripted events at the first poll at or after their time.
 class ScriptedEventSource : public EventSource {
-public:
+  public:
     ScriptedEventSource(Clock& clock, std::vector<ScriptedEvent> events);
     bool poll(InputEvent& event) override;
-    void mousePosition(int& x, int& y) override {
+    void MousePosition(int& x, int& y) override {
         x = mouseX_;
         y = mouseY_;
     }
 
-private:
+  private:
     Clock& clock_;
     std::deque<ScriptedEvent> pending_;
     int mouseX_ = 0, mouseY_ = 0;
@@ -52,14 +52,14 @@ private:
 // answer not yet used (time moves on to it when it lies ahead); with none
 // left it takes its default, the first button.
 class ScriptedMessageBox : public MessageBoxHost {
-public:
+  public:
     ScriptedMessageBox(Clock& clock, std::vector<ScriptedAnswer> answers);
-    MessageAnswer ask(const std::string& textUtf8, const std::string& captionUtf8,
+    MessageAnswer Ask(const std::string& textUtf8, const std::string& captionUtf8,
                       MessageButtons buttons) override;
     // Every box shown, for tests and the debug log.
     std::vector<std::string> shown;
 
-private:
+  private:
     Clock& clock_;
     std::deque<ScriptedAnswer> answers_;
 };

@@ -11,8 +11,8 @@ namespace vellum {
 // trace. Can be told to refuse writes, as a full disk would.
 class MemorySettingsBackend : public SettingsBackend {
   public:
-    std::vector<SettingsValue> readSection(std::string_view keyPath, std::string_view section) override;
-    bool writeValues(std::string_view keyPath, std::string_view section,
+    std::vector<SettingsValue> ReadSection(std::string_view keyPath, std::string_view section) override;
+    bool WriteValues(std::string_view keyPath, std::string_view section,
                      std::span<const SettingsValue> values) override;
 
     bool refuseWrites = false;

@@ -5,13 +5,13 @@ namespace vellum {
 
 // Time moves only when the engine sleeps.
 class VirtualClock : public Clock {
-public:
+  public:
     std::uint64_t nowMs() override { return now_; }
-    void sleepUntilMs(std::uint64_t deadline) override {
+    void SleepUntilMs(std::uint64_t deadline) override {
         if (deadline > now_) now_ = deadline;
     }
 
-private:
+  private:
     std::uint64_t now_ = 0;
 };
 

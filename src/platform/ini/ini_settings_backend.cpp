@@ -18,13 +18,13 @@ constexpr std::size_t kShortenedFileName = 180;
 // a longer line would be cut and its rest read as a line of its own.
 constexpr std::size_t kMaxLine = 198;
 
-void appendEscaped(std::string& out, unsigned char c) {
+void AppendEscaped(std::string& out, unsigned char c) {
     out += '%';
     out += kHex[c >> 4];
     out += kHex[c & 15];
 }
 
-int hexValue(char c) {
+int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -32,13 +32,13 @@ int hexValue(char c) {
 }
 
 // %XX back to its byte; a '%' without two hex digits is taken as written.
-std::string percentDecode(std::string_view text) {
+std::string PercentDecode(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-            hexValue(text[i + 2]) >= 0) {
-            out += char(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+            HexValue(text[i + 2]) >= 0) {
+            out += char(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
             i += 2;
         } else {
             out += text[i];
@@ -47,30 +47,30 @@ std::string percentDecode(std::string_view text) {
     return out;
 }
 
-bool isAscii(std::string_view text) {
+bool IsAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-bool isPlainNameByte(unsigned char c) {
+bool IsPlainNameByte(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            c == '-' || c == '.';
 }
 
 // Section and value names: anything that could end a name or a section
 // header ('=', ':', ']', blanks, comment marks) is escaped.
-std::string encodeName(std::string_view name) {
+std::string EncodeName(std::string_view name) {
     std::string out;
     for (unsigned char c : name) {
-        if (isPlainNameByte(c)) {
+        if (IsPlainNameByte(c)) {
             out += char(c);
         } else {
-            appendEscaped(out, c);
+            AppendEscaped(out, c);
         }
     }
     return out;
 }
 
-std::uint64_t fnv1a(std::string_view text) {
+std::uint64_t Fnv1a(std::string_view text) {
     std::uint64_t hash = 0xcbf29ce484222325ull;
     for (unsigned char c : text) {
         hash ^= c;
@@ -81,7 +81,7 @@ std::uint64_t fnv1a(std::string_view text) {
 
 // Cuts an over-long name without splitting a %XX and appends the hash of the
 // whole name; '~' never appears in an unshortened name.
-std::string shorten(const std::string& name) {
+std::string Shorten(const std::string& name) {
     std::size_t cut = kShortenedFileName;
     if (name[cut - 1] == '%') {
         cut -= 1;
@@ -89,7 +89,7 @@ std::string shorten(const std::string& name) {
         cut -= 2;
     }
     std::string out = name.substr(0, cut) + "~";
-    const std::uint64_t hash = fnv1a(name);
+    const std::uint64_t hash = Fnv1a(name);
     for (int shift = 60; shift >= 0; shift -= 4) out += kHex[(hash >> shift) & 15];
     return out;
 }
@@ -98,18 +98,18 @@ struct ParseTarget {
     std::vector<std::pair<std::string, std::vector<SettingsValue>>> sections;  // stored (decoded) forms
 };
 
-int onIniValue(void* user, const char* section, const char* name, const char* value) {
+int OnIniValue(void* user, const char* section, const char* name, const char* value) {
     auto& target = *static_cast<ParseTarget*>(user);
-    const std::string sectionName = percentDecode(section);
+    const std::string sectionName = PercentDecode(section);
     auto found = std::find_if(target.sections.begin(), target.sections.end(),
-                              [&](const auto& s) { return SettingsBackend::sameName(s.first, sectionName); });
+                              [&](const auto& s) { return SettingsBackend::SameName(s.first, sectionName); });
     if (found == target.sections.end()) {
         target.sections.emplace_back(sectionName, std::vector<SettingsValue>{});
         found = target.sections.end() - 1;
     }
-    SettingsValue entry{percentDecode(name), value};
+    SettingsValue entry{PercentDecode(name), value};
     auto same = std::find_if(found->second.begin(), found->second.end(), [&](const SettingsValue& v) {
-        return SettingsBackend::sameName(v.name, entry.name);
+        return SettingsBackend::SameName(v.name, entry.name);
     });
     if (same != found->second.end()) {
         same->value = std::move(entry.value);  // a later line wins
@@ -122,7 +122,7 @@ int onIniValue(void* user, const char* section, const char* name, const char* va
 }  // namespace
 
 std::string SettingsFileName(std::string_view keyPath) {
-    const std::string folded = SettingsBackend::foldName(keyPath);
+    const std::string folded = SettingsBackend::FoldName(keyPath);
     std::string name;
     std::string component;
     auto endComponent = [&] {
@@ -133,21 +133,21 @@ std::string SettingsFileName(std::string_view keyPath) {
     };
     for (std::size_t i = 0; i < folded.size(); ++i) {
         const auto c = static_cast<unsigned char>(folded[i]);
-        if (SettingsBackend::isShiftJisLeadByte(c) && i + 1 < folded.size()) {
+        if (SettingsBackend::IsShiftJisLeadByte(c) && i + 1 < folded.size()) {
             // Both bytes escaped: the second may be a backslash.
-            appendEscaped(component, c);
-            appendEscaped(component, static_cast<unsigned char>(folded[++i]));
+            AppendEscaped(component, c);
+            AppendEscaped(component, static_cast<unsigned char>(folded[++i]));
         } else if (c == '\\') {
             endComponent();
         } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-') {
             component += char(c);
         } else {
-            appendEscaped(component, c);
+            AppendEscaped(component, c);
         }
     }
     endComponent();
     if (name.empty()) name = "%root";  // never produced by a key path with a component
-    if (name.size() > kMaxFileName) name = shorten(name);
+    if (name.size() > kMaxFileName) name = Shorten(name);
     return name + ".ini";
 }
 
@@ -156,18 +156,18 @@ IniSettingsBackend::IniSettingsBackend(std::string folder, TextCodec& codec)
     while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
 }
 
-std::string IniSettingsBackend::filePath(std::string_view keyPath) const {
+std::string IniSettingsBackend::FilePath(std::string_view keyPath) const {
     return folder_ + "/" + SettingsFileName(keyPath);
 }
 
 // Text that converts to UTF-8 and back unchanged is written as UTF-8; other
 // bytes (not valid Shift-JIS) are written escaped, so nothing is lost.
-std::string IniSettingsBackend::encodeValue(std::string_view shiftJis) {
+std::string IniSettingsBackend::EncodeValue(std::string_view shiftJis) {
     std::string text(shiftJis);
     bool raw = false;
-    if (!isAscii(shiftJis)) {
-        std::string utf8 = codec_.toUtf8(shiftJis);
-        auto back = codec_.fromUtf8(utf8);
+    if (!IsAscii(shiftJis)) {
+        std::string utf8 = codec_.ToUtf8(shiftJis);
+        auto back = codec_.FromUtf8(utf8);
         if (back && *back == shiftJis) {
             text = std::move(utf8);
         } else {
@@ -180,7 +180,7 @@ std::string IniSettingsBackend::encodeValue(std::string_view shiftJis) {
         // inih strips blanks around a value and cuts it at " ;".
         const bool edgeBlank = (c == ' ' || c == '\t') && (i == 0 || i + 1 == text.size());
         if (c < 0x20 || c == 0x7F || c == '%' || c == ';' || c == '#' || edgeBlank || (raw && c >= 0x80)) {
-            appendEscaped(out, c);
+            AppendEscaped(out, c);
         } else {
             out += char(c);
         }
@@ -188,58 +188,58 @@ std::string IniSettingsBackend::encodeValue(std::string_view shiftJis) {
     return out;
 }
 
-std::string IniSettingsBackend::decodeValue(std::string_view stored) {
-    std::string bytes = percentDecode(stored);
-    if (isAscii(bytes)) return bytes;
-    if (auto shiftJis = codec_.fromUtf8(bytes)) return *shiftJis;
+std::string IniSettingsBackend::DecodeValue(std::string_view stored) {
+    std::string bytes = PercentDecode(stored);
+    if (IsAscii(bytes)) return bytes;
+    if (auto shiftJis = codec_.FromUtf8(bytes)) return *shiftJis;
     return bytes;  // written escaped: already Shift-JIS
 }
 
 std::vector<IniSettingsBackend::Section> IniSettingsBackend::load(const std::string& path) {
     ParseTarget target;
-    const int result = ini_parse(path.c_str(), onIniValue, &target);
+    const int result = ini_parse(path.c_str(), OnIniValue, &target);
     if (result < 0) return {};  // no file yet (or unreadable): no values
-    if (result > 0) logDebug(path + ": line " + std::to_string(result) + " is not a setting; skipped");
+    if (result > 0) LogDebug(path + ": line " + std::to_string(result) + " is not a setting; skipped");
     std::vector<Section> sections;
     for (auto& [name, values] : target.sections) {
         Section section{name, {}};
-        for (auto& value : values) section.values.push_back({value.name, decodeValue(value.value)});
+        for (auto& value : values) section.values.push_back({value.name, DecodeValue(value.value)});
         sections.push_back(std::move(section));
     }
     return sections;
 }
 
-std::vector<SettingsValue> IniSettingsBackend::readSection(std::string_view keyPath,
+std::vector<SettingsValue> IniSettingsBackend::ReadSection(std::string_view keyPath,
                                                            std::string_view section) {
-    for (Section& s : load(filePath(keyPath)))
-        if (sameName(s.name, section)) return std::move(s.values);
+    for (Section& s : load(FilePath(keyPath)))
+        if (SameName(s.name, section)) return std::move(s.values);
     return {};
 }
 
-bool IniSettingsBackend::writeValues(std::string_view keyPath, std::string_view section,
+bool IniSettingsBackend::WriteValues(std::string_view keyPath, std::string_view section,
                                      std::span<const SettingsValue> values) {
-    const std::string path = filePath(keyPath);
+    const std::string path = FilePath(keyPath);
     for (const SettingsValue& value : values) {
-        if (encodeName(value.name).size() + 1 + encodeValue(value.value).size() > kMaxLine) {
-            logWarn(path + ": the value " + value.name + " is too long to be stored");
+        if (EncodeName(value.name).size() + 1 + EncodeValue(value.value).size() > kMaxLine) {
+            LogWarn(path + ": the value " + value.name + " is too long to be stored");
             return false;
         }
     }
-    if (encodeName(section).size() + 2 > kMaxLine) {
-        logWarn(path + ": the section name is too long to be stored");
+    if (EncodeName(section).size() + 2 > kMaxLine) {
+        LogWarn(path + ": the section name is too long to be stored");
         return false;
     }
 
     std::vector<Section> sections = load(path);
     auto target = std::find_if(sections.begin(), sections.end(),
-                               [&](const Section& s) { return sameName(s.name, section); });
+                               [&](const Section& s) { return SameName(s.name, section); });
     if (target == sections.end()) {
         sections.push_back({std::string(section), {}});
         target = sections.end() - 1;
     }
     for (const SettingsValue& value : values) {
         auto same = std::find_if(target->values.begin(), target->values.end(),
-                                 [&](const SettingsValue& v) { return sameName(v.name, value.name); });
+                                 [&](const SettingsValue& v) { return SameName(v.name, value.name); });
         if (same != target->values.end()) {
             same->value = value.value;
         } else {
@@ -251,17 +251,17 @@ bool IniSettingsBackend::writeValues(std::string_view keyPath, std::string_view 
     // Values that stood before any section header stay there.
     std::stable_partition(sections.begin(), sections.end(), [](const Section& s) { return s.name.empty(); });
     for (const Section& s : sections) {
-        if (!s.name.empty()) text += "\n[" + encodeName(s.name) + "]\n";
+        if (!s.name.empty()) text += "\n[" + EncodeName(s.name) + "]\n";
         for (const SettingsValue& value : s.values)
-            text += encodeName(value.name) + "=" + encodeValue(value.value) + "\n";
+            text += EncodeName(value.name) + "=" + EncodeValue(value.value) + "\n";
     }
-    if (!files_.makeDirectories(folder_)) {
-        logWarn("cannot create the settings folder " + folder_);
+    if (!files_.MakeDirectories(folder_)) {
+        LogWarn("cannot create the settings folder " + folder_);
         return false;
     }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    if (!files_.writeFileAtomic(path, std::span<const std::uint8_t>(bytes, text.size()))) {
-        logWarn("cannot write the settings file " + path);
+    if (!files_.WriteFileAtomic(path, std::span<const std::uint8_t>(bytes, text.size()))) {
+        LogWarn("cannot write the settings file " + path);
         return false;
     }
     return true;

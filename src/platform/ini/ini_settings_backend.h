@@ -18,13 +18,13 @@ class IniSettingsBackend : public SettingsBackend {
   public:
     IniSettingsBackend(std::string folder, TextCodec& codec);
 
-    std::vector<SettingsValue> readSection(std::string_view keyPath, std::string_view section) override;
-    bool writeValues(std::string_view keyPath, std::string_view section,
+    std::vector<SettingsValue> ReadSection(std::string_view keyPath, std::string_view section) override;
+    bool WriteValues(std::string_view keyPath, std::string_view section,
                      std::span<const SettingsValue> values) override;
 
-    const std::string& folder() const { return folder_; }
+    const std::string& Folder() const { return folder_; }
     // The file that holds a key path: always directly inside the folder.
-    std::string filePath(std::string_view keyPath) const;
+    std::string FilePath(std::string_view keyPath) const;
 
   private:
     struct Section {
@@ -32,8 +32,8 @@ class IniSettingsBackend : public SettingsBackend {
         std::vector<SettingsValue> values;
     };
     std::vector<Section> load(const std::string& path);
-    std::string encodeValue(std::string_view shiftJis);
-    std::string decodeValue(std::string_view stored);
+    std::string EncodeValue(std::string_view shiftJis);
+    std::string DecodeValue(std::string_view stored);
 
     std::string folder_;
     TextCodec& codec_;

@@ -9,7 +9,7 @@ namespace vellum {
 namespace {
 
 // The base directory rules ignore a relative path in these variables.
-bool isAbsolute(const char* path) {
+bool IsAbsolute(const char* path) {
     return path && path[0] == '/';
 }
 
@@ -17,10 +17,10 @@ bool isAbsolute(const char* path) {
 
 std::optional<std::string> DefaultConfigDirectory(const EnvironmentLookup& environment) {
     const char* configHome = environment("XDG_CONFIG_HOME");
-    if (isAbsolute(configHome)) return std::string(configHome) + "/vellum";
+    if (IsAbsolute(configHome)) return std::string(configHome) + "/vellum";
     const char* home = environment("HOME");
-    if (isAbsolute(home)) return std::string(home) + "/.config/vellum";
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && isAbsolute(entry->pw_dir))
+    if (IsAbsolute(home)) return std::string(home) + "/.config/vellum";
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && IsAbsolute(entry->pw_dir))
         return std::string(entry->pw_dir) + "/.config/vellum";
     return std::nullopt;
 }

@@ -8,10 +8,12 @@
 
 namespace vellum {
 
-FileInstanceLock::~FileInstanceLock() { release(); }
+FileInstanceLock::~FileInstanceLock() {
+    Release();
+}
 
-bool FileInstanceLock::tryAcquire(const std::string& name) {
-    release();
+bool FileInstanceLock::TryAcquire(const std::string& name) {
+    Release();
     const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
     std::string dir = runtimeDir && *runtimeDir ? runtimeDir : "/tmp";
     std::string path = dir + "/vellum-" + name + "-" + std::to_string(::getuid()) + ".lock";
@@ -25,7 +27,7 @@ bool FileInstanceLock::tryAcquire(const std::string& name) {
     return true;
 }
 
-void FileInstanceLock::release() {
+void FileInstanceLock::Release() {
     if (fd_ >= 0) {
         ::flock(fd_, LOCK_UN);
         ::close(fd_);

@@ -6,12 +6,12 @@ namespace vellum {
 // An exclusive lock on a file under $XDG_RUNTIME_DIR (or /tmp): the kernel
 // drops it when the process ends, however it ends.
 class FileInstanceLock : public InstanceLock {
-public:
+  public:
     ~FileInstanceLock() override;
-    bool tryAcquire(const std::string& name) override;
-    void release() override;
+    bool TryAcquire(const std::string& name) override;
+    void Release() override;
 
-private:
+  private:
     int fd_ = -1;
 };
 

@@ -8,7 +8,7 @@ namespace vellum {
 namespace {
 
 class Converter {
-public:
+  public:
     Converter(const char* to, const char* from) : cd_(::iconv_open(to, from)) {}
     ~Converter() {
         if (valid()) ::iconv_close(cd_);
@@ -18,7 +18,7 @@ public:
     bool valid() const { return cd_ != iconv_t(-1); }
 
     // Converts as much as it can; returns the bytes of input consumed.
-    std::size_t convert(std::string_view in, std::string& out) {
+    std::size_t Convert(std::string_view in, std::string& out) {
         char* inPtr = const_cast<char*>(in.data());
         std::size_t inLeft = in.size();
         char buffer[1024];
@@ -32,37 +32,39 @@ public:
         return in.size() - inLeft;
     }
 
-private:
+  private:
     iconv_t cd_;
 };
 
 // CP932 is the Windows code page (with NEC and IBM extensions); glibc names it
 // "CP932". A lead byte marks a two-byte character.
-bool isLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool IsLeadByte(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 
 }  // namespace
 
-std::string IconvTextCodec::toUtf8(std::string_view cp932) {
+std::string IconvTextCodec::ToUtf8(std::string_view cp932) {
     Converter conv("UTF-8", "CP932");
     std::string out;
     if (!conv.valid()) return std::string(cp932);
     while (!cp932.empty()) {
-        std::size_t used = conv.convert(cp932, out);
+        std::size_t used = conv.Convert(cp932, out);
         cp932.remove_prefix(used);
         if (cp932.empty()) break;
         // An invalid character: replace it and go on after it.
         out += "\xEF\xBF\xBD";
-        std::size_t skip = isLeadByte(static_cast<unsigned char>(cp932[0])) && cp932.size() > 1 ? 2 : 1;
+        std::size_t skip = IsLeadByte(static_cast<unsigned char>(cp932[0])) && cp932.size() > 1 ? 2 : 1;
         cp932.remove_prefix(skip);
     }
     return out;
 }
 
-std::optional<std::string> IconvTextCodec::fromUtf8(std::string_view utf8) {
+std::optional<std::string> IconvTextCodec::FromUtf8(std::string_view utf8) {
     Converter conv("CP932", "UTF-8");
     if (!conv.valid()) return std::nullopt;
     std::string out;
-    if (conv.convert(utf8, out) != utf8.size()) return std::nullopt;
+    if (conv.Convert(utf8, out) != utf8.size()) return std::nullopt;
     return out;
 }
 

@@ -4,9 +4,9 @@
 namespace vellum {
 
 class IconvTextCodec : public TextCodec {
-public:
-    std::string toUtf8(std::string_view cp932) override;
-    std::optional<std::string> fromUtf8(std::string_view utf8) override;
+  public:
+    std::string ToUtf8(std::string_view cp932) override;
+    std::optional<std::string> FromUtf8(std::string_view utf8) override;
 };
 
 }  // namespace vellum

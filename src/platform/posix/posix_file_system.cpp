@@ -13,7 +13,7 @@ namespace vellum {
 namespace {
 
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     ~FileDescriptor() {
         if (fd_ >= 0) ::close(fd_);
@@ -22,17 +22,17 @@ public:
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
-    int release() {
+    int Release() {
         int fd = fd_;
         fd_ = -1;
         return fd;
     }
 
-private:
+  private:
     int fd_;
 };
 
-bool readFully(int fd, std::uint8_t* out, std::size_t size, std::uint64_t offset) {
+bool ReadFully(int fd, std::uint8_t* out, std::size_t size, std::uint64_t offset) {
     while (size > 0) {
         ssize_t n = ::pread(fd, out, size, off_t(offset));
         if (n < 0 && errno == EINTR) continue;
@@ -44,7 +44,7 @@ bool readFully(int fd, std::uint8_t* out, std::size_t size, std::uint64_t offset
     return true;
 }
 
-bool writeFully(int fd, const std::uint8_t* data, std::size_t size) {
+bool WriteFully(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
         if (n < 0 && errno == EINTR) continue;
@@ -55,32 +55,32 @@ bool writeFully(int fd, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
-std::string parentOf(const std::string& path) {
+std::string ParentOf(const std::string& path) {
     auto slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
 }
 
-void syncDirectory(const std::string& dir) {
+void SyncDirectory(const std::string& dir) {
     FileDescriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.valid()) ::fsync(fd.get());
 }
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> PosixFileSystem::readFile(const std::string& path) {
+std::optional<std::vector<std::uint8_t>> PosixFileSystem::ReadFile(const std::string& path) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid()) return std::nullopt;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     std::vector<std::uint8_t> bytes(std::size_t(st.st_size));
-    if (!bytes.empty() && !readFully(fd.get(), bytes.data(), bytes.size(), 0)) return std::nullopt;
+    if (!bytes.empty() && !ReadFully(fd.get(), bytes.data(), bytes.size(), 0)) return std::nullopt;
     return bytes;
 }
 
-std::optional<std::vector<std::uint8_t>> PosixFileSystem::readRange(const std::string& path,
-                                                                   std::uint64_t offset, std::size_t size) {
+std::optional<std::vector<std::uint8_t>> PosixFileSystem::ReadRange(const std::string& path,
+                                                                    std::uint64_t offset, std::size_t size) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid()) return std::nullopt;
     struct stat st {};
@@ -88,22 +88,22 @@ std::optional<std::vector<std::uint8_t>> PosixFileSystem::readRange(const std::s
     const std::uint64_t fileSize = std::uint64_t(st.st_size);
     if (offset > fileSize || size > fileSize - offset) return std::nullopt;
     std::vector<std::uint8_t> bytes(size);
-    if (size > 0 && !readFully(fd.get(), bytes.data(), size, offset)) return std::nullopt;
+    if (size > 0 && !ReadFully(fd.get(), bytes.data(), size, offset)) return std::nullopt;
     return bytes;
 }
 
-std::optional<std::uint64_t> PosixFileSystem::fileSize(const std::string& path) {
+std::optional<std::uint64_t> PosixFileSystem::FileSize(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     return std::uint64_t(st.st_size);
 }
 
-bool PosixFileSystem::isDirectory(const std::string& path) {
+bool PosixFileSystem::IsDirectory(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::vector<std::string> PosixFileSystem::listDirectory(const std::string& path) {
+std::vector<std::string> PosixFileSystem::ListDirectory(const std::string& path) {
     std::vector<std::string> names;
     DIR* dir = ::opendir(path.c_str());
     if (!dir) return names;
@@ -116,7 +116,7 @@ std::vector<std::string> PosixFileSystem::listDirectory(const std::string& path)
     return names;
 }
 
-bool PosixFileSystem::makeDirectories(const std::string& path) {
+bool PosixFileSystem::MakeDirectories(const std::string& path) {
     if (path.empty()) return false;
     std::string partial;
     std::size_t pos = 0;
@@ -126,28 +126,30 @@ bool PosixFileSystem::makeDirectories(const std::string& path) {
         if (partial.empty()) continue;
         if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
     }
-    return isDirectory(path);
+    return IsDirectory(path);
 }
 
-bool PosixFileSystem::writeFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
+bool PosixFileSystem::WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
     std::random_device entropy;
     const std::string temp = path + ".tmp" + std::to_string(entropy() % 1000000);
     FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (!fd.valid()) return false;
-    bool ok = writeFully(fd.get(), bytes.data(), bytes.size()) && ::fsync(fd.get()) == 0;
-    ok = (::close(fd.release()) == 0) && ok;
+    bool ok = WriteFully(fd.get(), bytes.data(), bytes.size()) && ::fsync(fd.get()) == 0;
+    ok = (::close(fd.Release()) == 0) && ok;
     if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }
-    syncDirectory(parentOf(path));
+    SyncDirectory(ParentOf(path));
     return true;
 }
 
-bool PosixFileSystem::removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool PosixFileSystem::RemoveFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
 
-bool PosixFileSystem::isWritableDirectory(const std::string& path) {
-    return isDirectory(path) && ::access(path.c_str(), W_OK | X_OK) == 0;
+bool PosixFileSystem::IsWritableDirectory(const std::string& path) {
+    return IsDirectory(path) && ::access(path.c_str(), W_OK | X_OK) == 0;
 }
 
 }  // namespace vellum

@@ -15,7 +15,7 @@ bool SdlAudioDevice::open(AudioSource& source) {
     want.format = AUDIO_S16SYS;
     want.channels = 2;
     want.samples = 1024;
-    want.callback = &SdlAudioDevice::callback;
+    want.callback = &SdlAudioDevice::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
     source_ = &source;
@@ -26,7 +26,7 @@ bool SdlAudioDevice::open(AudioSource& source) {
         return false;
     }
     format_ = {have.freq, have.channels};
-    source.prepare(format_);
+    source.Prepare(format_);
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }
@@ -44,10 +44,10 @@ void SdlAudioDevice::close() {
     }
 }
 
-void SdlAudioDevice::callback(void* self, Uint8* stream, int length) {
+void SdlAudioDevice::Callback(void* self, Uint8* stream, int length) {
     auto* device = static_cast<SdlAudioDevice*>(self);
     const int frameBytes = int(sizeof(std::int16_t)) * device->format_.channels;
-    device->source_->render(reinterpret_cast<std::int16_t*>(stream), std::size_t(length / frameBytes));
+    device->source_->Render(reinterpret_cast<std::int16_t*>(stream), std::size_t(length / frameBytes));
 }
 
 }  // namespace vellum

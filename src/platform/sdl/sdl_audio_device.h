@@ -13,11 +13,11 @@ class SdlAudioDevice : public AudioDevice {
     ~SdlAudioDevice() override;
     bool open(AudioSource& source) override;
     void close() override;
-    bool isOpen() const override { return device_ != 0; }
-    AudioOutputFormat format() const override { return format_; }
+    bool IsOpen() const override { return device_ != 0; }
+    AudioOutputFormat Format() const override { return format_; }
 
   private:
-    static void callback(void* self, Uint8* stream, int length);
+    static void Callback(void* self, Uint8* stream, int length);
 
     SDL_AudioDeviceID device_ = 0;
     AudioSource* source_ = nullptr;

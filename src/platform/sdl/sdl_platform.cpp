@@ -1,8 +1,8 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <algorithm>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 
 #include "platform/png_writer.h"
 
@@ -10,11 +10,15 @@ namespace vellum {
 
 SdlClock::SdlClock() : start_(SDL_GetTicks64()) {}
 
-std::uint64_t SdlClock::nowMs() { return SDL_GetTicks64() - start_; }
+std::uint64_t SdlClock::nowMs() {
+    return SDL_GetTicks64() - start_;
+}
 
-std::uint64_t SdlClock::wallClockSeconds() { return std::uint64_t(std::time(nullptr)); }
+std::uint64_t SdlClock::WallClockSeconds() {
+    return std::uint64_t(std::time(nullptr));
+}
 
-void SdlClock::sleepUntilMs(std::uint64_t deadline) {
+void SdlClock::SleepUntilMs(std::uint64_t deadline) {
     std::uint64_t now = nowMs();
     if (deadline > now) SDL_Delay(Uint32(deadline - now));
 }
@@ -28,8 +32,8 @@ SdlDisplay::~SdlDisplay() {
 bool SdlDisplay::open(int scale, std::string& error) {
     scale = std::clamp(scale, 1, 8);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    window_ = SDL_CreateWindow("起動中", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800 * scale, 600 * scale,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow("起動中", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800 * scale,
+                               600 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         error = SDL_GetError();
         return false;
@@ -59,11 +63,11 @@ void SdlDisplay::present(const PixelView& frame) {
     lastStride_ = frame.stride;
     last_.assign(frame.pixels, frame.pixels + std::size_t(frame.stride) * 600);
     SDL_UpdateTexture(texture_, nullptr, frame.pixels, frame.stride);
-    repaint();
+    Repaint();
     if (firstPresentTicks_ == 0) firstPresentTicks_ = SDL_GetTicks64();
 }
 
-void SdlDisplay::presentRect(const PixelView& frame, int x, int y, int width, int height) {
+void SdlDisplay::PresentRect(const PixelView& frame, int x, int y, int width, int height) {
     if (!texture_ || frame.stride != lastStride_ || last_.size() != std::size_t(frame.stride) * 600) {
         present(frame);
         return;
@@ -71,40 +75,40 @@ void SdlDisplay::presentRect(const PixelView& frame, int x, int y, int width, in
     const std::size_t stride = std::size_t(frame.stride);
     const std::size_t offset = std::size_t(y) * stride + std::size_t(x) * 3;
     for (int r = 0; r < height; ++r)
-        std::memcpy(last_.data() + offset + std::size_t(r) * stride, frame.pixels + offset + std::size_t(r) * stride,
-                    std::size_t(width) * 3);
+        std::memcpy(last_.data() + offset + std::size_t(r) * stride,
+                    frame.pixels + offset + std::size_t(r) * stride, std::size_t(width) * 3);
     const SDL_Rect rect{x, y, width, height};
     SDL_UpdateTexture(texture_, &rect, frame.pixels + offset, frame.stride);
-    repaint();
+    Repaint();
 }
 
-void SdlDisplay::repaint() {
+void SdlDisplay::Repaint() {
     if (!renderer_) return;
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
 }
 
-void SdlDisplay::setCaption(const std::string& utf8) {
+void SdlDisplay::SetCaption(const std::string& utf8) {
     if (window_) SDL_SetWindowTitle(window_, utf8.c_str());
 }
 
-bool SdlDisplay::saveScreenshot(const std::string& path) {
+bool SdlDisplay::SaveScreenshot(const std::string& path) {
     if (last_.empty()) {
         std::vector<std::uint8_t> black(800 * 600 * 3, 0);
-        return writePng(path, PixelView{black.data(), 800, 600, 2400});
+        return WritePng(path, PixelView{black.data(), 800, 600, 2400});
     }
-    return writePng(path, PixelView{last_.data(), 800, 600, lastStride_});
+    return WritePng(path, PixelView{last_.data(), 800, 600, lastStride_});
 }
 
-DesktopInfo SdlDisplay::desktop() {
+DesktopInfo SdlDisplay::Desktop() {
     SDL_DisplayMode mode{};
     int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
     if (SDL_GetDesktopDisplayMode(index < 0 ? 0 : index, &mode) != 0) return {};
     return {mode.w, mode.h};
 }
 
-WindowGeometry SdlDisplay::geometry() {
+WindowGeometry SdlDisplay::Geometry() {
     WindowGeometry g;
     if (!window_) return g;
     SDL_GetWindowPosition(window_, &g.left, &g.top);
@@ -112,19 +116,19 @@ WindowGeometry SdlDisplay::geometry() {
     return g;
 }
 
-void SdlDisplay::setGeometry(const WindowGeometry& g) {
+void SdlDisplay::SetGeometry(const WindowGeometry& g) {
     if (!window_) return;
     SDL_SetWindowSize(window_, g.width, g.height);
     SDL_SetWindowPosition(window_, g.left, g.top);
 }
 
-void SdlDisplay::setBorder(WindowBorder border) {
+void SdlDisplay::SetBorder(WindowBorder border) {
     if (!window_) return;
     SDL_SetWindowBordered(window_, border == WindowBorder::None ? SDL_FALSE : SDL_TRUE);
     SDL_SetWindowResizable(window_, border == WindowBorder::Sizeable ? SDL_TRUE : SDL_FALSE);
 }
 
-bool SdlDisplay::enterExclusiveMode(int width, int height, int bitsPerPixel) {
+bool SdlDisplay::EnterExclusiveMode(int width, int height, int bitsPerPixel) {
     if (!window_) return false;
     settleUntil_ = SDL_GetTicks64() + 500;
     int index = SDL_GetWindowDisplayIndex(window_);
@@ -132,7 +136,8 @@ bool SdlDisplay::enterExclusiveMode(int width, int height, int bitsPerPixel) {
     for (int i = 0, n = SDL_GetNumDisplayModes(index); i < n; ++i) {
         SDL_DisplayMode mode{};
         if (SDL_GetDisplayMode(index, i, &mode) != 0) continue;
-        if (mode.w != width || mode.h != height || int(SDL_BITSPERPIXEL(mode.format)) != bitsPerPixel) continue;
+        if (mode.w != width || mode.h != height || int(SDL_BITSPERPIXEL(mode.format)) != bitsPerPixel)
+            continue;
         if (SDL_SetWindowDisplayMode(window_, &mode) == 0 &&
             SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0)
             return true;
@@ -142,46 +147,66 @@ bool SdlDisplay::enterExclusiveMode(int width, int height, int bitsPerPixel) {
     return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
 }
 
-void SdlDisplay::leaveExclusiveMode() {
+void SdlDisplay::LeaveExclusiveMode() {
     settleUntil_ = SDL_GetTicks64() + 500;
     if (window_) SDL_SetWindowFullscreen(window_, 0);
 }
 
 namespace {
 
-int translateKey(SDL_Keycode key) {
+int TranslateKey(SDL_Keycode key) {
     switch (key) {
         case SDLK_LCTRL:
-        case SDLK_RCTRL: return kKeyCtrl;
+        case SDLK_RCTRL:
+            return kKeyCtrl;
         case SDLK_LSHIFT:
-        case SDLK_RSHIFT: return kKeyShift;
-        case SDLK_TAB: return kKeyTab;
+        case SDLK_RSHIFT:
+            return kKeyShift;
+        case SDLK_TAB:
+            return kKeyTab;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return kKeyEnter;
-        case SDLK_ESCAPE: return kKeyEscape;
-        case SDLK_SPACE: return kKeySpace;
-        case SDLK_BACKSPACE: return kKeyBackspace;
-        case SDLK_UP: return kKeyUp;
-        case SDLK_DOWN: return kKeyDown;
-        case SDLK_LEFT: return kKeyLeft;
-        case SDLK_RIGHT: return kKeyRight;
-        case SDLK_PAGEUP: return kKeyPageUp;
-        case SDLK_PAGEDOWN: return kKeyPageDown;
-        case SDLK_HOME: return kKeyHome;
-        case SDLK_END: return kKeyEnd;
-        default: break;
+        case SDLK_KP_ENTER:
+            return kKeyEnter;
+        case SDLK_ESCAPE:
+            return kKeyEscape;
+        case SDLK_SPACE:
+            return kKeySpace;
+        case SDLK_BACKSPACE:
+            return kKeyBackspace;
+        case SDLK_UP:
+            return kKeyUp;
+        case SDLK_DOWN:
+            return kKeyDown;
+        case SDLK_LEFT:
+            return kKeyLeft;
+        case SDLK_RIGHT:
+            return kKeyRight;
+        case SDLK_PAGEUP:
+            return kKeyPageUp;
+        case SDLK_PAGEDOWN:
+            return kKeyPageDown;
+        case SDLK_HOME:
+            return kKeyHome;
+        case SDLK_END:
+            return kKeyEnd;
+        default:
+            break;
     }
     if (key >= SDLK_F1 && key <= SDLK_F12) return kKeyF1 + int(key - SDLK_F1);
     if (key > 32 && key < 127) return int(key);
     return kKeyNone;
 }
 
-MouseButton translateButton(Uint8 button) {
+MouseButton TranslateButton(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return MouseButton::Left;
-        case SDL_BUTTON_RIGHT: return MouseButton::Right;
-        case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
-        default: return MouseButton::None;
+        case SDL_BUTTON_LEFT:
+            return MouseButton::Left;
+        case SDL_BUTTON_RIGHT:
+            return MouseButton::Right;
+        case SDL_BUTTON_MIDDLE:
+            return MouseButton::Middle;
+        default:
+            return MouseButton::None;
     }
 }
 
@@ -190,12 +215,12 @@ MouseButton translateButton(Uint8 button) {
 bool SdlEventSource::poll(InputEvent& event) {
     SDL_Event sdl;
     while (SDL_PollEvent(&sdl)) {
-        if (translate(sdl, event)) return true;
+        if (Translate(sdl, event)) return true;
     }
     return false;
 }
 
-bool SdlEventSource::translate(const SDL_Event& sdl, InputEvent& event) {
+bool SdlEventSource::Translate(const SDL_Event& sdl, InputEvent& event) {
     using T = InputEvent::Type;
     event = InputEvent{};
     switch (sdl.type) {
@@ -207,7 +232,7 @@ bool SdlEventSource::translate(const SDL_Event& sdl, InputEvent& event) {
                 event.type = T::Paint;
                 return true;
             }
-            if (sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !display_.modeChangeSettling()) {
+            if (sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !display_.ModeChangeSettling()) {
                 event.type = T::Resize;
                 return true;
             }
@@ -222,7 +247,7 @@ bool SdlEventSource::translate(const SDL_Event& sdl, InputEvent& event) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             event.type = sdl.type == SDL_MOUSEBUTTONDOWN ? T::MouseDown : T::MouseUp;
-            event.button = translateButton(sdl.button.button);
+            event.button = TranslateButton(sdl.button.button);
             mouseX_ = std::clamp(sdl.button.x, 0, 799);
             mouseY_ = std::clamp(sdl.button.y, 0, 599);
             event.x = mouseX_;
@@ -236,7 +261,7 @@ bool SdlEventSource::translate(const SDL_Event& sdl, InputEvent& event) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             event.type = sdl.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp;
-            event.key = translateKey(sdl.key.keysym.sym);
+            event.key = TranslateKey(sdl.key.keysym.sym);
             event.repeat = sdl.key.repeat != 0;
             return event.key != kKeyNone;
         case SDL_TEXTINPUT:
@@ -248,7 +273,7 @@ bool SdlEventSource::translate(const SDL_Event& sdl, InputEvent& event) {
     }
 }
 
-MessageAnswer SdlMessageBox::ask(const std::string& textUtf8, const std::string& captionUtf8,
+MessageAnswer SdlMessageBox::Ask(const std::string& textUtf8, const std::string& captionUtf8,
                                  MessageButtons buttons) {
     std::vector<SDL_MessageBoxButtonData> data;
     switch (buttons) {

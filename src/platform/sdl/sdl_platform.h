@@ -13,44 +13,44 @@
 namespace vellum {
 
 class SdlClock : public Clock {
-public:
+  public:
     SdlClock();
     std::uint64_t nowMs() override;
-    void sleepUntilMs(std::uint64_t deadline) override;
-    std::uint64_t wallClockSeconds() override;
+    void SleepUntilMs(std::uint64_t deadline) override;
+    std::uint64_t WallClockSeconds() override;
 
-private:
+  private:
     std::uint64_t start_;
 };
 
 // The game window: the 800x600 window picture is uploaded to a texture and
 // scaled to the window with its aspect ratio kept (letterboxed), HiDPI-aware.
 class SdlDisplay : public Display {
-public:
+  public:
     ~SdlDisplay() override;
     // Creates the window at `scale` times 800x600. False with `error` set when
     // no window can be had.
     bool open(int scale, std::string& error);
     void present(const PixelView& frame) override;
-    void presentRect(const PixelView& frame, int x, int y, int width, int height) override;
-    void setCaption(const std::string& utf8) override;
-    bool saveScreenshot(const std::string& path) override;
-    DesktopInfo desktop() override;
-    WindowGeometry geometry() override;
-    void setGeometry(const WindowGeometry& geometry) override;
-    void setBorder(WindowBorder border) override;
-    bool enterExclusiveMode(int width, int height, int bitsPerPixel) override;
-    void leaveExclusiveMode() override;
+    void PresentRect(const PixelView& frame, int x, int y, int width, int height) override;
+    void SetCaption(const std::string& utf8) override;
+    bool SaveScreenshot(const std::string& path) override;
+    DesktopInfo Desktop() override;
+    WindowGeometry Geometry() override;
+    void SetGeometry(const WindowGeometry& geometry) override;
+    void SetBorder(WindowBorder border) override;
+    bool EnterExclusiveMode(int width, int height, int bitsPerPixel) override;
+    void LeaveExclusiveMode() override;
     SDL_Window* window() const { return window_; }
     // Re-shows the last picture (after an expose).
-    void repaint();
+    void Repaint();
     // True shortly after the display mode changed: the resizes that the
     // change itself causes are not the player's.
-    bool modeChangeSettling() const { return SDL_GetTicks64() < settleUntil_; }
+    bool ModeChangeSettling() const { return SDL_GetTicks64() < settleUntil_; }
     // The first time a picture reached the screen, in SDL ticks (0: never).
-    std::uint64_t firstPresentTicks() const { return firstPresentTicks_; }
+    std::uint64_t FirstPresentTicks() const { return firstPresentTicks_; }
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
@@ -61,27 +61,27 @@ private:
 };
 
 class SdlEventSource : public EventSource {
-public:
+  public:
     explicit SdlEventSource(SdlDisplay& display) : display_(display) {}
     bool poll(InputEvent& event) override;
-    void mousePosition(int& x, int& y) override {
+    void MousePosition(int& x, int& y) override {
         x = mouseX_;
         y = mouseY_;
     }
 
-private:
-    bool translate(const SDL_Event& sdl, InputEvent& event);
+  private:
+    bool Translate(const SDL_Event& sdl, InputEvent& event);
     SdlDisplay& display_;
     int mouseX_ = 0, mouseY_ = 0;
 };
 
 class SdlMessageBox : public MessageBoxHost {
-public:
+  public:
     explicit SdlMessageBox(SdlDisplay& display) : display_(display) {}
-    MessageAnswer ask(const std::string& textUtf8, const std::string& captionUtf8,
+    MessageAnswer Ask(const std::string& textUtf8, const std::string& captionUtf8,
                       MessageButtons buttons) override;
 
-private:
+  private:
     SdlDisplay& display_;
 };
 
