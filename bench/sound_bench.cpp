@@ -96,7 +96,7 @@ void BM_MixOneSecondAllSlots(benchmark::State& state) {
         const int channels = slot % 2 ? 1 : 2;
         std::vector<std::uint8_t> pcm(std::size_t(rates[slot]) * std::size_t(channels) * 2);
         for (std::size_t i = 0; i < pcm.size(); ++i) pcm[i] = std::uint8_t(i * 7);
-        mixer.play(slot, PcmFormat{channels, rates[slot], 16}, std::move(pcm), true, -300 * slot);
+        mixer.Play(slot, PcmFormat{channels, rates[slot], 16}, std::move(pcm), true, -300 * slot);
     }
     std::vector<std::int16_t> out(std::size_t(kRate) * 2);
     for (auto _ : state) {

@@ -1,7 +1,4 @@
 // vellum: plays the game in a folder, or the bundled demo game.
-#include <SDL.h>
-#include <unistd.h>
-
 #include <climits>
 #include <cstdio>
 #include <memory>
@@ -43,14 +40,6 @@ void StderrSink(LogLevel level, std::string_view message) {
     std::fprintf(stderr, "vellum: %s: %.*s\n", kNames[int(level)], int(message.size()), message.data());
 }
 
-std::string ExecutableDirectory() {
-    char buffer[PATH_MAX];
-    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return ".";
-    std::string path(buffer, std::size_t(n));
-    return path.substr(0, path.find_last_of('/'));
-}
-
 // The bundled demo game: built beside the executable by `make demo`.
 std::string DefaultGameDirectory(FileSystem& files) {
     const std::string exeDir = ExecutableDirectory();
@@ -61,6 +50,7 @@ std::string DefaultGameDirectory(FileSystem& files) {
 
 // The adapters of one run, owned here for the run's lifetime.
 struct PlatformAdapters {
+    SdlSession sdl;  // first in, last out: the SDL adapters below need it
     PosixFileSystem files;
     IconvTextCodec textCodec;
     std::unique_ptr<FontRasterizer> fonts = std::make_unique<FreeTypeFontRasterizer>();
@@ -126,12 +116,12 @@ bool SetUpHeadless(const LaunchOptions& options, PlatformAdapters& adapters) {
 bool SetUpSdl(const LaunchOptions& options, PlatformAdapters& adapters) {
     InputScript script;
     if (!ReadInputScript(options, adapters.files, script)) return false;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "vellum: cannot open the display: %s\n", SDL_GetError());
+    std::string error;
+    if (!adapters.sdl.Start(error)) {
+        std::fprintf(stderr, "vellum: cannot open the display: %s\n", error.c_str());
         return false;
     }
     auto display = std::make_unique<SdlDisplay>();
-    std::string error;
     if (!display->open(options.scale, error)) {
         std::fprintf(stderr, "vellum: cannot open a window: %s\n", error.c_str());
         return false;
@@ -186,7 +176,7 @@ int run(const LaunchOptions& options) {
     FileInstanceLock lock;
     // Headless runs skip the lock so tests can run side by side.
     if (!options.headless && !lock.TryAcquire("VELLUMENGINE")) return kExitOtherInstance;
-    const std::uint64_t startTicks = options.headless ? 0 : SDL_GetTicks64();
+    const std::uint64_t startTicks = options.headless ? 0 : SdlSession::Ticks();
     if (!(options.headless ? SetUpHeadless(options, adapters) : SetUpSdl(options, adapters)))
         return kExitBadArguments;
     adapters.settings = MakeSettingsBackend(options, adapters.textCodec);
@@ -205,8 +195,6 @@ int run(const LaunchOptions& options) {
     if (!options.headless) ReportFirstFrame(adapters, startTicks);
     const int exitCode = state->window.exitCode;
     state.reset();
-    adapters = PlatformAdapters{};
-    if (!options.headless) SDL_Quit();
     return exitCode == 0 ? kExitOk : exitCode;
 }
 

@@ -74,7 +74,7 @@ void ScriptTimerTick(EngineState& state) {
 
 void AppIdle(EngineState& state) {
     RunState& run = state.run;
-    const std::uint64_t t0 = state.platform.clock->nowMs();
+    const std::uint64_t t0 = state.platform.clock->NowMs();
     ++run.IdleTicks;
     if (run.ClickDebounce > 0) --run.ClickDebounce;
 

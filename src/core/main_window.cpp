@@ -68,7 +68,7 @@ void FormCreate(EngineState& state) {
     state.platform.display->SetCaption("起動中");
     RunStartup(state);
     SetCaptionFromTitle(state);
-    state.window.nextTimerMs = state.platform.clock->nowMs() + kTimerIntervalMs;
+    state.window.nextTimerMs = state.platform.clock->NowMs() + kTimerIntervalMs;
 }
 
 bool FormCloseQuery(EngineState& state) {
@@ -124,9 +124,9 @@ void RequestClose(EngineState& state) {
 
 void Pump(EngineState& state) {
     InputEvent event;
-    while (!state.window.closed && state.platform.events->poll(event)) DeliverEvent(state, event);
+    while (!state.window.closed && state.platform.events->Poll(event)) DeliverEvent(state, event);
     if (state.window.closed) return;
-    const std::uint64_t now = state.platform.clock->nowMs();
+    const std::uint64_t now = state.platform.clock->NowMs();
     if (now >= state.window.nextTimerMs) {
         // Like a window-system timer, late ticks coalesce into one.
         Timer1Timer(state);
@@ -137,7 +137,7 @@ void Pump(EngineState& state) {
 
 void RunMessageLoop(EngineState& state, std::optional<std::uint64_t> stopAtMs) {
     while (!state.window.closed) {
-        if (stopAtMs && state.platform.clock->nowMs() >= *stopAtMs) break;
+        if (stopAtMs && state.platform.clock->NowMs() >= *stopAtMs) break;
         Pump(state);
         if (state.window.closed) break;
         AppIdle(state);

@@ -150,7 +150,7 @@ bool LoadGameData(EngineState& state) {
     ShowBlackScreen(state);
     OpenMediaArchives(state.archives, files, gameDir, ArchiveCountsOf(state.definition),
                       state.settings.CDDir);
-    if (!state.archives.gra[0].present()) {
+    if (!state.archives.gra[0].Present()) {
         FailStartup(state, "cannot read the first picture archive vx_gra.vlm in " + gameDir);
         return false;
     }

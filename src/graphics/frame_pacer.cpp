@@ -6,7 +6,7 @@
 namespace vellum {
 
 std::uint64_t NowMs(GraphicsContext& context) {
-    return context.platform.clock->nowMs();
+    return context.platform.clock->NowMs();
 }
 
 void ResetFramePacer(GraphicsContext& context) {

@@ -36,7 +36,7 @@ class RowBandPool {
     RowBandPool(const RowBandPool&) = delete;
     RowBandPool& operator=(const RowBandPool&) = delete;
 
-    int threads() const { return int(workers_.size()) + 1; }
+    int Threads() const { return int(workers_.size()) + 1; }
 
     // False when another thread's job holds the pool.
     bool TryRun(int rows, const RowBandJob& job) {
@@ -99,7 +99,7 @@ void RunRowBands(int rows, std::size_t bytesPerRow, const RowBandJob& job) {
     const bool large = std::size_t(rows) * bytesPerRow >= kRowBandMinimumBytes;
     if (large && !insideBand) {
         RowBandPool& p = Pool();
-        if (p.threads() > 1 && rows > kRowsPerChunk && p.TryRun(rows, job)) return;
+        if (p.Threads() > 1 && rows > kRowsPerChunk && p.TryRun(rows, job)) return;
     }
     job.run(job.context, 0, rows);
 }

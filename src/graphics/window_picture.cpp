@@ -73,7 +73,7 @@ void PresentWindowRect(GraphicsContext& context, int x, int y, int width, int he
 }
 
 void RefreshWindow(GraphicsContext& context) {
-    if (context.platform.display) context.platform.display->present(context.stage.windowPicture.View());
+    if (context.platform.display) context.platform.display->Present(context.stage.windowPicture.View());
 }
 
 const Surface& CurrentWindowPicture(GraphicsContext& context) {

@@ -12,12 +12,12 @@ namespace vellum {
 class Clock {
   public:
     virtual ~Clock() = default;
-    virtual std::uint64_t nowMs() = 0;
+    virtual std::uint64_t NowMs() = 0;
     virtual void SleepUntilMs(std::uint64_t deadline) = 0;
-    void SleepMs(std::uint64_t ms) { SleepUntilMs(nowMs() + ms); }
+    void SleepMs(std::uint64_t ms) { SleepUntilMs(NowMs() + ms); }
     // Seconds of the calendar clock, for seeding. The virtual clock has no
     // calendar: it counts its own seconds, so headless runs repeat exactly.
-    virtual std::uint64_t WallClockSeconds() { return nowMs() / 1000; }
+    virtual std::uint64_t WallClockSeconds() { return NowMs() / 1000; }
 };
 
 }  // namespace vellum

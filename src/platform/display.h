@@ -22,12 +22,12 @@ class Display {
   public:
     virtual ~Display() = default;
     // Copies the window picture to the window (scaled, aspect ratio kept).
-    virtual void present(const PixelView& frame) = 0;
+    virtual void Present(const PixelView& frame) = 0;
     // The same when only the rectangle (x, y, width, height) of the picture
     // changed since the last presentation; the rectangle lies inside it.
     virtual void PresentRect(const PixelView& frame, int x, int y, int width, int height) {
         (void)x, (void)y, (void)width, (void)height;
-        present(frame);
+        Present(frame);
     }
     virtual void SetCaption(const std::string& utf8) = 0;
     // Writes the last presented window picture as PNG.

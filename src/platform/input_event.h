@@ -57,7 +57,7 @@ class EventSource {
   public:
     virtual ~EventSource() = default;
     // The next event that is due, if any. Never blocks.
-    virtual bool poll(InputEvent& event) = 0;
+    virtual bool Poll(InputEvent& event) = 0;
     // Where the mouse is, in stage coordinates.
     virtual void MousePosition(int& x, int& y) = 0;
 };

@@ -13,9 +13,9 @@ class MergedEventSource : public EventSource {
     MergedEventSource(std::unique_ptr<EventSource> scripted, std::unique_ptr<EventSource> live)
         : scripted_(std::move(scripted)), live_(std::move(live)) {}
 
-    bool poll(InputEvent& event) override {
+    bool Poll(InputEvent& event) override {
         for (EventSource* source : {scripted_.get(), live_.get()}) {
-            if (!source->poll(event)) continue;
+            if (!source->Poll(event)) continue;
             if (MovesMouse(event)) mouseSource_ = source;
             return true;
         }

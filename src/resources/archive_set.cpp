@@ -81,7 +81,7 @@ std::string ChooseArchivePath(FileSystem& files, const std::string& gameDir, con
 bool OpenScriptArchives(ArchiveSet& archives, FileSystem& files, const std::string& gameDir) {
     archives.data = ReadArchiveIndex(files, JoinPath(gameDir, "vx_data.vlm"), ArchiveLayout::Script);
     archives.data2 = ReadArchiveIndex(files, JoinPath(gameDir, "vx_data2.vlm"), ArchiveLayout::Script);
-    return archives.data.present();
+    return archives.data.Present();
 }
 
 void OpenMediaArchives(ArchiveSet& archives, FileSystem& files, const std::string& gameDir,
@@ -104,7 +104,7 @@ void OpenMediaArchives(ArchiveSet& archives, FileSystem& files, const std::strin
 
 std::optional<std::vector<std::uint8_t>> ReadArchiveMember(FileSystem& files, const ArchiveIndex& archive,
                                                            const ArchiveMember& member) {
-    if (!archive.present()) return std::nullopt;
+    if (!archive.Present()) return std::nullopt;
     return files.ReadRange(archive.path, member.offset, member.size);
 }
 

@@ -30,7 +30,7 @@ struct ArchiveIndex {
     ArchiveLayout layout = ArchiveLayout::Sized;
     std::uint32_t nameWidth = 0;  // W of the sized layout
 
-    bool present() const { return !path.empty(); }
+    bool Present() const { return !path.empty(); }
     // Case-insensitive lookup (ASCII letters only; Shift-JIS trail bytes are
     // never folded). The first member with the name wins.
     const ArchiveMember* find(std::string_view name) const;

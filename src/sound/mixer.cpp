@@ -36,7 +36,7 @@ bool PcmFormat::Playable() const {
            samplesPerSecond >= 1000 && samplesPerSecond <= 384000;
 }
 
-float volumeToGain(int volume) {
+float VolumeToGain(int volume) {
     if (volume <= kSilentVolume) return 0.0f;
     if (volume >= kFullVolume) return 1.0f;
     return float(std::pow(10.0, double(volume) / 2000.0));
@@ -79,7 +79,7 @@ void Mixer::Install(int slot, Buffer* buffer) {
     if (unread != EmptyMail()) delete unread;
 }
 
-bool Mixer::play(int slot, const PcmFormat& format, std::vector<std::uint8_t> pcm, bool loop, int volume) {
+bool Mixer::Play(int slot, const PcmFormat& format, std::vector<std::uint8_t> pcm, bool loop, int volume) {
     if (!ValidSlot(slot)) return false;
     const std::size_t frames = format.Playable() ? pcm.size() / std::size_t(format.BlockAlign()) : 0;
     if (frames == 0) {
@@ -95,7 +95,7 @@ bool Mixer::play(int slot, const PcmFormat& format, std::vector<std::uint8_t> pc
 
 bool Mixer::PlayStream(int slot, const PcmFormat& format, std::size_t bytes, int volume) {
     std::vector<std::uint8_t> silence(bytes, format.bitsPerSample == 8 ? 0x80 : 0x00);
-    return play(slot, format, std::move(silence), true, volume);
+    return Play(slot, format, std::move(silence), true, volume);
 }
 
 bool Mixer::write(int slot, std::size_t offset, std::span<const std::uint8_t> bytes) {
@@ -149,16 +149,16 @@ void Mixer::SetVolume(int slot, int volume) {
     if (!ValidSlot(slot)) return;
     volume = std::clamp(volume, kSilentVolume, kFullVolume);
     volumes_[std::size_t(slot)] = volume;
-    shared_[slot].gain.store(volumeToGain(volume), std::memory_order_relaxed);
+    shared_[slot].gain.store(VolumeToGain(volume), std::memory_order_relaxed);
 }
 
-int Mixer::volume(int slot) const {
+int Mixer::Volume(int slot) const {
     return ValidSlot(slot) ? volumes_[std::size_t(slot)] : kSilentVolume;
 }
 
 void Mixer::SetMasterVolume(int volume) {
     masterVolume_ = std::clamp(volume, kSilentVolume, kFullVolume);
-    masterGain_.store(volumeToGain(masterVolume_), std::memory_order_relaxed);
+    masterGain_.store(VolumeToGain(masterVolume_), std::memory_order_relaxed);
 }
 
 // Device thread: takes a new buffer for the slot when the engine has posted

@@ -28,7 +28,7 @@ struct PcmFormat {
 };
 
 // Linear gain of a volume in hundredths of a decibel.
-float volumeToGain(int volume);
+float VolumeToGain(int volume);
 
 // The engine's mixer: eight slots, each empty or holding one buffer that
 // plays once or loops, with its own volume, and a master volume. Each buffer
@@ -57,7 +57,7 @@ class Mixer : public AudioSource {
     // Fills `slot` with a static buffer and starts it. Whatever the slot held
     // is stopped and released first. False (and the slot left empty) when
     // the format cannot be played or the buffer holds no whole frame.
-    bool play(int slot, const PcmFormat& format, std::vector<std::uint8_t> pcm, bool loop, int volume);
+    bool Play(int slot, const PcmFormat& format, std::vector<std::uint8_t> pcm, bool loop, int volume);
     // Fills `slot` with a looping buffer of `bytes` bytes of silence that the
     // engine refills with write() behind the play cursor.
     bool PlayStream(int slot, const PcmFormat& format, std::size_t bytes, int volume);
@@ -78,7 +78,7 @@ class Mixer : public AudioSource {
     PcmFormat BufferFormat(int slot) const;
 
     void SetVolume(int slot, int volume);
-    int volume(int slot) const;
+    int Volume(int slot) const;
     void SetMasterVolume(int volume);
     int MasterVolume() const { return masterVolume_; }
 

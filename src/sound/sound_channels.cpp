@@ -88,7 +88,7 @@ bool StartStream(SoundContext& context, std::vector<std::uint8_t> file, bool two
     EndMusicStream(sound);
     const auto header = ReadWadyHeader(file);
     if (!header) return false;
-    const auto format = header->format.pcmFormat();
+    const auto format = header->format.ToPcmFormat();
     const std::size_t channels = header->channels;
     const std::size_t frames = header->segmentFrames;
     // The decoder writes the header's channels; the device reads the wave
@@ -109,7 +109,7 @@ bool StartStream(SoundContext& context, std::vector<std::uint8_t> file, bool two
     sound.music = std::move(music);
     auto first = DecodeStream(context, kRingSegments * sound.music.segmentBytes);
     std::vector<std::uint8_t> ring(first.begin(), first.end());
-    if (!sound.mixer.play(kSlotMusic, *format, std::move(ring), true, SlotVolume(sound, kSlotMusic))) {
+    if (!sound.mixer.Play(kSlotMusic, *format, std::move(ring), true, SlotVolume(sound, kSlotMusic))) {
         sound.music = MusicStream{};
         return false;
     }

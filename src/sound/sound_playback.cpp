@@ -13,7 +13,7 @@ constexpr int kMutedVolume = -9999;
 
 bool PlayDecoded(SoundState& sound, int slot, std::optional<DecodedSound> decoded, bool loop, int volume) {
     if (!decoded) return false;
-    return sound.mixer.play(slot, decoded->format, std::move(decoded->pcm), loop, volume);
+    return sound.mixer.Play(slot, decoded->format, std::move(decoded->pcm), loop, volume);
 }
 
 }  // namespace

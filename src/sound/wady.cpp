@@ -77,7 +77,7 @@ WaveFormat WaveFormat::Pcm16(int channels, int samplesPerSecond) {
     return f;
 }
 
-std::optional<PcmFormat> WaveFormat::pcmFormat() const {
+std::optional<PcmFormat> WaveFormat::ToPcmFormat() const {
     if (formatTag != 1 || bitsPerSample != 16 || samplesPerSecond > 384000) return std::nullopt;
     PcmFormat f{int(channels), int(samplesPerSecond), 16};
     if (!f.Playable()) return std::nullopt;
@@ -201,7 +201,7 @@ std::size_t DecodeWadyBlock(std::span<const std::uint8_t> block, std::span<std::
 std::optional<DecodedSound> DecodeWadyBlockFile(std::span<const std::uint8_t> file) {
     const auto header = ReadWadyHeader(file);
     if (!header) return std::nullopt;
-    const auto format = header->format.pcmFormat();
+    const auto format = header->format.ToPcmFormat();
     if (!format || header->pcmSize == 0 || header->pcmSize % std::uint32_t(format->BlockAlign()) != 0)
         return std::nullopt;
     // No block can yield more than one sample per byte plus 128 per run byte.
@@ -228,7 +228,7 @@ std::optional<DecodedSound> DecodeWadyBlockFile(std::span<const std::uint8_t> fi
 std::optional<DecodedSound> DecodeWadyDeltaFile(std::span<const std::uint8_t> file) {
     const auto header = ReadWadyHeader(file);
     if (!header) return std::nullopt;
-    const auto format = header->format.pcmFormat();
+    const auto format = header->format.ToPcmFormat();
     const int channels = header->channels;
     if (!format || (channels != 1 && channels != 2)) return std::nullopt;
     const auto data = file.subspan(kWadyHeaderSize);

@@ -34,7 +34,7 @@ struct WaveFormat {
 
     static WaveFormat Pcm16(int channels, int samplesPerSecond);
     // The mixer's format, when this is 16-bit PCM the mixer can play.
-    std::optional<PcmFormat> pcmFormat() const;
+    std::optional<PcmFormat> ToPcmFormat() const;
 };
 
 struct WadyHeader {

@@ -17,7 +17,7 @@ const std::uint8_t* GlyphCache::find(std::uint32_t code) const {
 }
 
 bool GlyphCache::store(std::uint32_t code, const std::uint8_t* cell) {
-    if (!allocated() || count_ >= kGlyphCacheEntries) return false;
+    if (!Allocated() || count_ >= kGlyphCacheEntries) return false;
     codes_[std::size_t(count_)] = code;
     std::copy_n(cell, kGlyphCellBytes, cells_.data() + std::size_t(count_) * kGlyphCellBytes);
     ++count_;

@@ -24,7 +24,7 @@ class GlyphCache {
   public:
     // Takes the 2,304,000 bytes of cells; until then nothing is cached.
     void Allocate();
-    bool allocated() const { return !cells_.empty(); }
+    bool Allocated() const { return !cells_.empty(); }
     void clear() { count_ = 0; }
     int count() const { return count_; }
     // The cell of `code`, searched from entry 0; null when absent.

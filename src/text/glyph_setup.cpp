@@ -70,7 +70,7 @@ void PrepareAhead(TextContext& context, std::uint32_t code) {
 
 void RebuildGlyphCache(TextContext& context) {
     GlyphCache& cache = context.glyphs.cache;
-    if (!cache.allocated()) cache.Allocate();
+    if (!cache.Allocated()) cache.Allocate();
     cache.clear();
     SelectTextFont(context);
     StoreExternalCharacters(context);

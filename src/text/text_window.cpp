@@ -33,7 +33,7 @@ bool Skipping(const TextContext& context) {
     return context.run.SkipMode != 0;
 }
 
-void present(TextContext& context, const Surface& picture) {
+void Present(TextContext& context, const Surface& picture) {
     ShowOnWindow(context, picture);
 }
 
@@ -42,11 +42,11 @@ void present(TextContext& context, const Surface& picture) {
 class PeriodPacer {
   public:
     PeriodPacer(Clock& clock, int periodMs)
-        : clock_(clock), period_(std::uint64_t(periodMs)), last_(clock.nowMs()) {}
+        : clock_(clock), period_(std::uint64_t(periodMs)), last_(clock.NowMs()) {}
     int WaitNext() {
         const std::uint64_t target = last_ + period_;
-        if (clock_.nowMs() < target) clock_.SleepUntilMs(target);
-        const std::uint64_t periods = std::max<std::uint64_t>((clock_.nowMs() - last_) / period_, 1);
+        if (clock_.NowMs() < target) clock_.SleepUntilMs(target);
+        const std::uint64_t periods = std::max<std::uint64_t>((clock_.NowMs() - last_) / period_, 1);
         last_ += periods * period_;
         return int(std::min<std::uint64_t>(periods, 256));
     }
@@ -77,7 +77,7 @@ void Fade(TextContext& context, const Surface& from, const Surface& to, int step
     PeriodPacer pacer(*platform.clock, periodMs);
     for (int t = 0; t < 256 && run.EffectInterrupt == kInterruptNone && !context.host.WindowClosed();) {
         BlendWeighted(to, from, t, mixed);
-        present(context, mixed);
+        Present(context, mixed);
         t += step * pacer.WaitNext();
         context.host.Pump();
     }
@@ -94,7 +94,7 @@ struct WindowSize {
     int width, height;
 };
 
-WindowSize windowSize(const TextContext& context) {
+WindowSize WindowSizeOf(const TextContext& context) {
     return {std::clamp(context.definition.TXW_SIZE_X, 0, kStageWidth),
             std::clamp(context.definition.TXW_SIZE_Y, 0, kStageHeight)};
 }
@@ -146,7 +146,7 @@ void ComposeNormalLayout(TextContext& context) {
         return;
     }
     const Surface& stage = context.surfaces.Stage;
-    BlendWindowOver(stage, origin, windowSize(context), window.frame, window.composed);
+    BlendWindowOver(stage, origin, WindowSizeOf(context), window.frame, window.composed);
     window.stageWithWindow = stage;
     PutPicture(window.composed, origin.x, origin.y, window.stageWithWindow);
     CutSpeedGaugeBackground(context, stage);
@@ -174,7 +174,7 @@ void ShowFullScreenPage(TextContext& context) {
         backBuffer = context.surfaces.TextBackdrop;
         DrawWindowOverlays(context);
         RedrawPage(context);
-        present(context, backBuffer);
+        Present(context, backBuffer);
         return;
     }
     const Surface underText = backBuffer;
@@ -182,7 +182,7 @@ void ShowFullScreenPage(TextContext& context) {
     DrawWindowOverlays(context);
     if (!Skipping(context)) Fade(context, underText, backBuffer, kPageFadeStep, kPageFadePeriodMs);
     window.shown = true;
-    present(context, backBuffer);
+    Present(context, backBuffer);
     SettleFadeInterrupt(context);
 }
 
@@ -191,14 +191,14 @@ void ShowNormalPage(TextContext& context) {
     if (!window.shown) {
         window.shown = true;
         RebuildBackBuffer(context);
-        present(context, context.surfaces.BackBuffer);
+        Present(context, context.surfaces.BackBuffer);
         return;
     }
     if (window.composed.empty()) ComposeTextWindow(context);  // shown by tw_set before any composition
     const WindowOrigin origin = TextWindowOrigin(context);
     PutPicture(window.composed, origin.x, origin.y, context.surfaces.BackBuffer);
     ErasePlate(context);
-    present(context, context.surfaces.BackBuffer);
+    Present(context, context.surfaces.BackBuffer);
 }
 
 // Where the click-wait icon goes: a fixed place in the window, or the text
@@ -283,7 +283,7 @@ void OpenTextWindow(TextContext& context) {
     RebuildBackBuffer(context);
     if (!Skipping(context))
         Fade(context, withoutWindow, context.surfaces.BackBuffer, kWindowFadeStep, kWindowFadePeriodMs);
-    present(context, context.surfaces.BackBuffer);
+    Present(context, context.surfaces.BackBuffer);
     window.clickIconErased = true;
     context.page.dirty = true;
     SettleFadeInterrupt(context);
@@ -300,7 +300,7 @@ void CloseTextWindow(TextContext& context) {
     if (!Skipping(context))
         Fade(context, context.surfaces.BackBuffer, context.surfaces.Stage, kWindowFadeStep,
              kWindowFadePeriodMs);
-    present(context, context.surfaces.Stage);
+    Present(context, context.surfaces.Stage);
     context.surfaces.BackBuffer = context.surfaces.Stage;
     window.shown = false;
     window.clickIconErased = true;
@@ -328,7 +328,7 @@ void ApplyTextWindowSettings(TextContext& context) {
     InvalidateComposedWindow(context);
     if (context.run.RunMode != kRunScript) return;
     RebuildBackBuffer(context);
-    present(context, context.surfaces.BackBuffer);
+    Present(context, context.surfaces.BackBuffer);
 }
 
 void EraseClickWaitIcon(TextContext& context) {

@@ -86,7 +86,7 @@ struct Overlap {
     bool empty() const { return lastRow <= firstRow || lastColumn <= firstColumn; }
 };
 
-static Overlap overlap(std::int64_t x, std::int64_t y, int w, int h, int tw, int th) {
+static Overlap OverlapOf(std::int64_t x, std::int64_t y, int w, int h, int tw, int th) {
     Overlap o;
     o.firstColumn = int(std::clamp<std::int64_t>(-x, 0, w));
     o.lastColumn = int(std::clamp<std::int64_t>(tw - x, 0, w));
@@ -107,7 +107,7 @@ void CutRectangle(const Surface& from, int x, int y, int width, int height, Surf
         to.resize(width, height);
     else
         to.fill(0, 0, 0);
-    const Overlap o = overlap(x, y, to.width(), to.height(), from.width(), from.height());
+    const Overlap o = OverlapOf(x, y, to.width(), to.height(), from.width(), from.height());
     if (o.empty()) return;
     for (int r = o.firstRow; r < o.lastRow; ++r)
         std::memcpy(to.row(r) + o.firstColumn * 3, from.row(y + r) + (x + o.firstColumn) * 3,
@@ -115,7 +115,7 @@ void CutRectangle(const Surface& from, int x, int y, int width, int height, Surf
 }
 
 void PutPicture(const Surface& picture, int x, int y, Surface& to) {
-    const Overlap o = overlap(x, y, picture.width(), picture.height(), to.width(), to.height());
+    const Overlap o = OverlapOf(x, y, picture.width(), picture.height(), to.width(), to.height());
     if (o.empty()) return;
     for (int r = o.firstRow; r < o.lastRow; ++r)
         std::memcpy(to.row(y + r) + (x + o.firstColumn) * 3, picture.row(r) + o.firstColumn * 3,

@@ -18,7 +18,7 @@ class FrameLoopTest : public ::testing::Test {
 
 TEST_F(FrameLoopTest, IdlePassLastsAtLeastTwentyMilliseconds) {
     AppIdle(*state);
-    EXPECT_EQ(platform.clock.nowMs(), 20u);
+    EXPECT_EQ(platform.clock.NowMs(), 20u);
     EXPECT_EQ(run.IdleTicks, 1u);
 }
 
@@ -26,7 +26,7 @@ TEST_F(FrameLoopTest, AutoModePassLastsFourTimesSpeedPlusFifteen) {
     run.ScriptRunning = true;
     run.AutoSpeed = 4;
     AppIdle(*state);
-    EXPECT_EQ(platform.clock.nowMs(), 31u);
+    EXPECT_EQ(platform.clock.NowMs(), 31u);
 }
 
 TEST_F(FrameLoopTest, AutoModeWaitingForClickKeepsTheTwentyMillisecondFloor) {
@@ -35,7 +35,7 @@ TEST_F(FrameLoopTest, AutoModeWaitingForClickKeepsTheTwentyMillisecondFloor) {
     run.AutoSpeed = 4;
     run.WaitKind = kWaitClickNewPage;
     AppIdle(*state);
-    EXPECT_EQ(platform.clock.nowMs(), 20u);
+    EXPECT_EQ(platform.clock.NowMs(), 20u);
 }
 
 TEST_F(FrameLoopTest, IdlePassDrawsOneRandomNumberUnlessBusy) {
@@ -98,7 +98,7 @@ TEST_F(FrameLoopTest, PromptOrConfigurationScreenSkipsTheScriptPass) {
     run.ConfigOpen = true;
     AppIdle(*state);
     EXPECT_EQ(run.HoldTicks, 2);
-    EXPECT_EQ(platform.clock.nowMs(), 40u);
+    EXPECT_EQ(platform.clock.NowMs(), 40u);
 }
 
 TEST_F(FrameLoopTest, QuitRequestedClosesWithoutPrompt) {
@@ -196,7 +196,7 @@ TEST_F(FrameLoopTest, TimerFiresEveryFiftyFiveMillisecondsAtMost) {
     // Pumps happen every 20 ms, so ticks fire at the first pump after each due time.
     EXPECT_GE(run.TimerTicks, 16u);
     EXPECT_LE(run.TimerTicks, 20u);
-    EXPECT_GE(platform.clock.nowMs(), 1100u);
+    EXPECT_GE(platform.clock.NowMs(), 1100u);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST(CloseRequest, CloseEventDuringTheLoopEndsIt) {
     auto state = platform.MakeState();
     RunMessageLoop(*state, 10000);
     EXPECT_TRUE(state->window.closed);
-    EXPECT_LT(platform.clock.nowMs(), 200u);
+    EXPECT_LT(platform.clock.NowMs(), 200u);
 }
 
 TEST(Paint, ShowsTheStageWhileTheWindowIsHidden) {

@@ -18,10 +18,10 @@ class RecordingDisplay : public HeadlessDisplay {
         std::uint64_t ms;
         Surface picture;  // empty outside the kept windows
     };
-    void PresentRect(const PixelView& view, int, int, int, int) override { present(view); }
-    void present(const PixelView& view) override {
-        HeadlessDisplay::present(view);
-        const std::uint64_t now = clock_.nowMs();
+    void PresentRect(const PixelView& view, int, int, int, int) override { Present(view); }
+    void Present(const PixelView& view) override {
+        HeadlessDisplay::Present(view);
+        const std::uint64_t now = clock_.NowMs();
         copy(view, last);
         Frame frame{now, Surface()};
         if (Kept(now - origin)) copy(view, frame.picture);

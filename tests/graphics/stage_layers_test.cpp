@@ -264,7 +264,7 @@ TEST_F(StageLayersTest, SprmvInitAndStepwiseMovement) {
 
     state->vars.S(80) = 100;
     recorder.frames.clear();
-    const std::uint64_t start = platform.clock.nowMs();
+    const std::uint64_t start = platform.clock.NowMs();
     CommandSprmv(*state, "B1,400,0,10");
     EXPECT_EQ(state->vars.S(80), 400);
     EXPECT_EQ(Layout().characterString, "B1");
@@ -297,9 +297,9 @@ TEST_F(StageLayersTest, PartsSheetOnTheWindowAndFix) {
     EXPECT_EQ(grey(state->surfaces.Stage, 100, 200), 66);
     EXPECT_EQ(grey(state->surfaces.BackBuffer, 100, 200), 66);
 
-    const std::uint64_t start = platform.clock.nowMs();
+    const std::uint64_t start = platform.clock.NowMs();
     CommandDirect(*state, "A02,250,10,10");
-    EXPECT_EQ(platform.clock.nowMs() - start, 250u);
+    EXPECT_EQ(platform.clock.NowMs() - start, 250u);
     EXPECT_EQ(WindowGrey(10, 10), 20);
     EXPECT_EQ(WindowGrey(5, 5), 10);
 }

@@ -48,7 +48,7 @@ class TransitionsTestBase : public test::StageFixture {
     // Runs a kind, keeping the pictures shown within `keep` (milliseconds
     // after the start; by default the first one), and returns when it started.
     std::uint64_t run(int kind, std::vector<std::pair<std::uint64_t, std::uint64_t>> keep = {{0, 0}}) {
-        const std::uint64_t start = platform.clock.nowMs();
+        const std::uint64_t start = platform.clock.NowMs();
         recorder.reset(start, std::move(keep));
         RunTransition(*state, kind);
         return start;
@@ -289,7 +289,7 @@ TEST_F(ClosedTransitionsTest, CloseDuringGraFinishesItAndAsksToQuit) {
     AddPicture("A01", test::SolidPicture(800, 600, 50, 50, 50));
     Install();
     CommandGra(*state, "A01,6");
-    EXPECT_LT(platform.clock.nowMs(), 300u) << "the strips stopped at the close request";
+    EXPECT_LT(platform.clock.NowMs(), 300u) << "the strips stopped at the close request";
     EXPECT_EQ(test::BgrAt(recorder.last, 700, 500)[0], 50);
     EXPECT_EQ(FinishGraCommand(*state), CommandResult::EndStep);
     EXPECT_TRUE(state->run.QuitRequested);

@@ -68,14 +68,14 @@ TEST(ScriptedEvents, ArriveAtTheFirstPollAtOrAfterTheirTime) {
     VirtualClock clock;
     ScriptedEventSource source(clock, script->events);
     InputEvent e;
-    EXPECT_FALSE(source.poll(e));
+    EXPECT_FALSE(source.Poll(e));
     clock.SleepUntilMs(20);
-    ASSERT_TRUE(source.poll(e));
+    ASSERT_TRUE(source.Poll(e));
     EXPECT_EQ(e.type, T::MouseMove);
-    EXPECT_FALSE(source.poll(e));
+    EXPECT_FALSE(source.Poll(e));
     clock.SleepUntilMs(35);
-    EXPECT_TRUE(source.poll(e));
-    EXPECT_TRUE(source.poll(e));
+    EXPECT_TRUE(source.Poll(e));
+    EXPECT_TRUE(source.Poll(e));
     int x, y;
     source.MousePosition(x, y);
     EXPECT_EQ(x, 1);
@@ -87,9 +87,9 @@ TEST(ScriptedMessageBox, TakesAnswersInOrderThenTheDefault) {
     VirtualClock clock;
     ScriptedMessageBox Box(clock, script->answers);
     EXPECT_EQ(Box.Ask("q", "", MessageButtons::OkCancel), MessageAnswer::Cancel);
-    EXPECT_EQ(clock.nowMs(), 100u);
+    EXPECT_EQ(clock.NowMs(), 100u);
     EXPECT_EQ(Box.Ask("q", "", MessageButtons::YesNo), MessageAnswer::No);
-    EXPECT_EQ(clock.nowMs(), 500u);
+    EXPECT_EQ(clock.NowMs(), 500u);
     EXPECT_EQ(Box.Ask("q", "", MessageButtons::YesNo), MessageAnswer::Yes);
     EXPECT_EQ(Box.shown.size(), 3u);
 }

@@ -13,7 +13,7 @@ namespace {
 // A window's events, handed in by the test.
 class QueuedEvents : public EventSource {
   public:
-    bool poll(InputEvent& event) override {
+    bool Poll(InputEvent& event) override {
         if (queue.empty()) return false;
         event = queue.front();
         queue.pop_front();
@@ -47,24 +47,24 @@ TEST(MergedEventSource, ScriptedEventsComeWhenDueBesideThePlayers) {
     window.queue.push_back(MoveTo(300, 400));
 
     InputEvent e;
-    ASSERT_TRUE(events.poll(e));  // the player's move; nothing scripted is due yet
+    ASSERT_TRUE(events.Poll(e));  // the player's move; nothing scripted is due yet
     EXPECT_EQ(e.x, 300);
-    EXPECT_FALSE(events.poll(e));
+    EXPECT_FALSE(events.Poll(e));
     int x = 0, y = 0;
     events.MousePosition(x, y);
     EXPECT_EQ(x, 300);
 
     clock.SleepMs(150);
     window.queue.push_back(MoveTo(5, 5));
-    ASSERT_TRUE(events.poll(e));  // the due script event first
+    ASSERT_TRUE(events.Poll(e));  // the due script event first
     EXPECT_EQ(e.x, 10);
     events.MousePosition(x, y);
     EXPECT_EQ(y, 20) << "the script moved the mouse last";
-    ASSERT_TRUE(events.poll(e));
+    ASSERT_TRUE(events.Poll(e));
     EXPECT_EQ(e.x, 5);
-    EXPECT_FALSE(events.poll(e));
+    EXPECT_FALSE(events.Poll(e));
     clock.SleepMs(100);
-    ASSERT_TRUE(events.poll(e));
+    ASSERT_TRUE(events.Poll(e));
     EXPECT_EQ(e.type, InputEvent::Type::KeyDown);
 }
 

@@ -59,12 +59,12 @@ TEST(SdlAudioDevice, TheMixerChangesHandsWithTheDeviceThread) {
             mixer.Stop(slot);
             EXPECT_FALSE(mixer.IsPlaying(slot));
         } else {
-            mixer.play(slot, format, std::vector<std::uint8_t>(400, std::uint8_t(i)), loop, -100 * slot);
+            mixer.Play(slot, format, std::vector<std::uint8_t>(400, std::uint8_t(i)), loop, -100 * slot);
             EXPECT_TRUE(!loop || mixer.IsPlaying(slot));
         }
         if (i % 100 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    mixer.play(3, format, std::vector<std::uint8_t>(400, 1), true, 0);
+    mixer.Play(3, format, std::vector<std::uint8_t>(400, 1), true, 0);
     device.close();
     EXPECT_TRUE(mixer.IsPlaying(3));
     ::unsetenv("SDL_AUDIODRIVER");

@@ -59,10 +59,10 @@ TEST_F(ArchiveSetTest, ScriptInBothArchivesIsReadFromData2) {
 
 TEST_F(ArchiveSetTest, MissingDataArchiveFailsAndMissingData2IsFine) {
     EXPECT_FALSE(OpenScriptArchives(set, files, game.path()));
-    EXPECT_FALSE(set.data.present());
+    EXPECT_FALSE(set.data.Present());
     writeArchive(game.File("vx_data.vlm"), {"MAIN"}, ArchiveLayout::Script);
     EXPECT_TRUE(OpenScriptArchives(set, files, game.path()));
-    EXPECT_FALSE(set.data2.present());
+    EXPECT_FALSE(set.data2.Present());
     EXPECT_TRUE(FindScriptMember(set, "MAIN"));
 }
 
@@ -149,7 +149,7 @@ TEST_F(ArchiveSetTest, DamagedArchiveIsAbsentAndDamagedMemberIsMissing) {
     WriteRaw(game.File("vx_gra3.vlm"), bytes);
     writeArchive(game.File("vx_gra.vlm"), {"BAD"});
     OpenMediaArchives(set, files, game.path(), ArchiveCounts{.gra = 3}, "NULL");
-    ASSERT_TRUE(set.gra[2].present());
+    ASSERT_TRUE(set.gra[2].Present());
     EXPECT_TRUE(set.gra[2].find("GOOD"));
     EXPECT_FALSE(set.gra[2].find("BAD"));
     auto bad = FindPictureMember(set, "BAD");
@@ -195,11 +195,11 @@ TEST_F(ArchivePathTest, ArchivesWithinTheirCountComeFromTheAlternateFolder) {
     OpenMediaArchives(set, files, game.path(), ArchiveCounts{.gra = 1, .gjp = 0, .wav = 2, .anim = 1}, alt);
     EXPECT_EQ(set.gra[0].path, alt + "/vx_gra.vlm");
     EXPECT_EQ(set.wav[1].path, alt + "/vx_wav2.vlm");
-    EXPECT_FALSE(set.wav[2].present()) << "VXD_WAV = 2: voice archive 3 only from the game folder";
+    EXPECT_FALSE(set.wav[2].Present()) << "VXD_WAV = 2: voice archive 3 only from the game folder";
     EXPECT_EQ(set.bgm.path, alt + "/vx_bgm.vlm") << "music is always looked for in the alternate folder";
-    EXPECT_FALSE(set.gjp.present()) << "VXD_GJP = 0";
-    EXPECT_FALSE(set.anim2.present()) << "VXD_ANIM = 1";
-    EXPECT_FALSE(set.data2.present()) << "script archives come from the game folder only";
+    EXPECT_FALSE(set.gjp.Present()) << "VXD_GJP = 0";
+    EXPECT_FALSE(set.anim2.Present()) << "VXD_ANIM = 1";
+    EXPECT_FALSE(set.data2.Present()) << "script archives come from the game folder only";
 }
 
 TEST_F(ArchivePathTest, GameFolderWinsOverTheAlternateFolder) {
@@ -224,9 +224,9 @@ TEST_F(ArchivePathTest, SpellingsOfTheAlternateFolder) {
     for (const auto& c : cases) {
         ArchiveSet fresh;
         OpenMediaArchives(fresh, files, game.path(), ArchiveCounts{.gra = 1, .gjp = 1, .anim = 2}, c.cdDir);
-        EXPECT_EQ(fresh.gra[0].present(), c.found) << "CDDir = " << c.cdDir;
-        EXPECT_EQ(fresh.gjp.present(), c.found) << "CDDir = " << c.cdDir;
-        EXPECT_EQ(fresh.anim2.present(), c.found) << "CDDir = " << c.cdDir;
+        EXPECT_EQ(fresh.gra[0].Present(), c.found) << "CDDir = " << c.cdDir;
+        EXPECT_EQ(fresh.gjp.Present(), c.found) << "CDDir = " << c.cdDir;
+        EXPECT_EQ(fresh.anim2.Present(), c.found) << "CDDir = " << c.cdDir;
         if (c.found) {
             EXPECT_TRUE(fresh.gra[0].find("ALT_PIC"));
         }

@@ -32,7 +32,7 @@ class MixerTest : public testing::Test {
 };
 
 TEST_F(MixerTest, AOneShotPlaysUntilItsLastSampleIsConsumed) {
-    ASSERT_TRUE(mixer.play(1, stereo, Constant16(100, 2, 1000), false, 0));
+    ASSERT_TRUE(mixer.Play(1, stereo, Constant16(100, 2, 1000), false, 0));
     EXPECT_TRUE(mixer.IsPlaying(1));  // at once, before the device has taken it
     auto out = Render(99);
     EXPECT_EQ(out[0], 1000);
@@ -48,7 +48,7 @@ TEST_F(MixerTest, AOneShotPlaysUntilItsLastSampleIsConsumed) {
 TEST_F(MixerTest, ALoopingBufferStartsOverAndKeepsPlaying) {
     Bytes pcm = Constant16(3, 1, 0);
     StoreU16(&pcm[0], 300);
-    mixer.play(2, PcmFormat{1, 44100, 16}, pcm, true, 0);
+    mixer.Play(2, PcmFormat{1, 44100, 16}, pcm, true, 0);
     const auto out = Render(7);
     const std::vector<std::int16_t> left = {out[0], out[2], out[4], out[6], out[8], out[10], out[12]};
     EXPECT_EQ(left, (std::vector<std::int16_t>{300, 0, 0, 300, 0, 0, 300}));
@@ -58,14 +58,14 @@ TEST_F(MixerTest, ALoopingBufferStartsOverAndKeepsPlaying) {
 }
 
 TEST_F(MixerTest, SlotsAreMixedTogether) {
-    mixer.play(0, stereo, Constant16(50, 2, 1000), false, 0);
-    mixer.play(5, stereo, Constant16(50, 2, -300), false, 0);
+    mixer.Play(0, stereo, Constant16(50, 2, 1000), false, 0);
+    mixer.Play(5, stereo, Constant16(50, 2, -300), false, 0);
     EXPECT_EQ(Render(1)[0], 700);
 }
 
 TEST_F(MixerTest, TheSumIsClippedNotWrapped) {
-    mixer.play(0, stereo, Constant16(10, 2, 30000), false, 0);
-    mixer.play(1, stereo, Constant16(10, 2, 30000), false, 0);
+    mixer.Play(0, stereo, Constant16(10, 2, 30000), false, 0);
+    mixer.Play(1, stereo, Constant16(10, 2, 30000), false, 0);
     EXPECT_EQ(Render(1)[0], 32767);
 }
 
@@ -80,7 +80,7 @@ class MixerVolume : public MixerTest, public testing::WithParamInterface<VolumeC
 TEST_P(MixerVolume, AppliesHundredthsOfADecibelAsGain) {
     const VolumeCase& c = GetParam();
     mixer.SetMasterVolume(c.masterVolume);
-    mixer.play(3, stereo, Constant16(10, 2, 10000), true, c.slotVolume);
+    mixer.Play(3, stereo, Constant16(10, 2, 10000), true, c.slotVolume);
     EXPECT_NEAR(Render(1)[0], c.expected, 1);
 }
 
@@ -92,10 +92,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, MixerVolume,
                                          VolumeCase{0, -9999, 0}));  // muted
 
 TEST_F(MixerTest, VolumeChangesReachAPlayingSlot) {
-    mixer.play(3, stereo, Constant16(10, 2, 10000), true, 0);
+    mixer.Play(3, stereo, Constant16(10, 2, 10000), true, 0);
     Render(1);
     mixer.SetVolume(3, -2000);
-    EXPECT_EQ(mixer.volume(3), -2000);
+    EXPECT_EQ(mixer.Volume(3), -2000);
     EXPECT_EQ(Render(1)[0], 1000);
 }
 
@@ -104,7 +104,7 @@ TEST_F(MixerTest, ResamplesToTheDeviceRate) {
     // second halfway to the next.
     Bytes pcm(4 * 2);
     for (int i = 0; i < 4; ++i) StoreU16(&pcm[std::size_t(2 * i)], std::uint16_t(i * 1000));
-    mixer.play(0, PcmFormat{1, 22050, 16}, pcm, false, 0);
+    mixer.Play(0, PcmFormat{1, 22050, 16}, pcm, false, 0);
     const auto out = Render(10);
     std::vector<std::int16_t> left;
     for (std::size_t i = 0; i < out.size(); i += 2) left.push_back(out[i]);
@@ -113,7 +113,7 @@ TEST_F(MixerTest, ResamplesToTheDeviceRate) {
 }
 
 TEST_F(MixerTest, EightBitUnsignedSamplesAreCentred) {
-    mixer.play(1, PcmFormat{1, 44100, 8}, Bytes{0x80, 0xC0, 0x00}, false, 0);
+    mixer.Play(1, PcmFormat{1, 44100, 8}, Bytes{0x80, 0xC0, 0x00}, false, 0);
     const auto out = Render(3);
     EXPECT_EQ(out[0], 0);
     EXPECT_EQ(out[2], 16384);
@@ -122,21 +122,21 @@ TEST_F(MixerTest, EightBitUnsignedSamplesAreCentred) {
 
 TEST_F(MixerTest, AMonoDeviceHearsBothSidesAveraged) {
     mixer.SetOutputFormat({44100, 1});
-    mixer.play(1, stereo, Bytes{0xE8, 0x03, 0x00, 0x00}, false, 0);  // 1000 left, 0 right
+    mixer.Play(1, stereo, Bytes{0xE8, 0x03, 0x00, 0x00}, false, 0);  // 1000 left, 0 right
     std::int16_t out = 0;
     mixer.Render(&out, 1);
     EXPECT_EQ(out, 500);
 }
 
 TEST_F(MixerTest, FillingASlotReplacesWhatItHeld) {
-    mixer.play(1, stereo, Constant16(1000, 2, 111), false, 0);
+    mixer.Play(1, stereo, Constant16(1000, 2, 111), false, 0);
     Render(10);
-    mixer.play(1, stereo, Constant16(1000, 2, 222), false, 0);
+    mixer.Play(1, stereo, Constant16(1000, 2, 222), false, 0);
     EXPECT_EQ(Render(1)[0], 222);
 }
 
 TEST_F(MixerTest, StoppingEmptiesTheSlot) {
-    mixer.play(2, stereo, Constant16(100, 2, 500), true, 0);
+    mixer.Play(2, stereo, Constant16(100, 2, 500), true, 0);
     Render(10);
     mixer.Stop(2);
     EXPECT_FALSE(mixer.IsPlaying(2));
@@ -146,10 +146,10 @@ TEST_F(MixerTest, StoppingEmptiesTheSlot) {
 }
 
 TEST_F(MixerTest, UnplayableBuffersLeaveTheSlotEmpty) {
-    EXPECT_FALSE(mixer.play(1, PcmFormat{3, 44100, 16}, Constant16(10, 3, 1), false, 0));
-    EXPECT_FALSE(mixer.play(1, PcmFormat{2, 44100, 24}, Bytes(60, 1), false, 0));
-    EXPECT_FALSE(mixer.play(1, stereo, Bytes(3, 1), false, 0));  // not one whole frame
-    EXPECT_FALSE(mixer.play(8, stereo, Constant16(10, 2, 1), false, 0));
+    EXPECT_FALSE(mixer.Play(1, PcmFormat{3, 44100, 16}, Constant16(10, 3, 1), false, 0));
+    EXPECT_FALSE(mixer.Play(1, PcmFormat{2, 44100, 24}, Bytes(60, 1), false, 0));
+    EXPECT_FALSE(mixer.Play(1, stereo, Bytes(3, 1), false, 0));  // not one whole frame
+    EXPECT_FALSE(mixer.Play(8, stereo, Constant16(10, 2, 1), false, 0));
     EXPECT_FALSE(mixer.HasBuffer(1));
 }
 
@@ -184,15 +184,15 @@ TEST_F(MixerTest, WritesOutsideTheBufferAreRefused) {
 TEST_F(MixerTest, ManyChangesWithoutADeviceLoseNothing) {
     // No render in between: the device never sees the replaced buffers, and
     // the last one is what it plays.
-    for (int i = 1; i <= 50; ++i) mixer.play(1, stereo, Constant16(10, 2, std::int16_t(i)), false, 0);
+    for (int i = 1; i <= 50; ++i) mixer.Play(1, stereo, Constant16(10, 2, std::int16_t(i)), false, 0);
     EXPECT_EQ(Render(1)[0], 50);
 }
 
 TEST(VolumeToGain, FollowsDecibels) {
-    EXPECT_FLOAT_EQ(volumeToGain(0), 1.0f);
-    EXPECT_NEAR(volumeToGain(-2000), 0.1f, 1e-6);
-    EXPECT_NEAR(volumeToGain(-4000), 0.01f, 1e-7);
-    EXPECT_EQ(volumeToGain(-10000), 0.0f);
+    EXPECT_FLOAT_EQ(VolumeToGain(0), 1.0f);
+    EXPECT_NEAR(VolumeToGain(-2000), 0.1f, 1e-6);
+    EXPECT_NEAR(VolumeToGain(-4000), 0.01f, 1e-7);
+    EXPECT_EQ(VolumeToGain(-10000), 0.0f);
 }
 
 }  // namespace

@@ -158,11 +158,11 @@ TEST_F(SoundChannelsTest, AVoiceAndEffectPlayAtThePlayersVolumes) {
     state->settings.Vol2 = -500;
     PlayByName(*state, "DEF");
     PlayByName(*state, "E0");
-    EXPECT_EQ(mixer().volume(kSlotVoice), -1250);
-    EXPECT_EQ(mixer().volume(kSlotEffect), -500);
+    EXPECT_EQ(mixer().Volume(kSlotVoice), -1250);
+    EXPECT_EQ(mixer().Volume(kSlotEffect), -500);
     state->settings.Vol2 = -750;
     ApplyVolumes(*state);
-    EXPECT_EQ(mixer().volume(kSlotEffect), -750);
+    EXPECT_EQ(mixer().Volume(kSlotEffect), -750);
 }
 
 TEST_F(SoundChannelsTest, StopVoiceEmptiesOnlyTheVoiceSlot) {
@@ -307,13 +307,13 @@ TEST_F(SoundChannelsTest, AFadeOfMinus100LowersOneDecibelATickAndStopsBelowMinus
     Music(*state, -100);
     EXPECT_EQ(state->vars.S(kCurrentTrackValue), 0);
     Tick(29);
-    EXPECT_EQ(mixer().volume(kSlotMusic), -2901);
+    EXPECT_EQ(mixer().Volume(kSlotMusic), -2901);
     Tick();
     EXPECT_FALSE(mixer().HasBuffer(kSlotMusic));
     Music(*state, 0);  // already stopped: nothing more
     EXPECT_FALSE(mixer().HasBuffer(kSlotMusic));
     Music(*state, 2);  // a new start plays at the music volume again
-    EXPECT_EQ(mixer().volume(kSlotMusic), 0);
+    EXPECT_EQ(mixer().Volume(kSlotMusic), 0);
 }
 
 TEST_F(SoundChannelsTest, MusicSwitchedOffRemembersTheTrackForWhenItIsSwitchedOn) {
@@ -357,12 +357,12 @@ TEST_F(SoundChannelsTest, AMissingOrDamagedTrackPlaysNothing) {
 TEST_F(SoundChannelsTest, TheStreamTickKeepsTheMusicVolumeOnTheAnimationSound) {
     Music(*state, 2);
     PlayAnimationSound(*state, test::DeltaStream(test::SegmentCodes({test::AbsoluteCode(512)}), 0, 0));
-    EXPECT_EQ(mixer().volume(kSlotAnimationSound), 0);
+    EXPECT_EQ(mixer().Volume(kSlotAnimationSound), 0);
     state->settings.Vol2 = -600;
     state->settings.Vol3 = -300;
     Tick();
-    EXPECT_EQ(mixer().volume(kSlotMusic), -300);
-    EXPECT_EQ(mixer().volume(kSlotAnimationSound), -300);
+    EXPECT_EQ(mixer().Volume(kSlotMusic), -300);
+    EXPECT_EQ(mixer().Volume(kSlotAnimationSound), -300);
 }
 
 TEST_F(SoundChannelsTest, AnimationStreamsNeedTwoChannels) {

@@ -69,7 +69,7 @@ TEST_F(SoundPlaybackTest, AVoicePlaysInSlotZeroAtTheVoiceVolume) {
     sound().volumes = {-1000, -2000, -3000, 0};
     const auto voice = EncodeOggVorbis(Tone(16000, 1, 16000), 1, 16000);
     ASSERT_TRUE(PlayVoiceEntry(sound(), voice));
-    EXPECT_EQ(sound().mixer.volume(kSlotVoice), -1000);
+    EXPECT_EQ(sound().mixer.Volume(kSlotVoice), -1000);
     EXPECT_TRUE(IsVoiceOrEffectPlaying(*state));
     AdvanceMs(1001);
     EXPECT_FALSE(IsVoiceOrEffectPlaying(*state));
@@ -95,11 +95,11 @@ TEST_F(SoundPlaybackTest, EachSlotTakesItsVolumeSource) {
     PlayEffectEntry(sound(), effect, false);
     PlayEffectEntry(sound(), effect, true);
     PlayAnimationSoundEntry(sound(), music, 0);
-    EXPECT_EQ(sound().mixer.volume(kSlotAnimationSound), -200);  // the effect volume when it starts
+    EXPECT_EQ(sound().mixer.Volume(kSlotAnimationSound), -200);  // the effect volume when it starts
     ApplySoundVolumes(sound());
-    EXPECT_EQ(sound().mixer.volume(kSlotEffect), -200);
-    EXPECT_EQ(sound().mixer.volume(kSlotLoopingEffect), -200);
-    EXPECT_EQ(sound().mixer.volume(kSlotAnimationSound), -300);  // the music volume afterwards
+    EXPECT_EQ(sound().mixer.Volume(kSlotEffect), -200);
+    EXPECT_EQ(sound().mixer.Volume(kSlotLoopingEffect), -200);
+    EXPECT_EQ(sound().mixer.Volume(kSlotAnimationSound), -300);  // the music volume afterwards
     sound().fadeStep = 100;
     sound().fadeLevel = -1500;
     EXPECT_EQ(SlotVolume(sound(), kSlotMusic), -1500);

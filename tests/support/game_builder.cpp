@@ -69,7 +69,7 @@ void InstallPictureArchive(EngineState& state, FileSystem& files, const std::str
     const std::string path = dir + "/vx_gra.vlm";
     ASSERT_TRUE(files.WriteFileAtomic(path, *bytes));
     state.archives.gra[0] = ReadArchiveIndex(files, path, ArchiveLayout::Sized);
-    ASSERT_TRUE(state.archives.gra[0].present());
+    ASSERT_TRUE(state.archives.gra[0].Present());
 }
 
 }  // namespace vellum::test

@@ -127,11 +127,11 @@ TEST_F(TextWindowTest, ComposedWindowIsTheStageBlendedTowardTheFrame) {
 
 TEST_F(TextWindowTest, OpenFadesInAndLeavesTheWindowOverTheStage) {
     InstallWindowArt();
-    const auto before = platform.clock.nowMs();
+    const auto before = platform.clock.NowMs();
     CommandWinOpen(*state, "");
     EXPECT_TRUE(TextWindowShown(*state));
     // 256 / 8 steps of 10 ms.
-    EXPECT_EQ(platform.clock.nowMs() - before, 320u);
+    EXPECT_EQ(platform.clock.NowMs() - before, 320u);
     EXPECT_GE(platform.display.presentCount, 32);
     const Surface& back = state->surfaces.BackBuffer;
     EXPECT_TRUE(SamePixels(screen(), back));
@@ -154,8 +154,8 @@ TEST_F(TextWindowTest, FadeStepsBlendTheTwoPictures) {
     // Record the picture shown after the first step: t = 8 at a point in the window.
     struct Recorder : HeadlessDisplay {
         std::vector<std::uint8_t> samples;
-        void present(const PixelView& frame) override {
-            HeadlessDisplay::present(frame);
+        void Present(const PixelView& frame) override {
+            HeadlessDisplay::Present(frame);
             samples.push_back(frame.pixels[std::size_t(500) * std::size_t(frame.stride) + 300 * 3]);
         }
     } recorder;
@@ -180,10 +180,10 @@ TEST_F(TextWindowTest, FadeStepsBlendTheTwoPictures) {
 TEST_F(TextWindowTest, SkipOpensAndClosesWithoutAFade) {
     InstallWindowArt();
     state->run.SkipMode = 1;
-    const auto before = platform.clock.nowMs();
+    const auto before = platform.clock.NowMs();
     OpenTextWindow(*state);
     CloseTextWindow(*state);
-    EXPECT_EQ(platform.clock.nowMs(), before);
+    EXPECT_EQ(platform.clock.NowMs(), before);
     EXPECT_EQ(platform.display.presentCount, 2);
     EXPECT_FALSE(TextWindowShown(*state));
 }
@@ -197,7 +197,7 @@ TEST(TextWindowFade, AClickEndsTheFadeWithTheFinalPicture) {
     state->textWindow.frame = WindowArt::frame();
     state->surfaces.BackBuffer = state->surfaces.Stage;
     OpenTextWindow(*state);
-    EXPECT_LT(platform.clock.nowMs(), 100u);
+    EXPECT_LT(platform.clock.NowMs(), 100u);
     EXPECT_TRUE(TextWindowShown(*state));
     EXPECT_EQ(state->run.EffectInterrupt, kInterruptNone);
     EXPECT_TRUE(SamePixels(platform.display.LastFrame(), state->surfaces.BackBuffer));
@@ -281,11 +281,11 @@ TEST_F(TextWindowTest, AWindowOutsideTheStageIsClipped) {
 
 TEST_F(TextWindowTest, TheFirstCharacterOpensTheWindowWithoutAFade) {
     InstallWindowArt();
-    const auto before = platform.clock.nowMs();
+    const auto before = platform.clock.NowMs();
     state->page.text[2][0] = 0x82;
     PutCharacter(*state, "\x82\xA0");
     EXPECT_TRUE(TextWindowShown(*state));
-    EXPECT_EQ(platform.clock.nowMs(), before);
+    EXPECT_EQ(platform.clock.NowMs(), before);
     EXPECT_EQ(state->page.text[2][0], 0);  // the page was cleared first
     EXPECT_EQ(state->page.row, 1);
     Surface window;
@@ -323,18 +323,18 @@ TEST_F(TextWindowTest, FullScreenLayoutDimsTheStageAndSlidesThePageIn) {
         EXPECT_EQ(pixel(backdrop, 123, 456)[k], (pixel(state->surfaces.Stage, 123, 456)[k] * 155) >> 8);
     EXPECT_TRUE(SamePixels(state->surfaces.BackBuffer, state->surfaces.Stage));  // not shown yet
 
-    const auto before = platform.clock.nowMs();
+    const auto before = platform.clock.NowMs();
     ShowPage(*state);
     EXPECT_TRUE(TextWindowShown(*state));
     // 256 / 24 -> 11 steps of 40 ms.
-    EXPECT_EQ(platform.clock.nowMs() - before, 440u);
+    EXPECT_EQ(platform.clock.NowMs() - before, 440u);
     EXPECT_TRUE(SamePixels(state->surfaces.BackBuffer, backdrop));
     EXPECT_TRUE(SamePixels(screen(), backdrop));
 
     // Shown: the next page is drawn at once.
-    const auto again = platform.clock.nowMs();
+    const auto again = platform.clock.NowMs();
     ShowPage(*state);
-    EXPECT_EQ(platform.clock.nowMs(), again);
+    EXPECT_EQ(platform.clock.NowMs(), again);
 
     // `win_close` belongs to the normal layout: the page stays, cursor and all.
     state->page.column = 8;

@@ -13,7 +13,7 @@ HeadlessAudioDevice::HeadlessAudioDevice(Clock& clock, AudioOutputFormat format)
 bool HeadlessAudioDevice::open(AudioSource& source) {
     source_ = &source;
     source.Prepare(format_);
-    openedAtMs_ = clock_.nowMs();
+    openedAtMs_ = clock_.NowMs();
     consumed_ = 0;
     scratch_.assign(kPullFrames * std::size_t(format_.channels), 0);
     return true;
@@ -25,7 +25,7 @@ void HeadlessAudioDevice::close() {
 
 void HeadlessAudioDevice::Update() {
     if (!source_) return;
-    const std::uint64_t elapsed = clock_.nowMs() - openedAtMs_;
+    const std::uint64_t elapsed = clock_.NowMs() - openedAtMs_;
     const std::uint64_t due = elapsed * std::uint64_t(format_.samplesPerSecond) / 1000;
     while (consumed_ < due) {
         const std::uint64_t frames = std::min(due - consumed_, kPullFrames);

@@ -6,7 +6,7 @@
 
 namespace vellum {
 
-void HeadlessDisplay::present(const PixelView& frame) {
+void HeadlessDisplay::Present(const PixelView& frame) {
     ++presentCount;
     width_ = frame.width;
     height_ = frame.height;
@@ -18,7 +18,7 @@ void HeadlessDisplay::present(const PixelView& frame) {
 
 void HeadlessDisplay::PresentRect(const PixelView& frame, int x, int y, int width, int height) {
     if (frame.width != width_ || frame.height != height_ || frame_.empty()) {
-        present(frame);
+        Present(frame);
         return;
     }
     ++presentCount;

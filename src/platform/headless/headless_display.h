@@ -9,7 +9,7 @@ namespace vellum {
 // No window: keeps the last presented picture for screenshots and tests.
 class HeadlessDisplay : public Display {
   public:
-    void present(const PixelView& frame) override;
+    void Present(const PixelView& frame) override;
     void PresentRect(const PixelView& frame, int x, int y, int width, int height) override;
     void SetCaption(const std::string& utf8) override { caption = utf8; }
     bool SaveScreenshot(const std::string& path) override;

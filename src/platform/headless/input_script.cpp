@@ -210,8 +210,8 @@ std::optional<InputScript> ParseInputScript(std::string_view text, std::string& 
 ScriptedEventSource::ScriptedEventSource(Clock& clock, std::vector<ScriptedEvent> events)
     : clock_(clock), pending_(events.begin(), events.end()) {}
 
-bool ScriptedEventSource::poll(InputEvent& event) {
-    if (pending_.empty() || pending_.front().timeMs > clock_.nowMs()) return false;
+bool ScriptedEventSource::Poll(InputEvent& event) {
+    if (pending_.empty() || pending_.front().timeMs > clock_.NowMs()) return false;
     event = std::move(pending_.front().event);
     pending_.pop_front();
     if (event.type == InputEvent::Type::MouseMove || event.type == InputEvent::Type::MouseDown ||

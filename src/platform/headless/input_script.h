@@ -36,7 +36,7 @@ std::optional<InputScript> ParseInputScript(std::string_view text, std::string& 
 class ScriptedEventSource : public EventSource {
   public:
     ScriptedEventSource(Clock& clock, std::vector<ScriptedEvent> events);
-    bool poll(InputEvent& event) override;
+    bool Poll(InputEvent& event) override;
     void MousePosition(int& x, int& y) override {
         x = mouseX_;
         y = mouseY_;

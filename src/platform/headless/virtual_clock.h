@@ -6,7 +6,7 @@ namespace vellum {
 // Time moves only when the engine sleeps.
 class VirtualClock : public Clock {
   public:
-    std::uint64_t nowMs() override { return now_; }
+    std::uint64_t NowMs() override { return now_; }
     void SleepUntilMs(std::uint64_t deadline) override {
         if (deadline > now_) now_ = deadline;
     }

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 
 namespace vellum {
@@ -27,6 +28,14 @@ std::optional<std::string> DefaultConfigDirectory(const EnvironmentLookup& envir
 
 std::optional<std::string> DefaultConfigDirectory() {
     return DefaultConfigDirectory([](const char* name) -> const char* { return std::getenv(name); });
+}
+
+std::string ExecutableDirectory() {
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return ".";
+    const std::string path(buffer, std::size_t(n));
+    return path.substr(0, path.find_last_of('/'));
 }
 
 }  // namespace vellum

@@ -14,4 +14,7 @@ using EnvironmentLookup = std::function<const char*(const char*)>;
 std::optional<std::string> DefaultConfigDirectory(const EnvironmentLookup& environment);
 std::optional<std::string> DefaultConfigDirectory();
 
+// The folder that holds the running executable ("." when it cannot be told).
+std::string ExecutableDirectory();
+
 }  // namespace vellum

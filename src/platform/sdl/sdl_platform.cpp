@@ -8,9 +8,26 @@
 
 namespace vellum {
 
+SdlSession::~SdlSession() {
+    if (started_) SDL_Quit();
+}
+
+bool SdlSession::Start(std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    started_ = true;
+    return true;
+}
+
+std::uint64_t SdlSession::Ticks() {
+    return SDL_GetTicks64();
+}
+
 SdlClock::SdlClock() : start_(SDL_GetTicks64()) {}
 
-std::uint64_t SdlClock::nowMs() {
+std::uint64_t SdlClock::NowMs() {
     return SDL_GetTicks64() - start_;
 }
 
@@ -19,7 +36,7 @@ std::uint64_t SdlClock::WallClockSeconds() {
 }
 
 void SdlClock::SleepUntilMs(std::uint64_t deadline) {
-    std::uint64_t now = nowMs();
+    std::uint64_t now = NowMs();
     if (deadline > now) SDL_Delay(Uint32(deadline - now));
 }
 
@@ -58,7 +75,7 @@ bool SdlDisplay::open(int scale, std::string& error) {
     return true;
 }
 
-void SdlDisplay::present(const PixelView& frame) {
+void SdlDisplay::Present(const PixelView& frame) {
     if (!texture_ || frame.width != 800 || frame.height != 600) return;
     lastStride_ = frame.stride;
     last_.assign(frame.pixels, frame.pixels + std::size_t(frame.stride) * 600);
@@ -69,7 +86,7 @@ void SdlDisplay::present(const PixelView& frame) {
 
 void SdlDisplay::PresentRect(const PixelView& frame, int x, int y, int width, int height) {
     if (!texture_ || frame.stride != lastStride_ || last_.size() != std::size_t(frame.stride) * 600) {
-        present(frame);
+        Present(frame);
         return;
     }
     const std::size_t stride = std::size_t(frame.stride);
@@ -212,7 +229,7 @@ MouseButton TranslateButton(Uint8 button) {
 
 }  // namespace
 
-bool SdlEventSource::poll(InputEvent& event) {
+bool SdlEventSource::Poll(InputEvent& event) {
     SDL_Event sdl;
     while (SDL_PollEvent(&sdl)) {
         if (Translate(sdl, event)) return true;

@@ -12,10 +12,26 @@
 
 namespace vellum {
 
+// SDL's video, timer and event subsystems, up for the lifetime of this object.
+class SdlSession {
+  public:
+    SdlSession() = default;
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
+    ~SdlSession();
+    // False with `error` set when no display can be reached.
+    bool Start(std::string& error);
+    // Milliseconds since SDL started.
+    static std::uint64_t Ticks();
+
+  private:
+    bool started_ = false;
+};
+
 class SdlClock : public Clock {
   public:
     SdlClock();
-    std::uint64_t nowMs() override;
+    std::uint64_t NowMs() override;
     void SleepUntilMs(std::uint64_t deadline) override;
     std::uint64_t WallClockSeconds() override;
 
@@ -31,7 +47,7 @@ class SdlDisplay : public Display {
     // Creates the window at `scale` times 800x600. False with `error` set when
     // no window can be had.
     bool open(int scale, std::string& error);
-    void present(const PixelView& frame) override;
+    void Present(const PixelView& frame) override;
     void PresentRect(const PixelView& frame, int x, int y, int width, int height) override;
     void SetCaption(const std::string& utf8) override;
     bool SaveScreenshot(const std::string& path) override;
@@ -63,7 +79,7 @@ class SdlDisplay : public Display {
 class SdlEventSource : public EventSource {
   public:
     explicit SdlEventSource(SdlDisplay& display) : display_(display) {}
-    bool poll(InputEvent& event) override;
+    bool Poll(InputEvent& event) override;
     void MousePosition(int& x, int& y) override {
         x = mouseX_;
         y = mouseY_;
