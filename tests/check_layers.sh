@@ -2,8 +2,8 @@
 # The source folders are layers: a folder includes only itself and the folders
 # below it. The screen folders (menus, save, choices, extras) form one layer.
 # The platform interfaces (src/platform/*.h) may be included from anywhere;
-# the platform backends (src/platform/<backend>/) only from src/app/, and they
-# themselves use only the platform interfaces and src/base/.
+# the platform backends (src/platform/<backend>/) only from src/app/. The
+# platform code itself includes nothing of the engine.
 set -u
 root="$1"
 declare -A rank=(
@@ -20,8 +20,7 @@ while IFS= read -r hit; do
   to=${target%%/*}
   [ "$to" = "$target" ] && continue  # a header of the same folder
   if [ "$from" = platform ]; then
-    backend_file=$([[ ${file#"$root"/src/platform/} == */* ]] && echo yes || echo no)
-    if [ "$to" = platform ] || { [ "$backend_file" = yes ] && [ "$to" = base ]; }; then continue; fi
+    [ "$to" = platform ] && continue
     echo "${file#"$root"/}:$line: platform code includes $target"
     status=1
     continue

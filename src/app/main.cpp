@@ -153,7 +153,12 @@ bool SetUpSdl(const LaunchOptions& options, PlatformAdapters& adapters) {
 std::unique_ptr<SettingsBackend> MakeSettingsBackend(const LaunchOptions& options, TextCodec& codec) {
     std::optional<std::string> folder =
         options.configDirectory.empty() ? DefaultConfigDirectory() : std::optional(options.configDirectory);
-    if (folder) return std::make_unique<IniSettingsBackend>(*folder, codec);
+    if (folder) {
+        return std::make_unique<IniSettingsBackend>(
+            *folder, codec, [](bool warning, const std::string& message) {
+                LogMessage(warning ? LogLevel::Warn : LogLevel::Debug, message);
+            });
+    }
     LogWarn("no home folder: settings are kept for this run only");
     return std::make_unique<MemorySettingsBackend>();
 }

@@ -36,7 +36,7 @@ void ClickInPlay(EngineState& state, bool left) {
         run.InstantText = true;
     if (run.HoldTicks != 0) {
         run.HoldTicks = 0;
-        state.vars.S(19) = 1;
+        state.vars.S(kClickValue) = 1;
         return;
     }
     if (run.SkipMode != 0 && run.InteractionKind == kInteractionNone) {
@@ -61,17 +61,17 @@ int SwapCtrlShift(const EngineState& state, int key) {
 
 void ToggleAutoByKey(EngineState& state) {
     RunState& run = state.run;
-    int& preferred = state.vars.S(27);
+    int& preferred = state.vars.S(kPreferredAutoSpeedValue);
     if (run.AutoSpeed == 0) {
-        state.vars.S(61) = 2;
+        state.vars.S(kAutoSourceValue) = 2;
         if (preferred < 1 || preferred > state.definition.SPD_MAX) preferred = 4;
         run.AutoSpeed = preferred;
     } else {
-        state.vars.S(61) = 0;
+        state.vars.S(kAutoSourceValue) = 0;
         preferred = run.AutoSpeed;
         run.AutoSpeed = 0;
     }
-    state.vars.S(60) = 0;
+    state.vars.S(kSkipSourceValue) = 0;
 }
 
 }  // namespace
@@ -93,7 +93,7 @@ void RightButtonAction(EngineState& state) {
             StartSkip(state);
             break;
         case 3:
-            if (state.vars.S(27) == 0) state.vars.S(27) = 5;
+            if (state.vars.S(kPreferredAutoSpeedValue) == 0) state.vars.S(kPreferredAutoSpeedValue) = 5;
             StartAuto(state);
             break;
         default:
@@ -102,7 +102,7 @@ void RightButtonAction(EngineState& state) {
 }
 
 void HideTextWindow(EngineState& state) {
-    if (state.vars.S(28) == 0 || state.run.RunMode != kRunScript) return;
+    if (state.vars.S(kStoryControlsValue) == 0 || state.run.RunMode != kRunScript) return;
     state.run.MenuLock = true;
     state.input.keptBackBuffer = state.surfaces.BackBuffer;
     ShowOnWindow(state, state.surfaces.Stage);
@@ -213,8 +213,8 @@ void KeyDownInPlay(EngineState& state, int key) {
     key = SwapCtrlShift(state, key);
     if (key == kKeyShift) {
         run.SkipMode = 0;
-        if (state.vars.S(27) == 0) state.vars.S(27) = 4;
-        run.AutoSpeed = run.AutoSpeed == 0 ? state.vars.S(27) : 0;
+        if (state.vars.S(kPreferredAutoSpeedValue) == 0) state.vars.S(kPreferredAutoSpeedValue) = 4;
+        run.AutoSpeed = run.AutoSpeed == 0 ? state.vars.S(kPreferredAutoSpeedValue) : 0;
     } else if (key == kKeyCtrl) {
         if (run.SkipMode == 0) {
             run.AutoSpeed = 0;
@@ -229,7 +229,7 @@ void KeyDownInPlay(EngineState& state, int key) {
 void FormKeyUp(EngineState& state, int key) {
     if (state.run.BacklogOpen) return;
     if (SwapCtrlShift(state, key) != kKeyCtrl) return;
-    state.vars.S(60) = 0;
+    state.vars.S(kSkipSourceValue) = 0;
     state.run.SkipMode = 0;
 }
 
@@ -252,19 +252,19 @@ void FormKeyPress(EngineState& state, char32_t c) {
 
 void StartSkip(EngineState& state) {
     StopVoice(state);
-    state.vars.S(60) = 2;
+    state.vars.S(kSkipSourceValue) = 2;
     state.run.SkipMode = 1;
 }
 
 void StopSkip(EngineState& state) {
-    state.vars.S(60) = 0;
-    state.vars.S(61) = 0;
+    state.vars.S(kSkipSourceValue) = 0;
+    state.vars.S(kAutoSourceValue) = 0;
     state.run.SkipMode = 0;
 }
 
 void StartAuto(EngineState& state) {
-    if (state.vars.S(27) == 0) state.vars.S(27) = 4;
-    state.run.AutoSpeed = state.vars.S(27);
+    if (state.vars.S(kPreferredAutoSpeedValue) == 0) state.vars.S(kPreferredAutoSpeedValue) = 4;
+    state.run.AutoSpeed = state.vars.S(kPreferredAutoSpeedValue);
 }
 
 }  // namespace vellum

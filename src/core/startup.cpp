@@ -99,8 +99,8 @@ void SetInitialSystemValues(EngineState& state) {
     vars.S(kSavePermissionValue) = 3;  // no saving or loading until the script allows it
     vars.S(kCurrentTrackValue) = 0;
     vars.S(8) = 8;
-    vars.S(20) = 250;
-    vars.S(21) = 550;
+    vars.S(kOverlayOrderValue) = 250;
+    vars.S(kOverlayXValue) = 550;
     vars.S(kPreferredAutoSpeedValue) = 5;
     vars.S(32) = 520;
     vars.S(33) = 30;

@@ -11,7 +11,7 @@ namespace {
 // In the full-screen text layout a changed background is first shown on its
 // own, then the dimmed backdrop with the page slides in over it (kind 6).
 int PresentBackgroundFirst(GraphicsContext& context, int kind) {
-    const int mode = context.vars.S(9);
+    const int mode = context.vars.S(kFullScreenBackgroundValue);
     const bool changed = context.surfaces.backgroundChanged;
     if (!(mode == 2 || (mode == 1 && changed))) return kind;
     if (mode == 1) context.surfaces.backgroundChanged = false;

@@ -25,11 +25,6 @@ const char kCloseCaption[] = "確認";
 
 constexpr std::size_t kNameLimit = 63;
 constexpr std::size_t kScanLimit = 63;
-constexpr int kPartsSecondSheetValue = 15;
-constexpr int kOverlayXValue = 21;
-constexpr int kOverlayYValue = 22;
-constexpr int kOverlayLevelValue = 23;
-constexpr int kOverlayActiveValue = 35;
 constexpr int kUnsetField = -99999;
 
 bool IsDigit(char c) {

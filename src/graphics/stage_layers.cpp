@@ -20,12 +20,6 @@
 namespace vellum {
 namespace {
 
-constexpr int kOverlayOrderValue = 20;
-constexpr int kOverlayXValue = 21;
-constexpr int kOverlayYValue = 22;
-constexpr int kOverlayLevelValue = 23;
-constexpr int kDrawingOrderValue = 24;
-constexpr int kOverlayActiveValue = 35;
 constexpr int kPositionXBase = 80;
 constexpr int kPositionYBase = 90;
 constexpr int kMaxDefinitionLines = 8;

@@ -120,7 +120,8 @@ void IrisSpan(Run& run, int row, int halfWidth) {
 // Kind 7: a disc of the new picture grows from the centre.
 void Iris(Run& run) {
     const VariableBanks& vars = run.context.vars;
-    const int limit = std::max(std::abs(vars.S(20) - 400) + 500, std::abs(vars.S(21) - 300) + 500);
+    const int limit = std::max(std::abs(vars.S(kOverlayOrderValue) - 400) + 500,
+                               std::abs(vars.S(kOverlayXValue) - 300) + 500);
     for (int r = 5; r < limit; r += 10) {
         if (Interrupted(run)) return CutShort(run);
         const std::uint64_t start = NowMs(run.context);

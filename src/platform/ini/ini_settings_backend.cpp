@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "base/log.h"
-
 namespace vellum {
 namespace {
 
@@ -151,8 +149,8 @@ std::string SettingsFileName(std::string_view keyPath) {
     return name + ".ini";
 }
 
-IniSettingsBackend::IniSettingsBackend(std::string folder, TextCodec& codec)
-    : folder_(std::move(folder)), codec_(codec) {
+IniSettingsBackend::IniSettingsBackend(std::string folder, TextCodec& codec, Report report)
+    : folder_(std::move(folder)), codec_(codec), report_(std::move(report)) {
     while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
 }
 
@@ -199,7 +197,7 @@ std::vector<IniSettingsBackend::Section> IniSettingsBackend::load(const std::str
     ParseTarget target;
     const int result = ini_parse(path.c_str(), OnIniValue, &target);
     if (result < 0) return {};  // no file yet (or unreadable): no values
-    if (result > 0) LogDebug(path + ": line " + std::to_string(result) + " is not a setting; skipped");
+    if (result > 0) Tell(false, path + ": line " + std::to_string(result) + " is not a setting; skipped");
     std::vector<Section> sections;
     for (auto& [name, values] : target.sections) {
         Section section{name, {}};
@@ -221,12 +219,12 @@ bool IniSettingsBackend::WriteValues(std::string_view keyPath, std::string_view 
     const std::string path = FilePath(keyPath);
     for (const SettingsValue& value : values) {
         if (EncodeName(value.name).size() + 1 + EncodeValue(value.value).size() > kMaxLine) {
-            LogWarn(path + ": the value " + value.name + " is too long to be stored");
+            Tell(true, path + ": the value " + value.name + " is too long to be stored");
             return false;
         }
     }
     if (EncodeName(section).size() + 2 > kMaxLine) {
-        LogWarn(path + ": the section name is too long to be stored");
+        Tell(true, path + ": the section name is too long to be stored");
         return false;
     }
 
@@ -256,12 +254,12 @@ bool IniSettingsBackend::WriteValues(std::string_view keyPath, std::string_view 
             text += EncodeName(value.name) + "=" + EncodeValue(value.value) + "\n";
     }
     if (!files_.MakeDirectories(folder_)) {
-        LogWarn("cannot create the settings folder " + folder_);
+        Tell(true, "cannot create the settings folder " + folder_);
         return false;
     }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     if (!files_.WriteFileAtomic(path, std::span<const std::uint8_t>(bytes, text.size()))) {
-        LogWarn("cannot write the settings file " + path);
+        Tell(true, "cannot write the settings file " + path);
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,11 @@ namespace vellum {
 // and a rename, so a crash leaves either the old or the new file.
 class IniSettingsBackend : public SettingsBackend {
   public:
-    IniSettingsBackend(std::string folder, TextCodec& codec);
+    // What the backend tells about files it cannot read or write; the program
+    // entry passes the engine's log. `warning` is false for a skipped line.
+    using Report = std::function<void(bool warning, const std::string& message)>;
+
+    IniSettingsBackend(std::string folder, TextCodec& codec, Report report = {});
 
     std::vector<SettingsValue> ReadSection(std::string_view keyPath, std::string_view section) override;
     bool WriteValues(std::string_view keyPath, std::string_view section,
@@ -37,6 +42,11 @@ class IniSettingsBackend : public SettingsBackend {
 
     std::string folder_;
     TextCodec& codec_;
+    Report report_;
+
+    void Tell(bool warning, const std::string& message) const {
+        if (report_) report_(warning, message);
+    }
     PosixFileSystem files_;
 };
 
