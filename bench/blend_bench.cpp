@@ -66,7 +66,7 @@ void BM_Kernels(benchmark::State& state, const BlendKernels* kernels, bool maske
             if (masked)
                 kernels->masked(p.p.row(y), p.q.row(y), p.mask.row(y), 300, false, p.out.row(y));
             else
-                kernels->Weighted(p.p.row(y), p.q.row(y), 300, 100, p.out.row(y));
+                kernels->weighted(p.p.row(y), p.q.row(y), 300, 100, p.out.row(y));
         }
     });
 }

@@ -11,8 +11,15 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (IsLeadByte(std::uint8_t(prefix[i])) && i + 1 < prefix.size()) {
+            // A two-byte character matches only itself: its second byte may look like a letter.
+            if (text[i] != prefix[i] || text[i + 1] != prefix[i + 1]) return false;
+            ++i;
+            continue;
+        }
         if (AsciiUpper(text[i]) != AsciiUpper(prefix[i])) return false;
+    }
     return true;
 }
 

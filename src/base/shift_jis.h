@@ -17,7 +17,8 @@ constexpr char AsciiUpper(char c) {
     return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
 }
 
-// Equal when only ASCII letter case differs.
+// Equal when only the case of single-byte ASCII letters differs; the bytes
+// of a two-byte character must match exactly.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 // `text` begins with `prefix`, ignoring ASCII letter case.
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix);

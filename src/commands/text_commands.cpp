@@ -53,6 +53,7 @@ void RegisterTextLines(EngineState& state) {
 void CommandMode(EngineState& state, int layout) {
     MarkTextWindowStale(state);
     state.vars.S(kSpeakerColourValue) = kWhite;
+    state.page.colourIndex = 0;
     SetTextColour(state, 0);
     const int current = state.vars.S(kTextLayoutValue);
     if (layout != current) {

@@ -8,6 +8,7 @@
 #include "script/interpreter.h"
 #include "sound/sound_output.h"
 #include "text/text_flow.h"
+#include "text/text_lines.h"
 #include "text/text_window.h"
 
 namespace vellum {
@@ -36,7 +37,8 @@ bool ScriptIdlePass(EngineState& state, std::uint64_t t0) {
     }
     if (run.ScriptRunning) RunInterpreterStep(state);
     if (run.AutoSpeed != 0) {
-        state.platform.clock->SleepUntilMs(t0 + 4 * std::uint64_t(run.AutoSpeed) + 15);
+        const int speed = ClampAutoSpeed(run.AutoSpeed, state.definition.SPD_MAX);
+        state.platform.clock->SleepUntilMs(t0 + 4 * std::uint64_t(speed) + 15);
         return true;
     }
     return false;

@@ -64,6 +64,9 @@ void ApplyInputAndScreenSettings(EngineState& state) {
         state.platform.display->SetGeometry(geometry);
     }
     state.vars.S(kNamesChangedValue) = PlayerNamesDiffer(settings, state.definition) ? 1 : 0;
+    // Scripts read these two settings only through their system values.
+    state.vars.S(kDatePanelSettingValue) = settings.DatePanel;
+    state.vars.S(kWindowStyleSettingValue) = settings.TXWStyle;
 }
 
 void ShowBlackScreen(EngineState& state) {

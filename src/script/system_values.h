@@ -27,19 +27,22 @@ constexpr int kOverlayLevelValue = 23;         // S023: the overlay's opacity le
 constexpr int kDrawingOrderValue = 24;         // S024: the characters' drawing order
 constexpr int kAutoSpeedValue = 26;            // S026 is AutoSpeed itself
 constexpr int kPreferredAutoSpeedValue = 27;   // S027: the auto speed the player chose last
-constexpr int kStoryControlsValue = 28;   // S028: the window may be hidden; assigning it refreshes the menus
-constexpr int kOverlayActiveValue = 35;   // S035: an overlay is loaded
-constexpr int kSpeakerColourValue = 37;   // S037: the text colour, r + g * 256 + b * 65536
-constexpr int kWrappedValue = 38;         // S038: the page's text wrapped
-constexpr int kPlayOnceValue = 57;        // S057: 1 play once, 2 and more silent
-constexpr int kSkipSourceValue = 60;      // S060: what started skip mode (2: the player)
-constexpr int kAutoSourceValue = 61;      // S061: what started auto mode (2: the player)
-constexpr int kWindowPositionValue = 79;  // S079: window top at TXW_OFS_Y (0) or TXW_OFS_Y2 (1)
-constexpr int kClearCountValue = 100;     // S100: how often the player finished the game
-constexpr int kTextLayoutValue = 160;     // S160: 0 the normal text window, 1 the full-screen text layout
-constexpr int kRecordingValue = 161;      // S161: choice recording (1 records, 2 replays)
-constexpr int kRecordingStepValue = 162;  // S162: the recorded choice reached
-constexpr int kRecordingChoiceValue = 163;  // S163: the choice being replayed
+constexpr int kStoryControlsValue = 28;  // S028: the window may be hidden; assigning it refreshes the menus
+constexpr int kOverlayActiveValue = 35;  // S035: an overlay is loaded
+constexpr int kSpeakerColourValue = 37;  // S037: the text colour, r + g * 256 + b * 65536
+constexpr int kWrappedValue = 38;        // S038: the page's text wrapped
+constexpr int kDatePanelSettingValue = 50;    // S050: the player's DatePanel setting at start-up
+constexpr int kWindowStyleSettingValue = 51;  // S051: the player's TXWStyle setting at start-up
+constexpr int kPlayOnceValue = 57;            // S057: 1 play once, 2 and more silent
+constexpr int kSkipSourceValue = 60;          // S060: what started skip mode (2: the player)
+constexpr int kAutoSourceValue = 61;          // S061: what started auto mode (2: the player)
+constexpr int kWindowPositionValue = 79;      // S079: window top at TXW_OFS_Y (0) or TXW_OFS_Y2 (1)
+constexpr int kClearCountValue = 100;         // S100: how often the player finished the game
+constexpr int kTextLayoutValue = 160;         // S160: 0 the normal text window, 1 the full-screen text layout
+constexpr int kRecordingValue = 161;          // S161: choice recording (1 records, 2 replays)
+constexpr int kRecordingStepValue = 162;      // S162: the recorded choice reached
+constexpr int kRecordingChoiceValue = 163;    // S163: the choice being replayed
+constexpr int kLineEndClearedValue = 164;     // S164: set to 0 at the end of every text line
 
 // Element access to the one array that holds V (0...999), S (2000...2999) and
 // G (3000...3009). Every script read and write goes through these, so that

@@ -91,6 +91,7 @@ std::optional<Marker> TextMarker(TextContext& context, std::int32_t i) {
     }
     if (b == 0) {
         EndTextLine(context);
+        context.vars.S(kLineEndClearedValue) = 0;
         script.needLine = true;
         script.nameInline = false;
         return run.SkipMode != 0 ? Marker::LineDone : Marker::EndStep;
@@ -249,7 +250,13 @@ void ComputeWaitAutoTicks(TextContext& context) {
         ComputeAutoTicks(PageCharacterCount(context), context.definition.SPD_MAX, context.run.AutoSpeed);
 }
 
+int ClampAutoSpeed(int autoSpeed, int gaugeMaximum) {
+    constexpr int kCommonGaugeMaximum = 10;
+    return std::clamp(autoSpeed, 1, gaugeMaximum >= 1 ? gaugeMaximum : kCommonGaugeMaximum);
+}
+
 int ComputeAutoTicks(int pageCharacters, int gaugeMaximum, int autoSpeed) {
+    autoSpeed = ClampAutoSpeed(autoSpeed, gaugeMaximum);
     int divisor = gaugeMaximum + 12 - autoSpeed;
     if (divisor <= 0) divisor = 1;  // a speed beyond the gauge must not divide by zero
     return pageCharacters / divisor + 2 * autoSpeed + 2;

@@ -27,6 +27,11 @@ LineFlow EmptyTextLine(TextContext& context);
 // The auto-mode countdown of a wait that starts now.
 void ComputeWaitAutoTicks(TextContext& context);
 
+// The auto speed a pass or a wait uses: a script may store any number in
+// S026, but the pacing stays within the game's gauge, 1 ... SPD_MAX (1 ... 10
+// for a game that names no gauge maximum).
+int ClampAutoSpeed(int autoSpeed, int gaugeMaximum);
+
 // Timer ticks an auto-mode wait lasts: C / (G + 12 - S) + 2 S + 2, with C the
 // characters on the page, G the auto gauge maximum and S the auto speed.
 int ComputeAutoTicks(int pageCharacters, int gaugeMaximum, int autoSpeed);

@@ -29,6 +29,16 @@ TEST_F(FrameLoopTest, AutoModePassLastsFourTimesSpeedPlusFifteen) {
     EXPECT_EQ(platform.clock.NowMs(), 31u);
 }
 
+TEST_F(FrameLoopTest, AutoModePacingStaysWithinTheGauge) {
+    run.ScriptRunning = true;
+    run.AutoSpeed = 1000000;  // as `!S026=1000000` leaves it
+    AppIdle(*state);
+    EXPECT_EQ(platform.clock.NowMs(), 4u * 10 + 15);  // the gauge ends at 10 in a game that names none
+    state->definition.SPD_MAX = 6;
+    AppIdle(*state);
+    EXPECT_EQ(platform.clock.NowMs(), 55u + 4 * 6 + 15);
+}
+
 TEST_F(FrameLoopTest, AutoModeWaitingForClickKeepsTheTwentyMillisecondFloor) {
     // The auto pace applies only when the pass ran the script.
     run.ScriptRunning = true;
@@ -186,7 +196,9 @@ TEST(AutoCountdown, FollowsThePageLengthAndSpeed) {
     struct Case {
         int characters, gauge, speed, ticks;
     };
-    for (const Case& c : {Case{40, 10, 4, 12}, Case{0, 10, 1, 4}, Case{100, 10, 10, 30}, Case{17, 10, 4, 10}})
+    // Speeds outside 1 ... gauge count as the nearest end of the gauge.
+    for (const Case& c : {Case{40, 10, 4, 12}, Case{0, 10, 1, 4}, Case{100, 10, 10, 30}, Case{17, 10, 4, 10},
+                          Case{40, 10, 1000000, 25}, Case{40, 10, -7, 5}, Case{40, 10, 2147483647, 25}})
         EXPECT_EQ(ComputeAutoTicks(c.characters, c.gauge, c.speed), c.ticks)
             << c.characters << " characters, gauge " << c.gauge << ", speed " << c.speed;
 }

@@ -46,6 +46,20 @@ TEST_F(StartupTest, FreshInstallationStartsWithTheInitialValues) {
     EXPECT_EQ(platform.settings.writeBatches, 0);
 }
 
+TEST_F(StartupTest, ScriptsSeeTheDatePanelAndWindowStyleSettings) {
+    RunStartup(*state);
+    EXPECT_EQ(state->vars.S(50), 1);  // both settings default to 1
+    EXPECT_EQ(state->vars.S(51), 1);
+
+    platform.settings.WriteInteger(kKeyPath, kSection, "DatePanel", 0);
+    platform.settings.WriteInteger(kKeyPath, kSection, "TXWStyle", 2);
+    auto again = platform.MakeState();
+    again->launch = state->launch;
+    RunStartup(*again);
+    EXPECT_EQ(again->vars.S(50), 0);
+    EXPECT_EQ(again->vars.S(51), 2);
+}
+
 TEST_F(StartupTest, CreatesTheRecollectionRecordsOnTheFirstStart) {
     RunStartup(*state);
     const std::string kaiso = test::ReadText(save.path() + "/slots/kaiso.dat");

@@ -26,6 +26,15 @@ TEST_F(InterpreterTest, TypedTextShowsOneCharacterPerStepThenEndsTheLine) {
     EXPECT_EQ(row(2), "次");
 }
 
+TEST_F(InterpreterTest, TheEndOfATextLineClearsS164) {
+    run().CharDelay = 0;
+    start({"!S164=7", "text", "!S164=9", "@calc V001=1"});
+    step();
+    EXPECT_EQ(state->vars.S(164), 0);
+    step();
+    EXPECT_EQ(state->vars.S(164), 9);  // only text lines clear it
+}
+
 TEST_F(InterpreterTest, PauseMarkerWaitsThenTheLineGoesOnOnTheSameRow) {
     start({"こんにちは%30世界"});
     StepUntilWait();

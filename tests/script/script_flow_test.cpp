@@ -115,6 +115,13 @@ TEST_F(ScriptFlowTest, GoJumpsToALabelIgnoringCase) {
     EXPECT_EQ(NextText(), "found");
 }
 
+// 径 (8C 61) and 窟 (8C 41) differ only in a second byte that looks like
+// 'a' and 'A': only single-byte letters ignore case.
+TEST_F(ScriptFlowTest, LabelsCompareTwoByteCharactersExactly) {
+    start({"@go 径", "skipped", ":窟", "wrong label", ":径", "right label"});
+    EXPECT_EQ(NextText(), "right label");
+}
+
 TEST_F(ScriptFlowTest, MissingLabelGoesOnWithTheNextLine) {
     start({"@go star", "next", ":Start"});
     EXPECT_EQ(NextText(), "next");

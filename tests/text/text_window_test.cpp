@@ -356,6 +356,14 @@ TEST_F(TextWindowTest, ModeCommandSwitchesTheLayoutAndMarksTheWindowStale) {
     EXPECT_EQ(state->vars.S(160), 0);
 }
 
+TEST_F(TextWindowTest, ModeWithTheSameLayoutStillSelectsColourIndexZero) {
+    InstallWindowArt();
+    state->page.colourIndex = 3;
+    CommandMode(*state, 0);
+    EXPECT_EQ(state->vars.S(160), 0);
+    EXPECT_EQ(state->page.colourIndex, 0);
+}
+
 // ---- Speaker and name plate ------------------------------------------------------
 
 TEST(SpeakerTable, TheFirstPresentEntryWithTheExactNameGivesTheColour) {
