@@ -23,10 +23,11 @@ void RegisterSoundCommands(EngineState& state) {
         return CommandResult::Continue;
     });
     using SoundCommand = void (*)(SoundContext&, std::string_view);
-    for (auto [id, command] : {std::pair<CommandId, SoundCommand>{CommandId::Se, CommandSe},
-                               {CommandId::Seloop, CommandSeloop},
-                               {CommandId::Seoff, CommandSeoff}}) {
-        r.Register(id, [&state, command](const CommandInvocation& c) {
+    const std::pair<CommandId, SoundCommand> effectCommands[] = {
+        {CommandId::Se, CommandSe}, {CommandId::Seloop, CommandSeloop}, {CommandId::Seoff, CommandSeoff}};
+    for (const auto& entry : effectCommands) {
+        const SoundCommand command = entry.second;
+        r.Register(entry.first, [&state, command](const CommandInvocation& c) {
             command(state, c.argument);
             return CommandResult::Continue;
         });

@@ -72,6 +72,7 @@ void ApplyInputAndScreenSettings(EngineState& state) {
 void ShowBlackScreen(EngineState& state) {
     state.surfaces.BackBuffer.fill(0, 0, 0);
     state.surfaces.Stage.fill(0, 0, 0);
+    state.compositor.StageChanged();
     ShowOnWindow(state, state.surfaces.BackBuffer);
 }
 

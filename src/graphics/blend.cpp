@@ -1,5 +1,7 @@
 #include "graphics/blend.h"
 
+#include "graphics/clipping.h"
+
 #include <algorithm>
 
 #include "graphics/blend_kernels.h"
@@ -44,26 +46,18 @@ struct MaskedSource {
 // group blend (24 bytes = 3 groups), the last f mod 8 pixels use one exact sum
 // per byte.
 void PlaceClipped(Surface& surface, int x, int y, const MaskedSource& src) {
-    int sourceRow = 0;
-    int height = src.height;
-    if (y < 0) {
-        sourceRow = -y;
-        height += y;
-        y = 0;
-    }
-    const int surfaceWidth = surface.width();
-    const int left = std::max(x, 0);
-    const int sourceColumn = x < 0 ? -x : 0;
-    int visible = x < 0 ? src.width + x : src.width;
-    if (x + src.width > surfaceWidth) visible = surfaceWidth - left;
-    if (left >= surfaceWidth || y > surface.height() || height < 1 || visible < 1) return;
-    height = std::min(height, surface.height() - y);
+    const Overlap o = OverlapOf(x, y, src.width, src.height, surface.width(), surface.height());
+    if (o.empty()) return;
+    const int sourceRow = o.firstRow, sourceColumn = o.firstColumn;
+    const int height = o.lastRow - o.firstRow, visible = o.lastColumn - o.firstColumn;
+    const int left = int(x + std::int64_t(sourceColumn));
+    const int top = int(y + std::int64_t(sourceRow));
 
     const std::size_t groups = std::size_t(visible / 8) * 3;
     const int groupBytes = (visible / 8) * 24;
     const int rowBytes = visible * 3;
     for (int r = 0; r < height; ++r) {
-        std::uint8_t* s = surface.row(y + r) + left * 3;
+        std::uint8_t* s = surface.row(top + r) + left * 3;
         const std::uint8_t* q = src.colour.row(sourceRow + r) + (src.colourColumn + sourceColumn) * 3;
         const std::uint8_t* m = src.mask.row(sourceRow + r) + (src.maskColumn + sourceColumn) * 3;
         if (groups > 0) BlendMasked(s, q, groups, m, s);
@@ -166,7 +160,9 @@ void PlaceMaskedBelow(Surface& surface, int x, int y, const Surface& sheet) {
     const int width = sheet.width();
     const int height = sheet.height() / 2;
     // Negative positions are refused as well: the placement is not clipped.
-    if (x < 0 || y < 0 || x + width > surface.width() || y + height > surface.height()) return;
+    if (x < 0 || y < 0 || std::int64_t(x) + width > surface.width() ||
+        std::int64_t(y) + height > surface.height())
+        return;
     const std::size_t groups = GroupsForWidth(width);
     for (int r = 0; r < height; ++r) {
         std::uint8_t* s = surface.row(y + r) + x * 3;

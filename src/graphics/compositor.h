@@ -34,6 +34,12 @@ struct Compositor {
     std::vector<std::function<void()>> windowOverlays;
     // Painters drawn over the stage in the normal text layout during play.
     std::vector<std::function<void()>> stageOverlays;
+
+    // The stage was recomposed or replaced: the translucent window over it
+    // must be composed again before it is drawn.
+    void StageChanged() const {
+        if (textWindow) textWindow->Invalidate();
+    }
 };
 
 }  // namespace vellum

@@ -284,6 +284,7 @@ void CommandOvr(GraphicsContext& context, std::string_view args) {
 
 void CommandFix(GraphicsContext& context, std::string_view) {
     CopyWhole(CurrentWindowPicture(context), context.surfaces.Stage);
+    context.compositor.StageChanged();
     context.vars.S(kOverlayLevelValue) = 0;
     CopyWhole(context.surfaces.Stage, context.surfaces.BackBuffer);
 }

@@ -8,6 +8,7 @@
 #include "base/log.h"
 #include "base/shift_jis.h"
 #include "graphics/blend.h"
+#include "graphics/clipping.h"
 #include "graphics/graphics_context.h"
 #include "graphics/picture_loader.h"
 #include "graphics/picture_marks.h"
@@ -139,7 +140,8 @@ void ClearLayout(CharacterLayout& layout) {
 
 void PlaceCached(GraphicsContext& context, int entryIndex, int centreX, int top) {
     const CharacterEntry& entry = context.stage.cache.entries[std::size_t(std::clamp(entryIndex, 0, 4))];
-    PlaceCharacter(context.surfaces.Stage, centreX - entry.colour.width() / 2, top, entry.colour, entry.mask);
+    PlaceCharacter(context.surfaces.Stage, AddOffset(centreX, -(entry.colour.width() / 2)), top, entry.colour,
+                   entry.mask);
 }
 
 // A "_sprset" composite: whole pictures from the cache, parts placed
@@ -160,7 +162,8 @@ void DrawComposite(GraphicsContext& context, std::string_view name, int centreX,
             PlaceCached(context, index, centreX, top);
         } else {
             LoadCharacterPictures(context, line.picture, colour, mask);
-            PlaceCharacter(context.surfaces.Stage, centreX + base + line.x, top + line.y, colour, mask);
+            PlaceCharacter(context.surfaces.Stage, AddOffset(AddOffset(centreX, base), line.x),
+                           AddOffset(top, line.y), colour, mask);
         }
     }
 }
@@ -205,12 +208,13 @@ void DrawOverlay(GraphicsContext& context) {
     const int level = context.vars.S(kOverlayLevelValue);
     if (level == 0) return PlaceMaskedSide(stage, x, y, overlay);
     // The weighted form only covers what lies inside the stage.
-    const int left = std::max(x, 0), right = std::min(x + overlay.width(), stage.width());
-    if (right <= left) return;
-    const std::size_t groups = GroupsForWidth(right - left);
-    for (int r = std::max(0, -y); r < overlay.height() && y + r < stage.height(); ++r) {
-        std::uint8_t* row = stage.row(y + r) + left * 3;
-        BlendWeighted(overlay.row(r) + (left - x) * 3, row, groups, level, row);
+    const Overlap o = OverlapOf(x, y, overlay.width(), overlay.height(), stage.width(), stage.height());
+    if (o.empty()) return;
+    const int left = int(x + std::int64_t(o.firstColumn));
+    const std::size_t groups = GroupsForWidth(o.lastColumn - o.firstColumn);
+    for (int r = o.firstRow; r < o.lastRow; ++r) {
+        std::uint8_t* row = stage.row(int(y + std::int64_t(r))) + left * 3;
+        BlendWeighted(overlay.row(r) + o.firstColumn * 3, row, groups, level, row);
     }
 }
 
@@ -397,6 +401,7 @@ void ComposeStage(GraphicsContext& context) {
     if (OverlayDrawnAt(context, 0)) DrawOverlay(context);
     DrawCharacters(context);
     if (OverlayDrawnAt(context, 1)) DrawOverlay(context);
+    context.compositor.StageChanged();
 }
 
 void ApplyStageEffect(GraphicsContext& context) {
@@ -428,6 +433,7 @@ void ApplyStageEffect(GraphicsContext& context) {
                 std::swap_ranges(top + x * 3, top + x * 3 + 3, bottom + (w - 1 - x) * 3);
         }
     }
+    context.compositor.StageChanged();
 }
 
 void ReadCompositeLists(GraphicsContext& context) {

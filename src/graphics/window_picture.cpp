@@ -9,32 +9,17 @@
 namespace vellum {
 
 void CopyRect(const Surface& from, int x, int y, int width, int height, Surface& to, int toX, int toY) {
-    // Clip the source, then the destination, moving the other side along.
-    if (x < 0) {
-        width += x;
-        toX -= x;
-        x = 0;
-    }
-    if (y < 0) {
-        height += y;
-        toY -= y;
-        y = 0;
-    }
-    if (toX < 0) {
-        width += toX;
-        x -= toX;
-        toX = 0;
-    }
-    if (toY < 0) {
-        height += toY;
-        y -= toY;
-        toY = 0;
-    }
-    width = std::min({width, from.width() - x, to.width() - toX});
-    height = std::min({height, from.height() - y, to.height() - toY});
-    if (width <= 0 || height <= 0) return;
-    for (int r = 0; r < height; ++r)
-        std::memcpy(to.row(toY + r) + toX * 3, from.row(y + r) + x * 3, std::size_t(width) * 3);
+    // The part of the rectangle that lies inside both pictures, as offsets
+    // from its corner; in 64 bits, since scripts give the places.
+    const std::int64_t sx = x, sy = y, dx = toX, dy = toY;
+    const std::int64_t left = std::max<std::int64_t>({0, -sx, -dx});
+    const std::int64_t top = std::max<std::int64_t>({0, -sy, -dy});
+    const std::int64_t right = std::min<std::int64_t>({width, from.width() - sx, to.width() - dx});
+    const std::int64_t bottom = std::min<std::int64_t>({height, from.height() - sy, to.height() - dy});
+    if (right <= left || bottom <= top) return;
+    for (std::int64_t r = top; r < bottom; ++r)
+        std::memcpy(to.row(int(dy + r)) + (dx + left) * 3, from.row(int(sy + r)) + (sx + left) * 3,
+                    std::size_t(right - left) * 3);
 }
 
 void CopyWhole(const Surface& from, Surface& to) {

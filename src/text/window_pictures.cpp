@@ -1,5 +1,7 @@
 #include "text/window_pictures.h"
 
+#include "graphics/clipping.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -77,27 +79,6 @@ void LoadTextWindowPictures(TextContext& context) {
     }
     BuildTextWindowPicture(context);
     if (!LoadPicture(context, "sys_clickw", window.clickIcon)) LogDebug("text window: no picture sys_clickw");
-}
-
-// Rows and columns of a w x h picture placed at (x, y) that fall inside a
-// target of tw x th; in 64 bits, since the places come from game data.
-struct Overlap {
-    int firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;  // half-open
-    bool empty() const { return lastRow <= firstRow || lastColumn <= firstColumn; }
-};
-
-static Overlap OverlapOf(std::int64_t x, std::int64_t y, int w, int h, int tw, int th) {
-    Overlap o;
-    o.firstColumn = int(std::clamp<std::int64_t>(-x, 0, w));
-    o.lastColumn = int(std::clamp<std::int64_t>(tw - x, 0, w));
-    o.firstRow = int(std::clamp<std::int64_t>(-y, 0, h));
-    o.lastRow = int(std::clamp<std::int64_t>(th - y, 0, h));
-    return o;
-}
-
-int AddOffset(int a, int b) {
-    constexpr std::int64_t kLimit = 1 << 24;
-    return int(std::clamp<std::int64_t>(std::int64_t(a) + b, -kLimit, kLimit));
 }
 
 void CutRectangle(const Surface& from, int x, int y, int width, int height, Surface& to) {

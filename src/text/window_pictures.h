@@ -1,4 +1,5 @@
 #pragma once
+#include "graphics/clipping.h"
 #include "graphics/surface.h"
 
 namespace vellum {
@@ -28,9 +29,6 @@ void BuildTextWindowPicture(TextContext& context);
 // Copies the w x h rectangle of `from` at (x, y) into `to` (given that size);
 // what lies outside `from` is black. No cut is larger than the stage.
 void CutRectangle(const Surface& from, int x, int y, int width, int height, Surface& to);
-// a + b for places on the stage, kept within a range where later sums
-// cannot overflow: the numbers come from game data.
-int AddOffset(int a, int b);
 
 // Puts `picture` into `to` with its top-left at (x, y), clipped to `to`.
 void PutPicture(const Surface& picture, int x, int y, Surface& to);

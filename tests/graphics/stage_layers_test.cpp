@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "core/main_window.h"
 #include "graphics/presentation.h"
 #include "graphics/recording_display.h"
@@ -152,6 +154,27 @@ TEST_F(StageLayersTest, OverlayOrderAndTheStartUpValueThatHidesIt) {
     CommandOvr(*state, "off,4");
     EXPECT_EQ(state->vars.S(35), 0);
     EXPECT_EQ(grey(state->surfaces.Stage, 320, 150), 10);
+}
+
+// Overlay and character places are system values a script may set to any
+// int: far places draw nothing and overflow nothing.
+TEST_F(StageLayersTest, FarPlacesFromScriptsDrawNothing) {
+    Install();
+    CommandGra(*state, "A01,4");
+    CommandSpr(*state, "B1,4");
+    CommandOvr(*state, "O1,4,300,100");
+    state->vars.S(20) = 1;
+    for (const int far : {INT_MIN, INT_MAX, INT_MIN + 7, INT_MAX - 7}) {
+        for (const int level : {0, 128}) {
+            state->vars.S(21) = far;
+            state->vars.S(22) = far;
+            state->vars.S(23) = level;
+            for (int i = 80; i < 100; ++i) state->vars.S(i) = far;
+            ComposeStage(*state);
+            EXPECT_EQ(grey(state->surfaces.Stage, 320, 150), 10) << far;
+            EXPECT_EQ(grey(state->surfaces.Stage, 400, 300), 10) << far;
+        }
+    }
 }
 
 TEST_F(StageLayersTest, DrawingOrderOfEachLayout) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "commands/text_commands.h"
 #include "core/state_dump.h"
 #include "graphics/presentation.h"
+#include "graphics/stage_commands.h"
 #include "graphics/window_picture.h"
 #include "text/name_plate.h"
 #include "text/text_flow.h"
@@ -241,6 +244,55 @@ TEST_F(TextWindowTest, TheComposedPictureIsReusedUntilInvalidated) {
     EXPECT_FALSE(SamePixels(state->textWindow.composed, first));
     EXPECT_EQ(pixel(state->textWindow.composed, 300, 80)[0],
               test::WindowByte(0, pixel(WindowArt::frame(), 300, 80)[0], WindowArt::kBodyAlpha));
+}
+
+// Whatever changes the stage under a shown window, the window drawn next is
+// the new stage blended with the window art, never a picture kept from before.
+TEST_F(TextWindowTest, EveryStageChangeComposesTheShownWindowAgain) {
+    const auto grey = [](std::uint8_t v) {
+        Surface picture(800, 600);
+        picture.fill(v, v, v);
+        return test::Encoded(picture);
+    };
+    InstallWindowArt({{"A01", grey(10)}, {"A02", grey(200)}, {"A03", grey(90)}});
+    CommandGra(*state, "A01,1");
+    CommandWinOpen(*state, "");
+    ASSERT_TRUE(TextWindowShown(*state));
+
+    struct StageChange {
+        const char* what;
+        std::function<void()> run;
+    };
+    const StageChange changes[] = {
+        {"gra", [&] { CommandGra(*state, "A02,1"); }},
+        {"bg shown by gra",
+         [&] {
+             CommandBg(*state, "A03");
+             CommandGra(*state, "A03");
+         }},
+        {"stage effect",
+         [&] {
+             state->vars.S(11) = 1;  // darken to 8/16
+             state->vars.S(13) = 8;
+             ShowStage(*state, 1);
+         }},
+        {"fix, then a rebuild",
+         [&] {
+             CommandFix(*state, "");
+             RebuildBackBuffer(*state);
+         }},
+    };
+    const Surface frame = WindowArt::frame();
+    for (const StageChange& change : changes) {
+        change.run();
+        const Surface& back = state->surfaces.BackBuffer;
+        for (const auto& [x, y] : {std::pair{3, 100}, {350, 80}, {703, 159}}) {
+            const int stage = pixel(state->surfaces.Stage, 48 + x, 424 + y)[0];
+            const int expected =
+                test::WindowByte(stage, pixel(frame, x, y)[0], pixel(frame, x, WindowArt::kHeight + y)[0]);
+            EXPECT_EQ(pixel(back, 48 + x, 424 + y)[0], expected) << change.what << " at " << x << "," << y;
+        }
+    }
 }
 
 TEST_F(TextWindowTest, TogglingThePositionMovesTheWindow) {
