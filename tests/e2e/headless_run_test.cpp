@@ -1,7 +1,9 @@
 // Runs the real vellum binary headless and checks what it leaves behind.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -101,7 +103,10 @@ TEST_F(HeadlessRun, ReadsTheInputScriptFromAnyStream) {
         test::WriteText(fifo, "300 dump " + out.File("mid.json") + "\n");
     });
     result = vellum({"--input", fifo, "--run-for", "500"});
+    // Should vellum never have opened the pipe, the writer is let go.
+    const int release = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     writer.join();
+    if (release >= 0) ::close(release);
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(test::ReadText(out.File("mid.json")).find("\"idle_ticks\": 15"), std::string::npos);
 }
