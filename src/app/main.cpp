@@ -24,6 +24,7 @@
 #include "platform/posix/file_instance_lock.h"
 #include "platform/posix/iconv_text_codec.h"
 #include "platform/posix/posix_file_system.h"
+#include "platform/posix/termination_signals.h"
 #include "platform/posix/xdg_open_shell.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_platform.h"
@@ -34,18 +35,36 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitOtherInstance = 1;
 constexpr int kExitBadArguments = 2;
+constexpr int kExitGameDataMissing = 3;
+constexpr int kExitNoWindow = 4;
 
 void StderrSink(LogLevel level, std::string_view message) {
     static const char* const kNames[] = {"error", "warn", "info", "debug"};
     std::fprintf(stderr, "vellum: %s: %.*s\n", kNames[int(level)], int(message.size()), message.data());
 }
 
-// The bundled demo game: built beside the executable by `make demo`.
-std::string DefaultGameDirectory(FileSystem& files) {
+// The bundled demo game: built beside the executable by `make demo`, or
+// installed. Nothing when neither has been built.
+std::optional<std::string> DefaultGameDirectory(FileSystem& files) {
     const std::string exeDir = ExecutableDirectory();
     for (const std::string& candidate : {exeDir + "/games/demo", exeDir + "/../share/vellum/demo"})
-        if (files.IsDirectory(candidate)) return candidate;
-    return exeDir + "/games/demo";
+        if (files.FileSize(candidate + "/vx_data.vlm")) return candidate;
+    return std::nullopt;
+}
+
+// The game folder of this run; false (after saying how to build it) when no
+// folder was given and the demo game has not been built.
+bool ChooseGameDirectory(LaunchOptions& options, FileSystem& files) {
+    if (!options.gameDirectory.empty()) return true;
+    auto demo = DefaultGameDirectory(files);
+    if (!demo) {
+        std::fprintf(stderr,
+                     "vellum: the demo game is not built yet; `make demo` (or `make run`) builds it.\n"
+                     "To play another game, give its folder: vellum GAME_DIR\n");
+        return false;
+    }
+    options.gameDirectory = *demo;
+    return true;
 }
 
 // The adapters of one run, owned here for the run's lifetime.
@@ -82,7 +101,7 @@ struct PlatformAdapters {
 // it cannot be read or has a bad line.
 bool ReadInputScript(const LaunchOptions& options, FileSystem& files, InputScript& script) {
     if (options.inputScript.empty()) return true;
-    auto bytes = files.ReadFile(options.inputScript);
+    auto bytes = files.ReadStream(options.inputScript);
     if (!bytes) {
         std::fprintf(stderr, "vellum: cannot read input script %s\n", options.inputScript.c_str());
         return false;
@@ -98,9 +117,7 @@ bool ReadInputScript(const LaunchOptions& options, FileSystem& files, InputScrip
     return true;
 }
 
-bool SetUpHeadless(const LaunchOptions& options, PlatformAdapters& adapters) {
-    InputScript script;
-    if (!ReadInputScript(options, adapters.files, script)) return false;
+int SetUpHeadless(InputScript script, PlatformAdapters& adapters) {
     auto clock = std::make_unique<VirtualClock>();
     adapters.events = std::make_unique<ScriptedEventSource>(*clock, std::move(script.events));
     adapters.messageBox = std::make_unique<ScriptedMessageBox>(*clock, std::move(script.answers));
@@ -108,24 +125,23 @@ bool SetUpHeadless(const LaunchOptions& options, PlatformAdapters& adapters) {
     adapters.clock = std::move(clock);
     adapters.display = std::make_unique<HeadlessDisplay>();
     adapters.shell = std::make_unique<RecordingShell>();
-    return true;
+    return kExitOk;
+}
+
+int NoWindow(const std::string& why) {
+    std::fprintf(stderr, "vellum: no window can be opened: %s\nUse --headless to run without a window.\n",
+                 why.c_str());
+    return kExitNoWindow;
 }
 
 // With a window, a script's events arrive on the wall clock beside the
 // player's own, and its answers (when it has any) take the message boxes.
-bool SetUpSdl(const LaunchOptions& options, PlatformAdapters& adapters) {
-    InputScript script;
-    if (!ReadInputScript(options, adapters.files, script)) return false;
+int SetUpSdl(const LaunchOptions& options, InputScript script, PlatformAdapters& adapters) {
+    if (!SdlSession::DisplayNamed()) return NoWindow("no display (DISPLAY and WAYLAND_DISPLAY are not set)");
     std::string error;
-    if (!adapters.sdl.Start(error)) {
-        std::fprintf(stderr, "vellum: cannot open the display: %s\n", error.c_str());
-        return false;
-    }
+    if (!adapters.sdl.Start(error)) return NoWindow(error);
     auto display = std::make_unique<SdlDisplay>();
-    if (!display->open(options.scale, error)) {
-        std::fprintf(stderr, "vellum: cannot open a window: %s\n", error.c_str());
-        return false;
-    }
+    if (!display->open(options.scale, error)) return NoWindow(error);
     adapters.clock = std::make_unique<SdlClock>();
     std::unique_ptr<EventSource> live = std::make_unique<SdlEventSource>(*display);
     if (script.events.empty()) {
@@ -145,7 +161,7 @@ bool SetUpSdl(const LaunchOptions& options, PlatformAdapters& adapters) {
     // The device brings up SDL's audio subsystem itself when the game starts
     // its sound; without a sound card the game plays silently.
     adapters.audio = std::make_unique<SdlAudioDevice>();
-    return true;
+    return kExitOk;
 }
 
 // The settings files live in --config-dir, else under $XDG_CONFIG_HOME. Without
@@ -176,21 +192,26 @@ void ReportFirstFrame(PlatformAdapters& adapters, std::uint64_t startTicks) {
                 " ms after start");
 }
 
-int run(const LaunchOptions& options) {
+int run(LaunchOptions options) {
+    InstallTerminationHandler();
     PlatformAdapters adapters;
     FileInstanceLock lock;
     // Headless runs skip the lock so tests can run side by side.
     if (!options.headless && !lock.TryAcquire("VELLUMENGINE")) return kExitOtherInstance;
+    InputScript script;
+    if (!ReadInputScript(options, adapters.files, script)) return kExitBadArguments;
+    if (!ChooseGameDirectory(options, adapters.files)) return kExitGameDataMissing;
     const std::uint64_t startTicks = options.headless ? 0 : SdlSession::Ticks();
-    if (!(options.headless ? SetUpHeadless(options, adapters) : SetUpSdl(options, adapters)))
-        return kExitBadArguments;
+    if (const int failure = options.headless ? SetUpHeadless(std::move(script), adapters)
+                                             : SetUpSdl(options, std::move(script), adapters))
+        return failure;
+    adapters.events = std::make_unique<TerminationEventSource>(std::move(adapters.events));
     adapters.settings = MakeSettingsBackend(options, adapters.textCodec);
+    options.userDataDirectory = DefaultDataDirectory().value_or("");
 
     auto state = std::make_unique<EngineState>(adapters.Services());
     RegisterAllCommands(*state);
     state->launch = options;
-    if (state->launch.gameDirectory.empty())
-        state->launch.gameDirectory = DefaultGameDirectory(adapters.files);
 
     FormCreate(*state);
     std::optional<std::uint64_t> stopAt;

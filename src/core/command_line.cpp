@@ -16,9 +16,13 @@ const char kUsageText[] =
     "  --screenshot FILE           at exit, write the window picture as PNG\n"
     "  --dump-state FILE           at exit, write the engine state as JSON\n"
     "  --config-dir DIR            settings folder (default under $XDG_CONFIG_HOME)\n"
-    "  --save-dir DIR              saves folder (default: the game folder, or $XDG_DATA_HOME)\n"
+    "  --save-dir DIR              saves folder (default: the game folder when writable,\n"
+    "                              else under $XDG_DATA_HOME/vellum)\n"
     "  --log LEVEL                 error | warn | info | debug (default warn), to stderr\n"
-    "  --version, --help\n";
+    "  --version, --help\n"
+    "\n"
+    "Exit codes: 0 normal end (also --run-for expiring, SIGTERM, SIGINT), 1 another instance\n"
+    "runs, 2 bad arguments, 3 the game data cannot be read, 4 no window can be opened.\n";
 
 namespace {
 

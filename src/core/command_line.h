@@ -22,6 +22,10 @@ struct LaunchOptions {
     std::string dumpStatePath;
     std::string configDirectory;
     std::string saveDirectory;
+    // Not an option: where saves go when the game folder is read-only
+    // ($XDG_DATA_HOME/vellum), found by the program entry; empty without a
+    // home folder.
+    std::string userDataDirectory;
     LogLevel logLevel = LogLevel::Warn;
     bool showHelp = false;
     bool showVersion = false;

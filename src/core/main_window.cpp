@@ -45,6 +45,9 @@ void DeliverEvent(EngineState& state, const InputEvent& event) {
         case InputEvent::Type::Close:
             RequestClose(state);
             break;
+        case InputEvent::Type::Terminate:
+            TerminateRun(state);
+            break;
         case InputEvent::Type::Paint:
             PBPaint(state);
             break;
@@ -118,6 +121,14 @@ void RequestClose(EngineState& state) {
     const bool allowed = FormCloseQuery(state);
     state.window.closing = false;
     if (!allowed) return;
+    FormDestroy(state);
+    state.window.closed = true;
+}
+
+void TerminateRun(EngineState& state) {
+    if (state.window.closed) return;
+    state.run.QuitRequested = true;
+    if (state.run.EffectPumping) state.run.EffectInterrupt = kInterruptClose;
     FormDestroy(state);
     state.window.closed = true;
 }

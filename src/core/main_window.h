@@ -24,6 +24,10 @@ void PBPaint(EngineState& state);
 // Asks the window to close (the close button, or the engine itself): runs
 // FormCloseQuery and, when it allows, FormDestroy.
 void RequestClose(EngineState& state);
+// The system asks the engine to end (a logout, kill, Ctrl+C): the window
+// closes at once the way an allowed close does, without asking and whatever
+// is running.
+void TerminateRun(EngineState& state);
 
 // Delivers due input events and due timer ticks. Long effects call it
 // between their steps so clicks and the close request reach them.

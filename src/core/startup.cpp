@@ -47,6 +47,19 @@ void ReadConfigDefinition(EngineState& state) {
     ReadGameDefinition(lines, state.definition);
 }
 
+// --window and --fullscreen stand in for the stored mode for this run only.
+int ScreenModeForLaunch(const EngineState& state) {
+    switch (state.launch.screenMode) {
+        case ScreenModeOverride::Window:
+            return kScreenWindow;
+        case ScreenModeOverride::FullScreen:
+            return kScreenExclusive;
+        case ScreenModeOverride::None:
+            break;
+    }
+    return ScreenModeForRun(state.settings.SMode, state.platform.display->Desktop().width);
+}
+
 void ApplyInputAndScreenSettings(EngineState& state) {
     const SettingsStore& settings = state.settings;
     state.input.RC_MODE = settings.RC_MODE;
@@ -55,7 +68,7 @@ void ApplyInputAndScreenSettings(EngineState& state) {
     state.input.CV_THROUGH = settings.CV_THROUGH != 0;
     state.input.Delay = settings.Delay;
     state.screen.GMode = settings.GMode;
-    state.screen.SMode = ScreenModeForRun(settings.SMode, state.platform.display->Desktop().width);
+    state.screen.SMode = ScreenModeForLaunch(state);
     state.screen.FullScreenMode = false;
     if (settings.Left && settings.Top) {
         WindowGeometry geometry = state.platform.display->Geometry();

@@ -12,6 +12,9 @@ class FileSystem {
   public:
     virtual ~FileSystem() = default;
     virtual std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) = 0;
+    // Everything the path yields until its end, whatever it is: a regular
+    // file, a pipe, a device (/dev/null) or a process substitution.
+    virtual std::optional<std::vector<std::uint8_t>> ReadStream(const std::string& path) = 0;
     // Exactly `size` bytes from `offset`, or nothing when the file is shorter.
     virtual std::optional<std::vector<std::uint8_t>> ReadRange(const std::string& path, std::uint64_t offset,
                                                                std::size_t size) = 0;

@@ -39,6 +39,7 @@ struct InputEvent {
         KeyUp,
         Text,        // characters typed, UTF-8 in `text`
         Close,       // the window's close button
+        Terminate,   // the system asks the engine to end (SIGTERM, SIGINT): no prompt
         Paint,       // the window must be repainted
         Resize,      // the window's size changed
         Screenshot,  // write the window picture to `text` (scripted input only)

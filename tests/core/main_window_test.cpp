@@ -84,6 +84,68 @@ TEST(CloseRequest, CloseEventDuringTheLoopEndsIt) {
     EXPECT_LT(platform.clock.NowMs(), 200u);
 }
 
+// What runs when the system asks the engine to end; a close answered
+// "cancel" would keep it open, and Busy would refuse the close button.
+struct TerminateCase {
+    const char* name;
+    bool busy;
+    bool effectPumping;
+};
+
+class TerminateTest : public ::testing::TestWithParam<TerminateCase> {};
+
+TEST_P(TerminateTest, ClosesAtOnceWithoutAsking) {
+    test::TestPlatform platform("0 answer cancel\n");
+    auto state = platform.MakeState();
+    state->run.Busy = GetParam().busy;
+    state->run.EffectPumping = GetParam().effectPumping;
+    TerminateRun(*state);
+    EXPECT_TRUE(state->window.closed);
+    EXPECT_TRUE(platform.messageBox->shown.empty());
+    EXPECT_EQ(state->window.exitCode, 0);
+    if (GetParam().effectPumping) {
+        EXPECT_EQ(state->run.EffectInterrupt, kInterruptClose);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, TerminateTest,
+                         ::testing::Values(TerminateCase{"idle", false, false},
+                                           TerminateCase{"busy", true, false},
+                                           TerminateCase{"effect", true, true},
+                                           TerminateCase{"window_animation", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Reports one Terminate at the given time, as the signal-watching source does.
+class TerminatingEvents : public EventSource {
+  public:
+    TerminatingEvents(Clock& clock, std::uint64_t atMs) : clock_(clock), atMs_(atMs) {}
+    bool Poll(InputEvent& event) override {
+        if (reported_ || clock_.NowMs() < atMs_) return false;
+        reported_ = true;
+        event = InputEvent{};
+        event.type = InputEvent::Type::Terminate;
+        return true;
+    }
+    void MousePosition(int& x, int& y) override { x = y = 0; }
+
+  private:
+    Clock& clock_;
+    std::uint64_t atMs_;
+    bool reported_ = false;
+};
+
+TEST(CloseRequest, TerminateEventDuringTheLoopEndsItWithoutThePrompt) {
+    test::TestPlatform platform("0 answer cancel\n");
+    TerminatingEvents events(platform.clock, 100);
+    PlatformServices services = platform.Services();
+    services.events = &events;
+    EngineState state(services);
+    RunMessageLoop(state, 10000);
+    EXPECT_TRUE(state.window.closed);
+    EXPECT_LT(platform.clock.NowMs(), 200u);
+    EXPECT_TRUE(platform.messageBox->shown.empty());
+}
+
 TEST(Paint, ShowsTheStageWhileTheWindowIsHidden) {
     test::TestPlatform platform;
     auto state = platform.MakeState();

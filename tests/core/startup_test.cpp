@@ -83,6 +83,38 @@ TEST_F(StartupTest, NarrowDesktopStartsBorderlessWithoutStoringIt) {
     EXPECT_EQ(state->settings.SMode, 0);
 }
 
+struct ScreenOverrideCase {
+    const char* name;
+    int storedSMode;
+    ScreenModeOverride launch;
+    int expectedSMode;
+    bool fullScreen;
+};
+
+class ScreenOverrideTest : public StartupTest, public ::testing::WithParamInterface<ScreenOverrideCase> {};
+
+// --window and --fullscreen decide the mode of this run; the stored mode stays.
+TEST_P(ScreenOverrideTest, CommandLineOverridesTheStoredModeForThisRun) {
+    const ScreenOverrideCase& c = GetParam();
+    platform.settings.WriteInteger(kKeyPath, kSection, "SMode", c.storedSMode);
+    state->launch.screenMode = c.launch;
+    RunStartup(*state);
+    StartGame(*state);
+    EXPECT_EQ(state->screen.SMode, c.expectedSMode);
+    EXPECT_EQ(state->screen.FullScreenMode, c.fullScreen);
+    EXPECT_EQ(state->settings.SMode, c.storedSMode);
+    EXPECT_EQ(platform.settings.ReadInteger(kKeyPath, kSection, "SMode"), c.storedSMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ScreenOverrideTest,
+    ::testing::Values(ScreenOverrideCase{"stored_full_screen", 1, ScreenModeOverride::None, 1, true},
+                      ScreenOverrideCase{"window_over_full_screen", 1, ScreenModeOverride::Window, 0, false},
+                      ScreenOverrideCase{"window_over_borderless", 2, ScreenModeOverride::Window, 0, false},
+                      ScreenOverrideCase{"full_screen_over_window", 0, ScreenModeOverride::FullScreen, 1,
+                                         true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(StartupTest, FirstIdlePassLoadsMain) {
     RunStartup(*state);
     StartGame(*state);

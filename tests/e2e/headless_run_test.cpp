@@ -1,7 +1,15 @@
 // Runs the real vellum binary headless and checks what it leaves behind.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 #include "platform/posix/file_instance_lock.h"
 #include "support/game_builder.h"
@@ -78,6 +86,82 @@ TEST_F(HeadlessRun, ScriptedDumpMidRun) {
     EXPECT_NE(test::ReadText(out.File("mid.json")).find("\"idle_ticks\": 20"), std::string::npos);
 }
 
+TEST_F(HeadlessRun, ReadsTheInputScriptFromAnyStream) {
+    auto result = vellum({"--input", "/dev/null", "--run-for", "100"});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+
+    // A named pipe, as a process substitution hands over.
+    const std::string fifo = out.File("in.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        // The reader goes away at once when it refuses the pipe: the write
+        // then fails instead of ending this test process.
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        test::WriteText(fifo, "300 dump " + out.File("mid.json") + "\n");
+    });
+    result = vellum({"--input", fifo, "--run-for", "500"});
+    // Should vellum never have opened the pipe, the writer is let go.
+    const int release = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    if (release >= 0) ::close(release);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(test::ReadText(out.File("mid.json")).find("\"idle_ticks\": 15"), std::string::npos);
+}
+
+// A logout, kill or Ctrl+C ends even a long run at once, writing what a
+// normal end writes.
+class TerminationSignal : public HeadlessRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TerminationSignal, EndsTheRunAtOnceInTheOrderlyWay) {
+    test::WriteText(out.File("in.txt"), "100 dump " + out.File("running.json") + "\n");
+    test::ChildProcess child({VELLUM_BIN, "--headless", "--config-dir", out.File("config"), "--save-dir",
+                              out.File("save"), "--input", out.File("in.txt"), "--run-for", "1000000000",
+                              "--dump-state", out.File("end.json"), game.path()},
+                             test::EnvironmentWithout({}));
+    ASSERT_TRUE(child.Started());
+    for (int i = 0; i < 1000 && !std::filesystem::exists(out.File("running.json")); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(std::filesystem::exists(out.File("running.json")));
+    child.Signal(GetParam());
+    const auto result = child.Wait(10000);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(test::ReadText(out.File("end.json")).find("\"script\": \"main\""), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal, ::testing::Values(SIGTERM, SIGINT),
+                         [](const auto& info) {
+                             return std::string(info.param == SIGTERM ? "term" : "int");
+                         });
+
+TEST(NoDisplay, SaysSoSuggestsHeadlessAndExitsWithFour) {
+    test::TempDir game;
+    test::TempDir runtime;
+    test::WriteTestGame(game.path(), {{"main", "text\\\n"}});
+    auto environment = test::EnvironmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"});
+    environment.push_back("XDG_RUNTIME_DIR=" + runtime.path());
+    test::ChildProcess child({VELLUM_BIN, "--config-dir", game.File("cfg"), "--run-for", "3000", game.path()},
+                             environment);
+    const auto result = child.Wait(20000);
+    EXPECT_EQ(result.exitCode, 4) << result.output;
+    EXPECT_NE(result.output.find("no window can be opened"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("--headless"), std::string::npos) << result.output;
+}
+
+// A fresh build: the engine alone, with no demo game built beside it.
+TEST(DemoGameMissing, NotBuiltYetSaysHowToBuildIt) {
+    test::TempDir bin;
+    std::filesystem::copy_file(VELLUM_BIN, bin.File("vellum"));
+    std::filesystem::permissions(bin.File("vellum"), std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    auto result = RunCommand({bin.File("vellum"), "--headless", "--run-for", "100"});
+    EXPECT_EQ(result.exitCode, 3) << result.output;
+    EXPECT_NE(result.output.find("demo game is not built yet"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("make demo"), std::string::npos) << result.output;
+}
+
 TEST(GameData, MissingArchivesStopWithExitCodeThree) {
     for (const char* keep : {"", "vx_data.vlm"}) {
         test::TempDir game;
@@ -109,7 +193,9 @@ TEST(HeadlessRunArguments, BadArgumentsExitWithTwo) {
 }
 
 TEST(HeadlessRunArguments, HelpAndVersion) {
-    EXPECT_NE(RunCommand({VELLUM_BIN, "--help"}).output.find("--dump-state"), std::string::npos);
+    const std::string help = RunCommand({VELLUM_BIN, "--help"}).output;
+    EXPECT_NE(help.find("--dump-state"), std::string::npos);
+    EXPECT_NE(help.find("4 no window can be opened"), std::string::npos) << help;
     EXPECT_NE(RunCommand({VELLUM_BIN, "--version"}).output.find("vellum "), std::string::npos);
 }
 

@@ -7,11 +7,19 @@
 namespace vellum {
 namespace {
 
-std::optional<std::string> Resolve(std::map<std::string, std::string> variables) {
-    return DefaultConfigDirectory([&](const char* name) -> const char* {
+EnvironmentLookup Environment(const std::map<std::string, std::string>& variables) {
+    return [&variables](const char* name) -> const char* {
         auto found = variables.find(name);
         return found == variables.end() ? nullptr : found->second.c_str();
-    });
+    };
+}
+
+std::optional<std::string> Resolve(const std::map<std::string, std::string>& variables) {
+    return DefaultConfigDirectory(Environment(variables));
+}
+
+std::optional<std::string> ResolveData(const std::map<std::string, std::string>& variables) {
+    return DefaultDataDirectory(Environment(variables));
 }
 
 TEST(DefaultConfigDirectory, FollowsTheBaseDirectoryRules) {
@@ -20,6 +28,14 @@ TEST(DefaultConfigDirectory, FollowsTheBaseDirectoryRules) {
     // Empty or relative values are ignored.
     EXPECT_EQ(Resolve({{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/u"}}), "/home/u/.config/vellum");
     EXPECT_EQ(Resolve({{"XDG_CONFIG_HOME", "rel"}, {"HOME", "/home/u"}}), "/home/u/.config/vellum");
+}
+
+TEST(DefaultDataDirectory, FollowsTheBaseDirectoryRules) {
+    EXPECT_EQ(ResolveData({{"XDG_DATA_HOME", "/data"}, {"HOME", "/home/u"}}), "/data/vellum");
+    EXPECT_EQ(ResolveData({{"HOME", "/home/u"}}), "/home/u/.local/share/vellum");
+    EXPECT_EQ(ResolveData({{"XDG_DATA_HOME", "rel"}, {"HOME", "/home/u"}}), "/home/u/.local/share/vellum");
+    // The configuration variable has no say over the data folder.
+    EXPECT_EQ(ResolveData({{"XDG_CONFIG_HOME", "/cfg"}, {"HOME", "/home/u"}}), "/home/u/.local/share/vellum");
 }
 
 TEST(DefaultConfigDirectory, FallsBackToThePasswordDatabase) {

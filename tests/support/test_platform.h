@@ -81,6 +81,29 @@ struct CommandResult {
 };
 CommandResult RunCommand(const std::vector<std::string>& argv);
 
+// The variables of this process as "NAME=value" entries, without those named.
+std::vector<std::string> EnvironmentWithout(const std::vector<std::string>& names);
+
+// A command running in the background, for tests that act on it while it
+// runs. Its output goes to a file, so it never blocks on a full pipe.
+class ChildProcess {
+  public:
+    // Starts `argv` with `environment` ("NAME=value" entries).
+    ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    bool Started() const { return pid_ > 0; }
+    void Signal(int signal);
+    // Waits for the end for at most `timeoutMs`, then kills it (exit code
+    // 128 + SIGKILL).
+    CommandResult Wait(int timeoutMs);
+
+  private:
+    TempDir outputDir_;
+    int pid_ = -1;
+};
+
 std::string ReadText(const std::string& path);
 void WriteText(const std::string& path, const std::string& text);
 

@@ -14,20 +14,38 @@ bool IsAbsolute(const char* path) {
     return path && path[0] == '/';
 }
 
-}  // namespace
-
-std::optional<std::string> DefaultConfigDirectory(const EnvironmentLookup& environment) {
-    const char* configHome = environment("XDG_CONFIG_HOME");
-    if (IsAbsolute(configHome)) return std::string(configHome) + "/vellum";
+// $<variable>/vellum when it holds an absolute path, else <home>/<fallback>/vellum.
+std::optional<std::string> UserBaseDirectory(const EnvironmentLookup& environment, const char* variable,
+                                             const std::string& fallback) {
+    const char* base = environment(variable);
+    if (IsAbsolute(base)) return std::string(base) + "/vellum";
     const char* home = environment("HOME");
-    if (IsAbsolute(home)) return std::string(home) + "/.config/vellum";
+    if (IsAbsolute(home)) return std::string(home) + "/" + fallback + "/vellum";
     if (const passwd* entry = ::getpwuid(::getuid()); entry && IsAbsolute(entry->pw_dir))
-        return std::string(entry->pw_dir) + "/.config/vellum";
+        return std::string(entry->pw_dir) + "/" + fallback + "/vellum";
     return std::nullopt;
 }
 
+const char* ProcessEnvironment(const char* name) {
+    return std::getenv(name);
+}
+
+}  // namespace
+
+std::optional<std::string> DefaultConfigDirectory(const EnvironmentLookup& environment) {
+    return UserBaseDirectory(environment, "XDG_CONFIG_HOME", ".config");
+}
+
 std::optional<std::string> DefaultConfigDirectory() {
-    return DefaultConfigDirectory([](const char* name) -> const char* { return std::getenv(name); });
+    return DefaultConfigDirectory(ProcessEnvironment);
+}
+
+std::optional<std::string> DefaultDataDirectory(const EnvironmentLookup& environment) {
+    return UserBaseDirectory(environment, "XDG_DATA_HOME", ".local/share");
+}
+
+std::optional<std::string> DefaultDataDirectory() {
+    return DefaultDataDirectory(ProcessEnvironment);
 }
 
 std::string ExecutableDirectory() {

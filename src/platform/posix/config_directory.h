@@ -13,6 +13,10 @@ using EnvironmentLookup = std::function<const char*(const char*)>;
 // database). Nothing when no home folder can be found.
 std::optional<std::string> DefaultConfigDirectory(const EnvironmentLookup& environment);
 std::optional<std::string> DefaultConfigDirectory();
+// The folder of saves that cannot go into the game folder: $XDG_DATA_HOME/vellum,
+// else ~/.local/share/vellum, by the same rules.
+std::optional<std::string> DefaultDataDirectory(const EnvironmentLookup& environment);
+std::optional<std::string> DefaultDataDirectory();
 
 // The folder that holds the running executable ("." when it cannot be told).
 std::string ExecutableDirectory();

@@ -79,6 +79,22 @@ std::optional<std::vector<std::uint8_t>> PosixFileSystem::ReadFile(const std::st
     return bytes;
 }
 
+std::optional<std::vector<std::uint8_t>> PosixFileSystem::ReadStream(const std::string& path) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) return bytes;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+}
+
 std::optional<std::vector<std::uint8_t>> PosixFileSystem::ReadRange(const std::string& path,
                                                                     std::uint64_t offset, std::size_t size) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));

@@ -6,6 +6,7 @@ namespace vellum {
 class PosixFileSystem : public FileSystem {
   public:
     std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) override;
+    std::optional<std::vector<std::uint8_t>> ReadStream(const std::string& path) override;
     std::optional<std::vector<std::uint8_t>> ReadRange(const std::string& path, std::uint64_t offset,
                                                        std::size_t size) override;
     std::optional<std::uint64_t> FileSize(const std::string& path) override;

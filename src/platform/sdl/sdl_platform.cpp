@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -12,12 +13,39 @@ SdlSession::~SdlSession() {
     if (started_) SDL_Quit();
 }
 
+namespace {
+
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// Drivers that show nothing to anyone; SDL may settle on one when no display
+// server answers. Only taken when the user asks for it by name.
+bool IsInvisibleDriver(const char* name) {
+    if (!name || IsSet("SDL_VIDEODRIVER")) return false;
+    return std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0;
+}
+
+}  // namespace
+
+bool SdlSession::DisplayNamed() {
+    return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
+}
+
 bool SdlSession::Start(std::string& error) {
+    // SDL would turn SIGTERM and SIGINT into a quit event, which the engine
+    // reads as the close button; the program entry handles them itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return false;
     }
     started_ = true;
+    if (IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+        error = "no display server answers";
+        return false;
+    }
     return true;
 }
 

@@ -19,6 +19,10 @@ class SdlSession {
     SdlSession(const SdlSession&) = delete;
     SdlSession& operator=(const SdlSession&) = delete;
     ~SdlSession();
+    // Whether the environment names a display server (DISPLAY or
+    // WAYLAND_DISPLAY). Without one SDL would fall back to a driver that
+    // shows nothing, so the engine does not start a window at all.
+    static bool DisplayNamed();
     // False with `error` set when no display can be reached.
     bool Start(std::string& error);
     // Milliseconds since SDL started.
