@@ -9,6 +9,8 @@ DEMO_OUT    ?= $(BUILD)/games/demo
 DEMO_SRC    ?= $(BUILD)/demo-src
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?=
+# Where we check ourselves, warnings are errors; a plain cmake build keeps them warnings.
+WERROR      := -DVELLUM_WERROR=ON
 
 DEB_PACKAGES := build-essential cmake pkg-config ccache clang libclang-rt-14-dev \
 	libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho \
@@ -33,7 +35,7 @@ deps:
 	fi
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CCACHE) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR) $(CCACHE) $(CMAKE_FLAGS)
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -55,7 +57,8 @@ test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELLUM_SANITIZE=ON -DVELLUM_BENCH=OFF $(CCACHE) $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELLUM_SANITIZE=ON -DVELLUM_BENCH=OFF $(WERROR) \
+		$(CCACHE) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
@@ -65,7 +68,7 @@ bench: build
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_FUZZ=ON \
-		-DVELLUM_TESTS=OFF -DVELLUM_BENCH=OFF $(CCACHE)
+		-DVELLUM_TESTS=OFF -DVELLUM_BENCH=OFF $(WERROR) $(CCACHE)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@for f in $(FUZZ_BUILD)/fuzz_*; do \
 		echo "== $$f"; mkdir -p $(FUZZ_BUILD)/corpus/$$(basename $$f); \
