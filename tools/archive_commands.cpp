@@ -153,7 +153,16 @@ std::string SafeFileName(std::string name) {
         while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
         name.resize(cut);
     }
+    // GCC 12 at -O3 reports a -Wrestrict overlap inside libstdc++ for this
+    // one-character assignment on a path that cannot run (GCC bug 105329).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     if (name.empty()) name = "_";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     return name;
 }
 
