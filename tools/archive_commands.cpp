@@ -16,11 +16,7 @@ namespace vellum::tool {
 namespace {
 
 int Usage(const std::string& reason) {
-    std::fprintf(stderr,
-                 "vellum-tool: %s (usage: archive list ARCHIVE | archive unpack ARCHIVE DIR | "
-                 "archive pack [--layout script|sized] [--name-width W] ARCHIVE FILE...)\n",
-                 reason.c_str());
-    return 2;
+    return UsageError("archive", reason);
 }
 
 std::string BaseName(const std::string& path) {
