@@ -34,6 +34,9 @@ const std::vector<ToolCommand>& ToolCommands() {
          {{"PARAMS OUT_SRC_DIR",
            "draws and synthesises the demo game's pictures and sounds as game sources"}},
          RunDemoAssets},
+        {"icon",
+         {{"SIZE OUT.png", "draws the program icon, SIZE by SIZE pixels (16 to 1024), as a PNG"}},
+         RunIconCommand},
     };
     return commands;
 }

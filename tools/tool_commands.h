@@ -16,6 +16,8 @@ int RunSoundCommand(const std::vector<std::string>& args);
 int RunBuildGame(const std::vector<std::string>& args);
 // Draws and synthesises the demo game's pictures and sounds as game sources.
 int RunDemoAssets(const std::vector<std::string>& args);
+// Draws the program's icon for the desktop entry.
+int RunIconCommand(const std::vector<std::string>& args);
 
 // One way of calling a command: the arguments after the command's name and
 // what it does.

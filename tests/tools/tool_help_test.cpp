@@ -22,6 +22,7 @@ const struct {
     {"sound", {"encode", "only-one"}},
     {"build-game", {"only-one"}},
     {"demo-assets", {}},
+    {"icon", {"64"}},
 };
 
 std::string UsageLineOf(const std::string& command) {
@@ -94,7 +95,7 @@ TEST(ToolHelp, UnknownCommandExitsTwoWithTheFullUsage) {
     const auto result = RunCommand({VELLUM_TOOL_BIN, "frobnicate"});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.output.find("unknown command 'frobnicate'"), std::string::npos);
-    EXPECT_NE(result.output.find(UsageLineOf("demo-assets")), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(UsageLineOf("icon")), std::string::npos) << result.output;
 }
 
 }  // namespace
