@@ -5,10 +5,11 @@ JOBS        ?= $(shell nproc)
 BUILD       ?= build
 ASAN_BUILD  ?= build-asan
 FUZZ_BUILD  ?= build-fuzz
-DEMO_OUT    ?= $(BUILD)/games/demo
-DEMO_SRC    ?= $(BUILD)/demo-src
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?=
+PREFIX      ?= /usr/local
+# Where we check ourselves, warnings are errors; a plain cmake build keeps them warnings.
+WERROR      := -DVELLUM_WERROR=ON
 
 DEB_PACKAGES := build-essential cmake pkg-config ccache clang libclang-rt-14-dev \
 	libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho \
@@ -19,7 +20,7 @@ DEB_PACKAGES := build-essential cmake pkg-config ccache clang libclang-rt-14-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CCACHE := $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-.PHONY: all deps build run test test-release test-asan bench fuzz demo format clean
+.PHONY: all deps build run test test-release test-asan bench fuzz demo install format clean
 
 all: build
 
@@ -33,21 +34,23 @@ deps:
 	fi
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CCACHE) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR) $(CCACHE) $(CMAKE_FLAGS)
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The demo's pictures and sounds are generated into DEMO_SRC, the scripts are
-# copied beside them, and the whole source folder becomes the game folder.
+# The build makes the demo game folder (CMake target vellum_demo): its pictures
+# and sounds are generated into $(BUILD)/demo-src, the scripts are copied beside
+# them, and vellum-tool build-game turns that folder into $(BUILD)/games/demo.
 demo: build
-	rm -rf $(DEMO_SRC)
-	$(BUILD)/vellum-tool demo-assets games/demo/assets.txt $(DEMO_SRC)
-	cp -r games/demo/scripts $(DEMO_SRC)/scripts
-	$(BUILD)/vellum-tool build-game $(DEMO_SRC) $(DEMO_OUT)
+	cmake --build $(BUILD) --target vellum_demo
 
 run: demo
-	$(BUILD)/vellum $(DEMO_OUT)
+	$(BUILD)/vellum $(BUILD)/games/demo
+
+# DESTDIR, when set, is put before PREFIX, as packagers expect.
+install: demo
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 test: test-release test-asan
 
@@ -55,7 +58,8 @@ test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELLUM_SANITIZE=ON -DVELLUM_BENCH=OFF $(CCACHE) $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELLUM_SANITIZE=ON -DVELLUM_BENCH=OFF $(WERROR) \
+		$(CCACHE) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
@@ -65,7 +69,7 @@ bench: build
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_FUZZ=ON \
-		-DVELLUM_TESTS=OFF -DVELLUM_BENCH=OFF $(CCACHE)
+		-DVELLUM_TESTS=OFF -DVELLUM_BENCH=OFF -DVELLUM_DEMO=OFF $(WERROR) $(CCACHE)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@for f in $(FUZZ_BUILD)/fuzz_*; do \
 		echo "== $$f"; mkdir -p $(FUZZ_BUILD)/corpus/$$(basename $$f); \

@@ -16,11 +16,7 @@ namespace vellum::tool {
 namespace {
 
 int Usage(const std::string& reason) {
-    std::fprintf(stderr,
-                 "vellum-tool: %s (usage: archive list ARCHIVE | archive unpack ARCHIVE DIR | "
-                 "archive pack [--layout script|sized] [--name-width W] ARCHIVE FILE...)\n",
-                 reason.c_str());
-    return 2;
+    return UsageError("archive", reason);
 }
 
 std::string BaseName(const std::string& path) {
@@ -153,7 +149,16 @@ std::string SafeFileName(std::string name) {
         while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
         name.resize(cut);
     }
+    // GCC 12 at -O3 reports a -Wrestrict overlap inside libstdc++ for this
+    // one-character assignment on a path that cannot run (GCC bug 105329).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     if (name.empty()) name = "_";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     return name;
 }
 

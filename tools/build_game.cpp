@@ -328,10 +328,7 @@ void buildGame(const fs::path& src, const fs::path& out) {
 }  // namespace
 
 int RunBuildGame(const std::vector<std::string>& args) {
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: vellum-tool build-game SRC_DIR OUT_DIR\n");
-        return 2;
-    }
+    if (args.size() != 2) return UsageError("build-game", "build-game takes SRC_DIR and OUT_DIR");
     try {
         buildGame(args[0], args[1]);
     } catch (const BuildFailure& failure) {

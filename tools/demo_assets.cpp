@@ -536,10 +536,7 @@ void Generate(const AssetLine& a, const fs::path& out) {
 }  // namespace
 
 int RunDemoAssets(const std::vector<std::string>& args) {
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: vellum-tool demo-assets PARAMS OUT_SRC_DIR\n");
-        return 2;
-    }
+    if (args.size() != 2) return UsageError("demo-assets", "demo-assets takes PARAMS and OUT_SRC_DIR");
     PosixFileSystem files;
     const auto params = files.ReadFile(args[0]);
     if (!params) {

@@ -1,4 +1,5 @@
 // vellum-tool: the content tools (archives, scripts, pictures, sounds, games).
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,37 +8,39 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: vellum-tool COMMAND ...\n"
-    "  archive list ARCHIVE\n"
-    "  archive unpack ARCHIVE DIR\n"
-    "  archive pack [--layout script|sized] [--name-width W] ARCHIVE FILE...\n"
-    "  script decode MEMBER OUT.txt\n"
-    "  script encode IN.txt MEMBER\n"
-    "  picture decode MEMBER OUT.png\n"
-    "  picture encode IN.png MEMBER\n"
-    "  picture export GAME_DIR NAME OUT.png\n"
-    "  sound decode MEMBER OUT.wav [--coding delta|block]\n"
-    "  sound encode IN.wav MEMBER [--coding delta|block]\n"
-    "  build-game SRC_DIR OUT_DIR\n"
-    "  demo-assets PARAMS OUT_SRC_DIR\n";
+void PrintUsage(std::FILE* out) {
+    std::fputs(
+        "usage: vellum-tool COMMAND ARGUMENTS...\n"
+        "  vellum-tool COMMAND --help shows the usage of one command\n\n",
+        out);
+    for (const vellum::tool::ToolCommand& command : vellum::tool::ToolCommands())
+        vellum::tool::PrintForms(out, command);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    using namespace vellum::tool;
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty() || args[0] == "--help") {
-        std::fputs(kUsage, args.empty() ? stderr : stdout);
-        return args.empty() ? 2 : 0;
+    if (args.empty()) {
+        PrintUsage(stderr);
+        return 2;
     }
-    const std::string& command = args[0];
+    if (args[0] == "--help" || args[0] == "-h") {
+        PrintUsage(stdout);
+        return 0;
+    }
+    const ToolCommand* command = FindToolCommand(args[0]);
+    if (!command) {
+        std::fprintf(stderr, "vellum-tool: unknown command '%s'\n", args[0].c_str());
+        PrintUsage(stderr);
+        return 2;
+    }
     std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (command == "archive") return vellum::tool::RunArchiveCommand(rest);
-    if (command == "script") return vellum::tool::RunScriptCommand(rest);
-    if (command == "picture") return vellum::tool::RunPictureCommand(rest);
-    if (command == "sound") return vellum::tool::RunSoundCommand(rest);
-    if (command == "build-game") return vellum::tool::RunBuildGame(rest);
-    if (command == "demo-assets") return vellum::tool::RunDemoAssets(rest);
-    std::fprintf(stderr, "vellum-tool: unknown command '%s'\n%s", command.c_str(), kUsage);
-    return 2;
+    // Help wins wherever it stands, so "archive pack --help" answers too.
+    if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
+        PrintCommandUsage(stdout, *command);
+        return 0;
+    }
+    return command->run(rest);
 }

@@ -18,9 +18,8 @@
 namespace vellum::tool {
 namespace {
 
-int Usage(const char* line) {
-    std::fprintf(stderr, "usage: vellum-tool picture %s\n", line);
-    return 2;
+int Usage(const std::string& reason) {
+    return UsageError("picture", reason);
 }
 
 int DecodeCommand(const std::string& memberPath, const std::string& pngPath) {
@@ -78,19 +77,19 @@ int ExportCommand(const std::string& gameDir, const std::string& name, const std
 int RunPictureCommand(const std::vector<std::string>& args) {
     const std::string sub = args.empty() ? "" : args[0];
     if (sub == "decode") {
-        if (args.size() != 3) return Usage("decode MEMBER OUT.png");
+        if (args.size() != 3) return Usage("picture decode takes MEMBER and OUT.png");
         return DecodeCommand(args[1], args[2]);
     }
     if (sub == "encode") {
-        if (args.size() != 3) return Usage("encode IN.png MEMBER");
+        if (args.size() != 3) return Usage("picture encode takes IN.png and MEMBER");
         return EncodeCommand(args[1], args[2]);
     }
     if (sub == "export") {
-        if (args.size() != 4) return Usage("export GAME_DIR NAME OUT.png");
+        if (args.size() != 4) return Usage("picture export takes GAME_DIR, NAME and OUT.png");
         return ExportCommand(args[1], args[2], args[3]);
     }
-    std::fprintf(stderr, "vellum-tool: unknown picture command '%s' (decode, encode, export)\n", sub.c_str());
-    return 2;
+    if (sub.empty()) return Usage("picture needs decode, encode or export");
+    return Usage("unknown picture command '" + sub + "'");
 }
 
 }  // namespace vellum::tool

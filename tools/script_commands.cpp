@@ -12,10 +12,7 @@ namespace vellum::tool {
 namespace {
 
 int Usage(const std::string& reason) {
-    std::fprintf(stderr,
-                 "vellum-tool: %s (usage: script decode MEMBER OUT.txt | script encode IN.txt MEMBER)\n",
-                 reason.c_str());
-    return 2;
+    return UsageError("script", reason);
 }
 
 std::string where(const std::string& path, const ScriptTextError& error) {

@@ -79,20 +79,13 @@ int Encode(const std::string& wavPath, const std::string& memberPath, Coding cod
 }  // namespace
 
 int RunSoundCommand(const std::vector<std::string>& args) {
-    const char* usage =
-        "usage: vellum-tool sound decode MEMBER OUT.wav [--coding delta|block]\n"
-        "       vellum-tool sound encode IN.wav MEMBER [--coding delta|block]\n"
-        "The coding defaults to delta (music); effects use block.\n";
-    if (args.empty() || (args[0] != "decode" && args[0] != "encode")) {
-        std::fputs(usage, stderr);
-        return 2;
-    }
+    if (args.empty()) return UsageError("sound", "sound needs decode or encode");
+    if (args[0] != "decode" && args[0] != "encode")
+        return UsageError("sound", "unknown sound command '" + args[0] + "'");
     std::string in, out, error;
     Coding coding = Coding::Delta;
-    if (!ParseArguments(std::vector<std::string>(args.begin() + 1, args.end()), in, out, coding, error)) {
-        std::fprintf(stderr, "vellum-tool: sound %s: %s\n%s", args[0].c_str(), error.c_str(), usage);
-        return 2;
-    }
+    if (!ParseArguments(std::vector<std::string>(args.begin() + 1, args.end()), in, out, coding, error))
+        return UsageError("sound", "sound " + args[0] + ": " + error);
     return args[0] == "decode" ? Decode(in, out, coding) : Encode(in, out, coding);
 }
 

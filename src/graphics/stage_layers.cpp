@@ -454,7 +454,17 @@ void ResetStageLayers(GraphicsContext& context) {
     stage.overlayName.clear();
     stage.hold = false;
     stage.layout = CharacterLayout{};
+    // GCC 12 at -O3 inlines this assignment into libstdc++'s string replace
+    // and reports a -Wrestrict overlap on a path that cannot run (GCC bug
+    // 105329); clang and GCC 12 at -O2 see nothing.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     for (CharacterEntry& entry : stage.cache.entries) entry.name = "0";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     stage.cache.next = 0;
     ResetStagePositions(context);
     context.vars.S(kOverlayOrderValue) = 250;  // loaded overlays stay out of the picture
