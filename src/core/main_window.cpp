@@ -48,6 +48,10 @@ void DeliverEvent(EngineState& state, const InputEvent& event) {
         case InputEvent::Type::Terminate:
             TerminateRun(state);
             break;
+        case InputEvent::Type::FocusIn:
+        case InputEvent::Type::FocusOut:
+            FormActiveChanged(state, event.type == InputEvent::Type::FocusIn);
+            break;
         case InputEvent::Type::Paint:
             PBPaint(state);
             break;
@@ -96,6 +100,10 @@ bool FormCloseQuery(EngineState& state) {
 void FormDestroy(EngineState& state) {
     StopMusic(state);
     if (IsFullScreen(state)) LeaveFullScreen(state);
+}
+
+void FormActiveChanged(EngineState& state, bool active) {
+    state.sound.activeWindow = active ? ActiveWindow::Main : ActiveWindow::Other;
 }
 
 void FormResize(EngineState& state) {

@@ -16,6 +16,9 @@ void FormCreate(EngineState& state);
 bool FormCloseQuery(EngineState& state);
 // The window closes: music stops and full screen is left.
 void FormDestroy(EngineState& state);
+// The window became the active window, or another one did: while it is not
+// active, sounds do not start and music waits.
+void FormActiveChanged(EngineState& state, bool active);
 // The window was resized: a resize leaves full screen.
 void FormResize(EngineState& state);
 // Repaints the window from the picture the run mode shows.

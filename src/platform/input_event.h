@@ -40,6 +40,8 @@ struct InputEvent {
         Text,        // characters typed, UTF-8 in `text`
         Close,       // the window's close button
         Terminate,   // the system asks the engine to end (SIGTERM, SIGINT): no prompt
+        FocusIn,     // the window became the active window
+        FocusOut,    // another window became the active one
         Paint,       // the window must be repainted
         Resize,      // the window's size changed
         Screenshot,  // write the window picture to `text` (scripted input only)

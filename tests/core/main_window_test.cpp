@@ -36,6 +36,17 @@ INSTANTIATE_TEST_SUITE_P(Answers, ClosePromptTest,
                                            CloseCase{"default_is_ok", "", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Sounds start only while the window is the active one; focus events say so.
+TEST(WindowFocus, FocusEventsSetWhetherTheMainWindowIsActive) {
+    test::TestPlatform platform("0 focus out\n100 focus in\n");
+    auto state = platform.MakeState();
+    Pump(*state);
+    EXPECT_EQ(state->sound.activeWindow, ActiveWindow::Other);
+    platform.clock.SleepUntilMs(100);
+    Pump(*state);
+    EXPECT_EQ(state->sound.activeWindow, ActiveWindow::Main);
+}
+
 TEST(CloseRequest, QuitRequestedClosesWithoutAsking) {
     test::TestPlatform platform;
     auto state = platform.MakeState();

@@ -49,11 +49,20 @@ TEST(InputScript, ParsesEveryEventKind) {
     EXPECT_EQ(script->answers[0].answer, MessageAnswer::Cancel);
 }
 
+TEST(InputScript, FocusLinesTellWhetherTheWindowIsActive) {
+    std::string error;
+    auto script = ParseInputScript("10 focus out\n20 focus in\n", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->events.size(), 2u);
+    EXPECT_EQ(script->events[0].event.type, T::FocusOut);
+    EXPECT_EQ(script->events[1].event.type, T::FocusIn);
+}
+
 TEST(InputScript, ReportsTheLineOfABadEvent) {
     const std::pair<const char*, const char*> bad[] = {
         {"10 move 1\n", "line 1"},       {"\n\nfoo click 1 2\n", "line 3"}, {"10 jump\n", "line 1"},
         {"10 click 900 2\n", "line 1"},  {"10 key f13\n", "line 1"},        {"10 close now\n", "line 1"},
-        {"10 answer maybe\n", "line 1"}, {"10 wheel sideways\n", "line 1"},
+        {"10 answer maybe\n", "line 1"}, {"10 wheel sideways\n", "line 1"}, {"10 focus sideways\n", "line 1"},
     };
     for (auto [text, where] : bad) {
         std::string error;

@@ -153,6 +153,14 @@ struct LineParser {
             Push(e);
             return true;
         }
+        if (v == "focus") {
+            const std::string_view which = NextWord(rest);
+            if (which != "in" && which != "out") return Fail("expected in or out");
+            InputEvent e;
+            e.type = which == "in" ? T::FocusIn : T::FocusOut;
+            Push(e);
+            return true;
+        }
         if (v == "answer") {
             std::string_view a = NextWord(rest);
             MessageAnswer answer;

@@ -277,6 +277,11 @@ bool SdlEventSource::Translate(const SDL_Event& sdl, InputEvent& event) {
                 event.type = T::Paint;
                 return true;
             }
+            if (sdl.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                sdl.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                event.type = sdl.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ? T::FocusIn : T::FocusOut;
+                return true;
+            }
             if (sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !display_.ModeChangeSettling()) {
                 event.type = T::Resize;
                 return true;
