@@ -104,7 +104,6 @@ class CommandRegistry {
     // A command not built yet: it is logged, then `endsAs` keeps the game's
     // flow as the finished command will (its decision point and result).
     void RegisterUnsupported(CommandId id, CommandHandler endsAs);
-    bool IsUnsupported(CommandId id) const { return commands_[std::size_t(id)].unsupported; }
     void RegisterInlineTag(InlineTagId id, InlineTagHandler handler);
     // A line whose first byte is `firstByte`.
     void RegisterLineKind(char firstByte, LineHandler handler);
