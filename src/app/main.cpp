@@ -192,12 +192,29 @@ void ReportFirstFrame(PlatformAdapters& adapters, std::uint64_t startTicks) {
                 " ms after start");
 }
 
+// False when another engine of this user runs: that start ends at once and
+// shows nothing. A lock that no folder can hold safely does not keep the player
+// out: the run goes on without it, said once.
+bool TakeInstanceLock(FileInstanceLock& lock) {
+    switch (lock.TryAcquire("VELLUMENGINE")) {
+        case LockOutcome::Acquired:
+            return true;
+        case LockOutcome::HeldElsewhere:
+            return false;
+        case LockOutcome::NoSafePlace:
+            LogWarn("no private folder can hold the single-instance lock (last tried " + lock.Path() +
+                    "); running without it");
+            return true;
+    }
+    return true;
+}
+
 int run(LaunchOptions options) {
     InstallTerminationHandler();
     PlatformAdapters adapters;
     FileInstanceLock lock;
     // Headless runs skip the lock so tests can run side by side.
-    if (!options.headless && !lock.TryAcquire("VELLUMENGINE")) return kExitOtherInstance;
+    if (!options.headless && !TakeInstanceLock(lock)) return kExitOtherInstance;
     InputScript script;
     if (!ReadInputScript(options, adapters.files, script)) return kExitBadArguments;
     if (!ChooseGameDirectory(options, adapters.files)) return kExitGameDataMissing;

@@ -3,12 +3,17 @@
 
 namespace vellum {
 
+enum class LockOutcome {
+    Acquired,
+    HeldElsewhere,  // another process of this user holds it
+    NoSafePlace,    // no folder could hold the lock file safely
+};
+
 // One running engine per user and name.
 class InstanceLock {
   public:
     virtual ~InstanceLock() = default;
-    // False when another process holds the lock (or it cannot be created).
-    virtual bool TryAcquire(const std::string& name) = 0;
+    virtual LockOutcome TryAcquire(const std::string& name) = 0;
     virtual void Release() = 0;
 };
 

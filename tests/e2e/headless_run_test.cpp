@@ -203,7 +203,7 @@ TEST(SingleInstance, SecondCopyExitsWithOneAndShowsNothing) {
     test::TempDir runtime;
     ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
     FileInstanceLock first;
-    ASSERT_TRUE(first.TryAcquire("VELLUMENGINE"));
+    ASSERT_EQ(first.TryAcquire("VELLUMENGINE"), LockOutcome::Acquired);
     // Not headless: the lock is taken before any window is opened.
     auto result = RunCommand({VELLUM_BIN, "--run-for", "10"});
     EXPECT_EQ(result.exitCode, 1);

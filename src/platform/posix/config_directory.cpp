@@ -48,6 +48,10 @@ std::optional<std::string> DefaultDataDirectory() {
     return DefaultDataDirectory(ProcessEnvironment);
 }
 
+std::optional<std::string> DefaultStateDirectory(const EnvironmentLookup& environment) {
+    return UserBaseDirectory(environment, "XDG_STATE_HOME", ".local/state");
+}
+
 std::string ExecutableDirectory() {
     char buffer[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);

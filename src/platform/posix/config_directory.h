@@ -18,6 +18,11 @@ std::optional<std::string> DefaultConfigDirectory();
 std::optional<std::string> DefaultDataDirectory(const EnvironmentLookup& environment);
 std::optional<std::string> DefaultDataDirectory();
 
+// The folder of state kept between runs that is neither settings nor saves
+// (the single-instance lock when nothing better is at hand): $XDG_STATE_HOME/vellum,
+// else ~/.local/state/vellum, by the same rules.
+std::optional<std::string> DefaultStateDirectory(const EnvironmentLookup& environment);
+
 // The folder that holds the running executable ("." when it cannot be told).
 std::string ExecutableDirectory();
 

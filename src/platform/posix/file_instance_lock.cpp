@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace vellum {
 namespace {
@@ -20,8 +22,12 @@ bool IsPrivateFolder(const std::string& path) {
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0077) == 0;
 }
 
-std::string PrivateFolderUnder(const std::string& shared) {
-    const std::string folder = shared + "/vellum-" + std::to_string(::getuid());
+// Makes the folder (and the folders above it, as the user's own) when missing;
+// empty when the result is not a private folder of ours.
+std::string PrivateFolder(const std::string& folder) {
+    std::error_code ignored;
+    const std::filesystem::path parent = std::filesystem::path(folder).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
     if (::mkdir(folder.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) return {};
     return IsPrivateFolder(folder) ? folder : std::string();
 }
@@ -44,24 +50,41 @@ FileInstanceLock::~FileInstanceLock() {
     Release();
 }
 
-std::string FileInstanceLock::LockFolder() const {
+std::vector<FileInstanceLock::Folder> FileInstanceLock::CandidateFolders() const {
+    std::vector<Folder> folders;
     const char* runtimeDir = environment_("XDG_RUNTIME_DIR");
-    if (runtimeDir && runtimeDir[0] == '/') return runtimeDir;
-    return PrivateFolderUnder(sharedTemporaryFolder_);
+    // The runtime folder is the system's own, private by its rules; the others are made so here.
+    if (runtimeDir && runtimeDir[0] == '/') folders.push_back({runtimeDir, false});
+    folders.push_back({sharedTemporaryFolder_ + "/vellum-" + std::to_string(::getuid()), true});
+    if (auto state = DefaultStateDirectory(environment_)) folders.push_back({*state, true});
+    return folders;
 }
 
-bool FileInstanceLock::TryAcquire(const std::string& name) {
+LockOutcome FileInstanceLock::TryAcquire(const std::string& name) {
     Release();
-    const std::string folder = LockFolder();
-    if (folder.empty()) return false;
-    const std::string path = folder + "/vellum-" + name + ".lock";
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd_ < 0) return false;
-    if (!IsOwnRegularFile(fd_) || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        Release();
-        return false;
+    for (const Folder& candidate : CandidateFolders()) {
+        const std::string folder =
+            candidate.mustBeMadePrivate ? PrivateFolder(candidate.path) : candidate.path;
+        if (folder.empty()) continue;
+        const LockOutcome outcome = TryAcquireIn(folder, name);
+        if (outcome != LockOutcome::NoSafePlace) return outcome;
     }
-    return true;
+    return LockOutcome::NoSafePlace;
+}
+
+LockOutcome FileInstanceLock::TryAcquireIn(const std::string& folder, const std::string& name) {
+    path_ = folder + "/vellum-" + name + ".lock";
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ < 0) return LockOutcome::NoSafePlace;
+    if (!IsOwnRegularFile(fd_)) {
+        Release();
+        return LockOutcome::NoSafePlace;
+    }
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        Release();
+        return LockOutcome::HeldElsewhere;
+    }
+    return LockOutcome::Acquired;
 }
 
 void FileInstanceLock::Release() {
