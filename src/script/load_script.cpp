@@ -6,25 +6,26 @@
 #include "base/log.h"
 #include "base/shift_jis.h"
 #include "resources/archive_set.h"
+#include "resources/script_member.h"
 #include "script/script_context.h"
 #include "script/system_values.h"
 
 namespace vellum {
 namespace {
 
-std::optional<std::vector<std::uint8_t>> ReadScriptMember(ScriptContext& context,
-                                                          std::string_view upperName) {
-    if (context.script.source) return context.script.source(upperName);
+// The script's text, from the archives (or the source set in its place).
+std::optional<std::vector<std::uint8_t>> ReadScript(ScriptContext& context, std::string_view upperName) {
+    if (context.script.source) {
+        auto stored = context.script.source(upperName);
+        if (!stored) return std::nullopt;
+        return ScriptTextFromStored(std::move(*stored), upperName);
+    }
     const auto location = FindScriptMember(context.archives, upperName);
-    if (!location || !location->archive || !location->member || !context.platform.files) return std::nullopt;
-    return ReadArchiveMember(*context.platform.files, *location->archive, *location->member);
+    if (!location || !context.platform.files) return std::nullopt;
+    return ReadScriptText(*context.platform.files, *location);
 }
 
 }  // namespace
-
-void NegateScriptBytes(std::span<std::uint8_t> bytes) {
-    for (auto& b : bytes) b = std::uint8_t(0u - b);
-}
 
 bool LoadScript(ScriptContext& context, std::string_view name, ScriptTarget target) {
     ScriptBuffer& script = context.script;
@@ -36,16 +37,11 @@ bool LoadScript(ScriptContext& context, std::string_view name, ScriptTarget targ
         LogDebug("script name longer than 29 bytes refused: " + std::string(name));
         return false;
     }
-    auto bytes = ReadScriptMember(context, upperName);
+    auto bytes = ReadScript(context, upperName);
     if (!bytes) {
-        LogDebug("script not found: " + upperName);
+        LogDebug("script not loaded: " + upperName);
         return false;
     }
-    if (bytes->size() > std::size_t(kScriptBufferBytes)) {
-        LogDebug("script " + upperName + " is larger than the 262144-byte script buffer; refused");
-        return false;
-    }
-    NegateScriptBytes(*bytes);
     const auto size = std::int32_t(bytes->size());
     if (target == ScriptTarget::Main) {
         SetName(script.loadedName, name);

@@ -17,9 +17,6 @@ struct ScriptContext;
 // 29 bytes.
 bool LoadScript(ScriptContext& context, std::string_view name, ScriptTarget target);
 
-// Scripts are stored with every byte negated; negating again restores them.
-void NegateScriptBytes(std::span<std::uint8_t> bytes);
-
 // Read next auxiliary line: the zero-terminated text at `position` in the
 // auxiliary buffer; `position` moves past its terminator. Nothing at the end.
 std::optional<std::string_view> ReadNextAuxLine(const ScriptBuffer& script, std::int32_t& position);

@@ -6,10 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "resources/script_member.h"
+
 namespace vellum {
 
-constexpr std::int32_t kScriptBufferBytes = 262144;  // 0x40000, main and auxiliary buffer each
-constexpr std::int32_t kLineBufferBytes = 2048;      // at most 2047 bytes before the terminator
+constexpr std::int32_t kScriptBufferBytes =
+    std::int32_t(kScriptBufferSize);             // main and auxiliary buffer each
+constexpr std::int32_t kLineBufferBytes = 2048;  // at most 2047 bytes before the terminator
 constexpr int kCallStackDepth = 9;
 constexpr std::size_t kScriptNameBytes = 30;  // 29 bytes and the terminator
 constexpr std::size_t kSubstitutionBytes = 64;

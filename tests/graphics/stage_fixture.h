@@ -10,6 +10,7 @@
 #include "platform/posix/posix_file_system.h"
 #include "resources/archive_format.h"
 #include "resources/archive_set.h"
+#include "resources/script_member.h"
 #include "script/load_script.h"
 #include "support/game_builder.h"
 #include "support/test_platform.h"
@@ -58,7 +59,7 @@ class StageFixture : public ::testing::Test {
             bytes.insert(bytes.end(), line.begin(), line.end());
             bytes.push_back(0);
         }
-        NegateScriptBytes(bytes);
+        NegateBytes(bytes);
         scripts[upperName] = std::move(bytes);
     }
     void Install() { InstallPictureArchive(*state, platform.files, dir.path(), pictures); }

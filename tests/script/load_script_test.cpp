@@ -9,12 +9,6 @@ namespace {
 
 class LoadScriptTest : public test::ScriptFixture {};
 
-TEST(NegateScriptBytes, IsTwosComplementPerByte) {
-    std::vector<std::uint8_t> bytes = {0x00, 0x01, 0x80, 0xFF, 0x41};
-    NegateScriptBytes(bytes);
-    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0x00, 0xFF, 0x80, 0x01, 0xBF}));
-}
-
 TEST_F(LoadScriptTest, LoadsTheMainBufferByUpperCasedNameAndStartsIt) {
     AddScript("SCENE1", {"hello"});
     state->run.ScriptRunning = false;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/script_member.h"
 #include "script/interpreter.h"
 #include "script/load_script.h"
 #include "script/script_buffer.h"
@@ -48,7 +49,7 @@ class ScriptFixture : public ::testing::Test {
 
     void AddScript(const std::string& upperName, const std::vector<std::string>& lines) {
         auto bytes = ScriptBytes(platform.codec, lines);
-        NegateScriptBytes(bytes);
+        NegateBytes(bytes);
         members[upperName] = std::move(bytes);
     }
     // Puts the lines straight into the main buffer and starts at the first.
