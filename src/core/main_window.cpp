@@ -17,6 +17,7 @@
 #include "platform/input_event.h"
 #include "platform/message_box.h"
 #include "platform/text_codec.h"
+#include "sound/sound_channels.h"
 #include "sound/sound_output.h"
 
 namespace vellum {
@@ -88,7 +89,8 @@ bool FormCloseQuery(EngineState& state) {
     }
     if (run.Busy) return false;
     run.ScriptRunning = false;
-    MessageAnswer answer = state.platform.messageBox->Ask(kClosePrompt, "", MessageButtons::OkCancel);
+    MessageAnswer answer =
+        AskWhileMusicPlays(state, *state.platform.messageBox, kClosePrompt, "", MessageButtons::OkCancel);
     if (answer == MessageAnswer::Ok)
         run.EffectInterrupt = kInterruptClick;
     else

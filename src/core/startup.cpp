@@ -33,7 +33,7 @@ constexpr std::size_t kRecollectionRecordBytes = 500 * 4 + 640;
 // The game cannot run: tell the player and close without the close prompt.
 void FailStartup(EngineState& state, const std::string& why) {
     LogError(why);
-    state.platform.messageBox->Ask("ゲームデータを読み込めません。", "Error!", MessageButtons::Ok);
+    state.platform.messageBox->Ask("ゲームデータを読み込めません。", "Error!", MessageButtons::Ok, {});
     state.run.QuitRequested = true;
     state.window.exitCode = kExitGameDataMissing;
 }

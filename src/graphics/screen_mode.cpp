@@ -87,9 +87,11 @@ void EnterFullScreenIfSet(GraphicsContext& context) {
 void ApplyScreenModeSetting(GraphicsContext& context, int sMode) {
     ScreenModeState& screen = context.screen;
     screen.SMode = sMode;
-    // The borderless mode never sets FullScreenMode, so applying it again
-    // re-enters it each time.
-    if (screen.FullScreenMode == (sMode != kScreenWindow)) return;
+    // Only the exclusive mode sets FullScreenMode: the borderless mode is
+    // entered again each time it is applied, leaving it for a window waits
+    // for the next start, and the exclusive mode is left for it at once.
+    const bool alreadyInEffect = screen.FullScreenMode ? sMode == kScreenExclusive : sMode == kScreenWindow;
+    if (alreadyInEffect) return;
     context.run.Busy = true;
     if (screen.FullScreenMode) {
         context.platform.clock->SleepMs(100);

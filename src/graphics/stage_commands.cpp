@@ -16,6 +16,7 @@
 #include "platform/message_box.h"
 #include "script/expression_evaluator.h"
 #include "script/system_values.h"
+#include "sound/sound_channels.h"
 
 namespace vellum {
 namespace {
@@ -386,7 +387,8 @@ CommandResult FinishGraCommand(GraphicsContext& context) {
         run.ScriptRunning = false;
         const MessageAnswer answer =
             context.platform.messageBox
-                ? context.platform.messageBox->Ask(kClosePrompt, kCloseCaption, MessageButtons::OkCancel)
+                ? AskWhileMusicPlays(context.soundContext, *context.platform.messageBox, kClosePrompt,
+                                     kCloseCaption, MessageButtons::OkCancel)
                 : MessageAnswer::Cancel;
         if (answer == MessageAnswer::Ok) run.QuitRequested = true;
         // The prompt may have drawn over the window: show the picture again.

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace vellum {
@@ -6,12 +7,19 @@ namespace vellum {
 enum class MessageButtons { Ok, OkCancel, YesNo };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 
+// Work that must go on while a box keeps the engine thread waiting (the
+// music stream's refill), run every kWhileOpenPeriodMs until the answer. It
+// runs on another thread in a window; the engine thread is blocked meanwhile,
+// so the work has the engine's state to itself.
+using WhileOpen = std::function<void()>;
+inline constexpr int kWhileOpenPeriodMs = 55;
+
 // Modal message boxes. The first button of a set is the default.
 class MessageBoxHost {
   public:
     virtual ~MessageBoxHost() = default;
     virtual MessageAnswer Ask(const std::string& textUtf8, const std::string& captionUtf8,
-                              MessageButtons buttons) = 0;
+                              MessageButtons buttons, const WhileOpen& whileOpen) = 0;
 };
 
 }  // namespace vellum

@@ -263,6 +263,14 @@ void StreamTick(SoundContext& context) {
     if (sound.mixer.HasBuffer(kSlotAnimationSound)) sound.mixer.SetVolume(kSlotAnimationSound, volume);
 }
 
+MessageAnswer AskWhileMusicPlays(SoundContext& context, MessageBoxHost& box, const std::string& text,
+                                 const std::string& caption, MessageButtons buttons) {
+    return box.Ask(text, caption, buttons, [&context] {
+        UpdateSound(context.sound);
+        StreamTick(context);
+    });
+}
+
 void StopLoopingEffect(SoundContext& context) {
     context.sound.loopingEffectName.clear();
     StopSlot(context.sound, kSlotLoopingEffect);

@@ -2,9 +2,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/message_box.h"
 #include "script/system_values.h"
 
 namespace vellum {
@@ -46,6 +48,10 @@ void Music(SoundContext& context, int n);
 void RestartMusic(SoundContext& context);
 // The 55-ms timer's work on the music: fade, refill the ring, volumes.
 void StreamTick(SoundContext& context);
+// Asks the player through a modal box while the music goes on: the stream
+// ticks keep its ring fed for as long as the box keeps the engine waiting.
+MessageAnswer AskWhileMusicPlays(SoundContext& context, MessageBoxHost& box, const std::string& text,
+                                 const std::string& caption, MessageButtons buttons);
 // The deferred start of a track asked for while no window let it start.
 void DeferredMusicStart(SoundContext& context);
 

@@ -1,6 +1,8 @@
 #include "platform/posix/config_directory.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <map>
 
@@ -38,12 +40,19 @@ TEST(DefaultDataDirectory, FollowsTheBaseDirectoryRules) {
     EXPECT_EQ(ResolveData({{"XDG_CONFIG_HOME", "/cfg"}, {"HOME", "/home/u"}}), "/home/u/.local/share/vellum");
 }
 
+TEST(DefaultStateDirectory, FollowsTheBaseDirectoryRules) {
+    EXPECT_EQ(DefaultStateDirectory(Environment({{"XDG_STATE_HOME", "/st"}, {"HOME", "/home/u"}})),
+              "/st/vellum");
+    EXPECT_EQ(DefaultStateDirectory(Environment({{"XDG_STATE_HOME", "rel"}, {"HOME", "/home/u"}})),
+              "/home/u/.local/state/vellum");
+}
+
 TEST(DefaultConfigDirectory, FallsBackToThePasswordDatabase) {
-    auto folder = Resolve({});
-    if (folder) {
-        EXPECT_EQ(folder->front(), '/');
-        EXPECT_TRUE(folder->ends_with("/.config/vellum"));
-    }
+    const passwd* entry = ::getpwuid(::getuid());
+    if (!entry || !entry->pw_dir || entry->pw_dir[0] != '/')
+        GTEST_SKIP() << "this user has no home folder in the password database";
+    EXPECT_EQ(Resolve({}), std::string(entry->pw_dir) + "/.config/vellum");
+    EXPECT_EQ(ResolveData({}), std::string(entry->pw_dir) + "/.local/share/vellum");
 }
 
 }  // namespace

@@ -95,11 +95,11 @@ TEST(ScriptedMessageBox, TakesAnswersInOrderThenTheDefault) {
     auto script = ParseInputScript("500 answer no\n100 answer cancel\n", error);
     VirtualClock clock;
     ScriptedMessageBox Box(clock, script->answers);
-    EXPECT_EQ(Box.Ask("q", "", MessageButtons::OkCancel), MessageAnswer::Cancel);
+    EXPECT_EQ(Box.Ask("q", "", MessageButtons::OkCancel, {}), MessageAnswer::Cancel);
     EXPECT_EQ(clock.NowMs(), 100u);
-    EXPECT_EQ(Box.Ask("q", "", MessageButtons::YesNo), MessageAnswer::No);
+    EXPECT_EQ(Box.Ask("q", "", MessageButtons::YesNo, {}), MessageAnswer::No);
     EXPECT_EQ(clock.NowMs(), 500u);
-    EXPECT_EQ(Box.Ask("q", "", MessageButtons::YesNo), MessageAnswer::Yes);
+    EXPECT_EQ(Box.Ask("q", "", MessageButtons::YesNo, {}), MessageAnswer::Yes);
     EXPECT_EQ(Box.shown.size(), 3u);
 }
 

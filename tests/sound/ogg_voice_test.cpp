@@ -72,11 +72,19 @@ TEST(OggVoice, DataThatIsNotOggVorbisPlaysNothing) {
     EXPECT_FALSE(DecodeOggVoice(std::vector<std::uint8_t>{}));
     EXPECT_FALSE(DecodeOggVoice(std::vector<std::uint8_t>(5000, 0x4F)));
     auto encoded = EncodeOggVorbis(Sine(8000, 1, 8000), 1, 8000);
-    encoded.resize(encoded.size() / 3);  // cut inside the headers or the audio
+    encoded.resize(100);  // inside the identification and comment headers
+    EXPECT_FALSE(DecodeOggVoice(encoded));
+}
+
+TEST(OggVoice, AVoiceCutShortPlaysWhatItHolds) {
+    // Six seconds fill several pages; a cut at three quarters keeps whole ones.
+    const auto whole = EncodeOggVorbis(Sine(6 * 22050, 1, 22050), 1, 22050);
+    auto encoded = whole;
+    encoded.resize(whole.size() * 3 / 4);
     const auto cut = DecodeOggVoice(encoded);
-    if (cut) {
-        EXPECT_LT(cut->pcm.size(), 2u * 8000u);
-    }
+    ASSERT_TRUE(cut);
+    EXPECT_GT(cut->pcm.size(), 2u * 22050u);
+    EXPECT_LT(cut->pcm.size(), DecodeOggVoice(whole)->pcm.size());
 }
 
 }  // namespace

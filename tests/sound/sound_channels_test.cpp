@@ -1,4 +1,5 @@
 #include "sound/sound_channels.h"
+#include "platform/headless/input_script.h"
 
 #include <gtest/gtest.h>
 
@@ -271,6 +272,19 @@ TEST_F(SoundChannelsTest, TheRingWrapsAtASegmentBoundaryToTheLoopStartAndItsPred
     const auto& out = platform.audio.Captured();
     // The data ends after the third second; the loop replays seconds 2 and 3,
     // the second now starting from the loop predictor.
+    const int expected[8] = {1024, 1024, 3072, 2048, 3072, 2048, 3072, 2048};
+    for (int s = 0; s < 8; ++s) EXPECT_NEAR(test::CapturedAt(out, s + 0.5), expected[s], 2) << "second " << s;
+}
+
+TEST_F(SoundChannelsTest, TheRingStaysFedWhileAMessageBoxKeepsTheEngineWaiting) {
+    platform.audio.StartCapture();
+    Music(*state, 1);
+    // The player answers after 8.25 s; the engine thread waits all along.
+    ScriptedMessageBox box(platform.clock, {{8250, MessageAnswer::Cancel}});
+    EXPECT_EQ(AskWhileMusicPlays(*state, box, "q", "", MessageButtons::OkCancel), MessageAnswer::Cancel);
+    EXPECT_EQ(platform.clock.NowMs(), 8250u);
+    const auto& out = platform.audio.Captured();
+    // Without refills the four-second ring would play its first fill again.
     const int expected[8] = {1024, 1024, 3072, 2048, 3072, 2048, 3072, 2048};
     for (int s = 0; s < 8; ++s) EXPECT_NEAR(test::CapturedAt(out, s + 0.5), expected[s], 2) << "second " << s;
 }

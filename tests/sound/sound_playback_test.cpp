@@ -123,8 +123,11 @@ TEST_F(SoundPlaybackTest, MutingSilencesTheOutputAndUnmutingRestoresIt) {
 
 TEST_F(SoundPlaybackTest, StoppingTheMusicEmptiesBothMusicSlots) {
     sound().mixer.PlayStream(kSlotMusic, PcmFormat{2, 44100, 16}, 4 * 176400, 0);
+    sound().mixer.PlayStream(kSlotSecondMusic, PcmFormat{2, 44100, 16}, 4 * 176400, 0);
+    ASSERT_TRUE(sound().mixer.HasBuffer(kSlotSecondMusic));
     StopMusic(*state);
     EXPECT_FALSE(sound().mixer.HasBuffer(kSlotMusic));
+    EXPECT_FALSE(sound().mixer.HasBuffer(kSlotSecondMusic));
 }
 
 TEST(SoundWithoutDevice, EveryOperationDoesNothing) {

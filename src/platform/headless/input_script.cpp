@@ -233,13 +233,19 @@ bool ScriptedEventSource::Poll(InputEvent& event) {
 ScriptedMessageBox::ScriptedMessageBox(Clock& clock, std::vector<ScriptedAnswer> answers)
     : clock_(clock), answers_(answers.begin(), answers.end()) {}
 
-MessageAnswer ScriptedMessageBox::Ask(const std::string& textUtf8, const std::string&,
-                                      MessageButtons buttons) {
+MessageAnswer ScriptedMessageBox::Ask(const std::string& textUtf8, const std::string&, MessageButtons buttons,
+                                      const WhileOpen& whileOpen) {
     shown.push_back(textUtf8);
     const bool yesNo = buttons == MessageButtons::YesNo;
     MessageAnswer answer = yesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
     if (!answers_.empty()) {
-        clock_.SleepUntilMs(answers_.front().timeMs);  // the player took this long to answer
+        // The player took this long to answer.
+        const std::uint64_t answeredAt = answers_.front().timeMs;
+        while (whileOpen && clock_.NowMs() + kWhileOpenPeriodMs <= answeredAt) {
+            clock_.SleepMs(kWhileOpenPeriodMs);
+            whileOpen();
+        }
+        clock_.SleepUntilMs(answeredAt);
         answer = answers_.front().answer;
         answers_.pop_front();
     }

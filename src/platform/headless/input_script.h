@@ -49,13 +49,14 @@ class ScriptedEventSource : public EventSource {
 };
 
 // Message boxes answered from the script: each box takes the earliest
-// answer not yet used (time moves on to it when it lies ahead); with none
-// left it takes its default, the first button.
+// answer not yet used (time moves on to it when it lies ahead, with the
+// work that goes on while a box is open run every period of that time); with
+// none left it takes its default, the first button.
 class ScriptedMessageBox : public MessageBoxHost {
   public:
     ScriptedMessageBox(Clock& clock, std::vector<ScriptedAnswer> answers);
-    MessageAnswer Ask(const std::string& textUtf8, const std::string& captionUtf8,
-                      MessageButtons buttons) override;
+    MessageAnswer Ask(const std::string& textUtf8, const std::string& captionUtf8, MessageButtons buttons,
+                      const WhileOpen& whileOpen) override;
     // Every box shown, for tests and the debug log.
     std::vector<std::string> shown;
 

@@ -1,9 +1,13 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <thread>
 
 #include "platform/png_writer.h"
 
@@ -323,8 +327,43 @@ bool SdlEventSource::Translate(const SDL_Event& sdl, InputEvent& event) {
     }
 }
 
+namespace {
+
+// Runs `work` every period on a thread of its own from construction until
+// destruction (nothing when `work` is empty).
+class PeriodicWork {
+  public:
+    PeriodicWork(const WhileOpen& work, std::chrono::milliseconds period) {
+        if (!work) return;
+        thread_ = std::thread([this, &work, period] {
+            std::unique_lock lock(mutex_);
+            while (!wakeUp_.wait_for(lock, period, [this] { return stopping_; })) work();
+        });
+    }
+    PeriodicWork(const PeriodicWork&) = delete;
+    PeriodicWork& operator=(const PeriodicWork&) = delete;
+    ~PeriodicWork() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wakeUp_.notify_one();
+        thread_.join();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable wakeUp_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace
+
 MessageAnswer SdlMessageBox::Ask(const std::string& textUtf8, const std::string& captionUtf8,
-                                 MessageButtons buttons) {
+                                 MessageButtons buttons, const WhileOpen& whileOpen) {
+    PeriodicWork keepGoing(whileOpen, std::chrono::milliseconds(kWhileOpenPeriodMs));
     std::vector<SDL_MessageBoxButtonData> data;
     switch (buttons) {
         case MessageButtons::Ok:

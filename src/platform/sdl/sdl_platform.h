@@ -98,8 +98,9 @@ class SdlEventSource : public EventSource {
 class SdlMessageBox : public MessageBoxHost {
   public:
     explicit SdlMessageBox(SdlDisplay& display) : display_(display) {}
-    MessageAnswer Ask(const std::string& textUtf8, const std::string& captionUtf8,
-                      MessageButtons buttons) override;
+    // The box blocks this thread; `whileOpen` runs on a thread of its own meanwhile.
+    MessageAnswer Ask(const std::string& textUtf8, const std::string& captionUtf8, MessageButtons buttons,
+                      const WhileOpen& whileOpen) override;
 
   private:
     SdlDisplay& display_;
