@@ -62,6 +62,19 @@ class StageFixture : public ::testing::Test {
         NegateBytes(bytes);
         scripts[upperName] = std::move(bytes);
     }
+    // Puts the lines straight into the main buffer and starts at the first.
+    void StartScript(const std::vector<std::string>& lines) {
+        std::vector<std::uint8_t> bytes;
+        for (const std::string& line : lines) {
+            bytes.insert(bytes.end(), line.begin(), line.end());
+            bytes.push_back(0);
+        }
+        std::copy(bytes.begin(), bytes.end(), state->script.main.begin());
+        state->script.length = std::int32_t(bytes.size());
+        state->script.readPosition = 0;
+        state->script.needLine = true;
+        state->run.ScriptRunning = true;
+    }
     void Install() { InstallPictureArchive(*state, platform.files, dir.path(), pictures); }
 
     TempDir dir;

@@ -10,6 +10,7 @@
 #include "graphics/stage_commands.h"
 #include "graphics/stage_fixture.h"
 #include "graphics/window_picture.h"
+#include "script/interpreter.h"
 
 namespace vellum {
 namespace {
@@ -64,6 +65,21 @@ TEST_F(StageLayersTest, GraShowsGrbAndBgHoldUntilTheNextGra) {
     CommandGra(*state, "A04");
     EXPECT_FALSE(state->stage.hold);
     EXPECT_EQ(WindowGrey(0, 0), 40);
+}
+
+TEST_F(StageLayersTest, AGraTagInsideATextLineChangesTheStageThere) {
+    Install();
+    CommandGra(*state, "A01,4");
+    state->run.CharDelay = 0;
+    StartScript({"a[gra A02,4]b"});
+    RunInterpreterStep(*state);
+    EXPECT_EQ(state->stage.backgroundName, "A02");
+    EXPECT_EQ(WindowGrey(0, 0), 20);
+    std::string typed;
+    for (const auto& row : state->page.text)
+        for (std::uint8_t b : row)
+            if (b != 0) typed.push_back(char(b));
+    EXPECT_EQ(typed, "ab") << "the text goes on after the tag";
 }
 
 TEST_F(StageLayersTest, GraCharacterSidesAndColours) {

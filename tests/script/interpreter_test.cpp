@@ -253,6 +253,15 @@ TEST_F(InterpreterTest, InlineTagsInTheirOrder) {
     EXPECT_EQ(run().CharDelay, 7);
 }
 
+TEST_F(InterpreterTest, ExpressionAndVoiceTagsActInsideTheLine) {
+    run().CharDelay = 0;
+    state->vars.V(1) = 20;
+    start({"a[?V001+1]b[cv ABC]c"});
+    step();
+    EXPECT_EQ(row(1), "a21bc");
+    EXPECT_EQ(state->sound.lastVoice, "ABC");
+}
+
 TEST_F(InterpreterTest, WideSpacingAdvancesThreeColumns) {
     run().CharDelay = 0;
     start({"[2]ab"});
