@@ -11,6 +11,7 @@
 #include "graphics/stage_commands.h"
 #include "platform/shell.h"
 #include "resources/definition_entry.h"
+#include "save/system_data.h"
 #include "script/expression_evaluator.h"
 #include "script/expressions.h"
 #include "script/interpreter.h"
@@ -82,6 +83,7 @@ CommandResult CommandSpecial(EngineState& state, std::string_view args) {
 CommandResult CommandGameclr(EngineState& state) {
     state.vars.S(kClearCountValue) = IncrementClearCounter(state.platform.settingsBackend);
     state.vars.E.set(kClearedFlag, true);
+    WriteSystemData(state);
     return CommandResult::Continue;
 }
 

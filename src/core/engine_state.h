@@ -14,6 +14,7 @@
 #include "platform/platform_services.h"
 #include "resources/archive_set.h"
 #include "resources/game_definition.h"
+#include "save/system_data.h"
 #include "script/command_registry.h"
 #include "script/random_generator.h"
 #include "script/script_buffer.h"
@@ -88,6 +89,7 @@ struct EngineState {
     BacklogState backlog;
     SoundState sound;
     SettingsStore settings;
+    RecollectionRecords recollectionRecords;
 
     CoreEngineHost host{*this};
     CommandRegistry commands;
@@ -104,12 +106,14 @@ struct EngineState {
                             script,     surfaces, stage,    compositor,     page,     glyphs,
                             textWindow, backlog,  commands, graphicsContext};
     TextWindowPainter textWindowPainter{textContext};
+    SystemDataContext systemDataContext{platform, host, vars, settings, recollectionRecords};
 
     operator ExpressionContext&() { return expressionContext; }
     operator ScriptContext&() { return scriptContext; }
     operator SoundContext&() { return soundContext; }
     operator GraphicsContext&() { return graphicsContext; }
     operator TextContext&() { return textContext; }
+    operator SystemDataContext&() { return systemDataContext; }
     operator const ExpressionContext&() const { return expressionContext; }
     operator const ScriptContext&() const { return scriptContext; }
     operator const SoundContext&() const { return soundContext; }

@@ -17,6 +17,7 @@
 #include "platform/input_event.h"
 #include "platform/message_box.h"
 #include "platform/text_codec.h"
+#include "save/system_data.h"
 #include "sound/sound_channels.h"
 #include "sound/sound_output.h"
 
@@ -82,6 +83,7 @@ void FormCreate(EngineState& state) {
 bool FormCloseQuery(EngineState& state) {
     RunState& run = state.run;
     if (run.QuitRequested) return true;
+    WriteSystemData(state);
     bool canClose = true;
     if (run.EffectPumping) {
         run.EffectInterrupt = kInterruptClose;
@@ -139,6 +141,7 @@ void TerminateRun(EngineState& state) {
     if (state.window.closed) return;
     state.run.QuitRequested = true;
     if (state.run.EffectPumping) state.run.EffectInterrupt = kInterruptClose;
+    WriteSystemData(state);
     FormDestroy(state);
     state.window.closed = true;
 }

@@ -14,6 +14,7 @@
 #include "resources/archive_counts.h"
 #include "resources/archive_set.h"
 #include "resources/game_definition.h"
+#include "save/system_data.h"
 #include "script/interpreter.h"
 #include "script/load_script.h"
 #include "script/random_generator.h"
@@ -28,7 +29,6 @@ namespace vellum {
 namespace {
 
 constexpr int kExitGameDataMissing = 3;
-constexpr std::size_t kRecollectionRecordBytes = 500 * 4 + 640;
 
 // The game cannot run: tell the player and close without the close prompt.
 void FailStartup(EngineState& state, const std::string& why) {
@@ -89,17 +89,6 @@ void ShowBlackScreen(EngineState& state) {
     ShowOnWindow(state, state.surfaces.BackBuffer);
 }
 
-// kaiso.dat is created on the first start: 500 records and 640 flag bytes.
-void EnsureRecollectionRecords(EngineState& state) {
-    const std::string folder = SaveDirectory(state);
-    const std::string path = folder + "/kaiso.dat";
-    FileSystem& files = *state.platform.files;
-    if (files.FileSize(path)) return;
-    const std::vector<std::uint8_t> Zeros(kRecollectionRecordBytes, 0);
-    if (!files.MakeDirectories(folder) || !files.WriteFileAtomic(path, Zeros))
-        LogWarn("cannot create " + path);
-}
-
 void ResetVariables(EngineState& state) {
     VariableBanks& vars = state.vars;
     vars.F.clear();
@@ -107,8 +96,6 @@ void ResetVariables(EngineState& state) {
     vars.cg.clear();
     vars.recollection.clear();
     vars.ClearV();
-    vars.S(kClearCountValue) = state.settings.Clear;
-    for (int i = 0; i < kGlobalCount; ++i) vars.G(i) = state.settings.GV[std::size_t(i)];
 }
 
 void SetInitialSystemValues(EngineState& state) {
@@ -184,7 +171,7 @@ void RunStartup(EngineState& state) {
     if (!LoadGameData(state)) return;
     ResetTextFlow(state);
     ResetVariables(state);
-    EnsureRecollectionRecords(state);
+    LoadSystemData(state);
     state.backlog = BacklogState{};
     SetInitialSystemValues(state);
     SetPlayerNames(state);
