@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench_pictures.h"
+#include "graphics/area_resample.h"
 #include "graphics/packed_picture.h"
 #include "graphics/packed_picture_encoder.h"
 
@@ -63,6 +64,19 @@ void BM_DecodePackedPicture_Flat(benchmark::State& state) {
     RunAgainstInflate(state, sample);
 }
 BENCHMARK(BM_DecodePackedPicture_Flat)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vellum
+
+namespace vellum {
+namespace {
+
+// The thumbnail a save keeps: the whole stage shrunk to 160 x 120.
+void BM_SaveThumbnail(benchmark::State& state) {
+    const Surface stage = test::PhotoPicture(kStageWidth, kStageHeight);
+    for (auto _ : state) benchmark::DoNotOptimize(MakeThumbnail(stage.View()));
+}
+BENCHMARK(BM_SaveThumbnail)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vellum
