@@ -61,6 +61,16 @@ std::int32_t DecimalValue(std::string_view text, std::size_t* consumed) {
                                                             : std::int32_t(value);
 }
 
+std::string_view CutBetweenCharacters(std::string_view text, std::size_t maxBytes) {
+    std::size_t length = 0;
+    while (length < text.size()) {
+        const std::size_t width = IsLeadByte(std::uint8_t(text[length])) ? 2 : 1;
+        if (length + width > maxBytes || length + width > text.size()) break;
+        length += width;
+    }
+    return text.substr(0, length);
+}
+
 std::string_view UntilTerminator(std::string_view text) {
     const std::size_t end = text.find('\0');
     return end == std::string_view::npos ? text : text.substr(0, end);

@@ -31,6 +31,10 @@ std::string UpperCaseSjis(std::string_view text);
 // given, receives how many bytes the number took (0 when there was none).
 std::int32_t DecimalValue(std::string_view text, std::size_t* consumed = nullptr);
 
+// The longest start of `text` of at most `maxBytes` bytes that ends between
+// characters: a two-byte character that would not fit whole is left out.
+std::string_view CutBetweenCharacters(std::string_view text, std::size_t maxBytes);
+
 // The text up to its first 0 byte.
 std::string_view UntilTerminator(std::string_view text);
 

@@ -35,5 +35,19 @@ TEST(ShiftJisCaseFolding, APrefixEndsOnWholeCharacters) {
     EXPECT_TRUE(StartsWithIgnoreCase("GO label", "go "));
 }
 
+TEST(ShiftJisCut, NeverSplitsATwoByteCharacter) {
+    EXPECT_EQ(CutBetweenCharacters("ab\x82\xA0"
+                                   "c",
+                                   3),
+              "ab");
+    EXPECT_EQ(CutBetweenCharacters("ab\x82\xA0"
+                                   "c",
+                                   4),
+              "ab\x82\xA0");
+    EXPECT_EQ(CutBetweenCharacters("abc", 10), "abc");
+    EXPECT_EQ(CutBetweenCharacters("a\x82", 5), "a") << "a lead byte at the end is no character";
+    EXPECT_EQ(CutBetweenCharacters("abc", 0), "");
+}
+
 }  // namespace
 }  // namespace vellum
