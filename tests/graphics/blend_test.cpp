@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -339,6 +340,11 @@ TEST(BlendRoutines, WeightedRectangleIsClippedToTheSurfaces) {
     EXPECT_EQ(out.row(89)[85 * 3], 0);
     BlendWeightedRect(p, q, -10, -10, 5, 5, 256, out);  // wholly outside: nothing
     EXPECT_EQ(out.row(0)[0], 0);
+    // A size reaching past the end of the int range still ends at the surface's edge.
+    Surface far(100, 100);
+    BlendWeightedRect(p, q, 50, 50, INT_MAX, INT_MAX, 256, far);
+    EXPECT_EQ(far.row(99)[97 * 3], 200);  // the last whole group of the row
+    EXPECT_EQ(far.row(49)[97 * 3], 0);
 }
 
 // ---- placement -------------------------------------------------------------
