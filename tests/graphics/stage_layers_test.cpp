@@ -66,6 +66,20 @@ TEST_F(StageLayersTest, GraShowsGrbAndBgHoldUntilTheNextGra) {
     EXPECT_EQ(WindowGrey(0, 0), 40);
 }
 
+// A size far below zero ends the rectangle before the window starts: nothing
+// is shown (the end once wrapped round to far below the window).
+TEST_F(StageLayersTest, ARectangleOfFarNegativeSizeShowsNothing) {
+    Install();
+    CommandGra(*state, "A01,4");
+    const int shown = platform.display.presentCount;
+    for (int size : {INT_MIN, INT_MIN + 1, -1000000}) {
+        PresentWindowRect(*state, 771, -41, 29, size);
+        PresentWindowRect(*state, -41, 30, size, 29);
+        ShowRectOnWindow(*state, state->surfaces.BackBuffer, 771, -41, 29, size);
+    }
+    EXPECT_EQ(platform.display.presentCount, shown);
+}
+
 TEST_F(StageLayersTest, GraCharacterSidesAndColours) {
     Install();
     CommandGra(*state, "A01,4");
