@@ -55,6 +55,17 @@ void BM_BlendMasked_Rows(benchmark::State& state) {
 }
 BENCHMARK(BM_BlendMasked_Rows)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// What games draw most: a standing character over the stage, in place, with
+// a mask opaque inside the figure, clear outside and soft at a 3-pixel edge.
+void BM_BlendMasked_Character(benchmark::State& state) {
+    static const Surface figure = bench::FigureMask(kStageWidth, kStageHeight, 3);
+    RunAgainstMemcpy(state, [](Pictures& p) {
+        for (int y = 0; y < kStageHeight; ++y)
+            BlendMasked(p.out.row(y), p.q.row(y), 300, figure.row(y), p.out.row(y));
+    });
+}
+BENCHMARK(BM_BlendMasked_Character)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // Each instruction set's kernels, to show what the run-time choice gains.
 void BM_Kernels(benchmark::State& state, const BlendKernels* kernels, bool masked) {
     if (!kernels) {

@@ -9,6 +9,7 @@
 #include "core/engine_state.h"
 #include "core/main_window.h"
 #include "graphics/stage_commands.h"
+#include "graphics/window_picture.h"
 #include "platform/shell.h"
 #include "resources/definition_entry.h"
 #include "save/system_data.h"
@@ -19,6 +20,7 @@
 #include "script/system_values.h"
 #include "settings/script_settings_entry.h"
 #include "settings/settings_store.h"
+#include "text/plain_text.h"
 
 namespace vellum {
 namespace {
@@ -60,6 +62,17 @@ CommandResult CommandGameinit(EngineState& state) {
     return CommandResult::Continue;
 }
 
+// The completion rate in white at the top of the screen, ending at x = 570;
+// it stays until the window is next repainted.
+void ShowCompletionRate(EngineState& state) {
+    constexpr int kRight = 570, kTop = 12, kPixelHeight = 32;
+    constexpr std::uint32_t kWhite = 0xFFFFFF;
+    const std::string percent = std::to_string(CompletionRatePercent(state.vars));
+    const PlainTextBox box = DrawPlainTextRightAligned(state, percent, kPixelHeight, kRight, kTop, kWhite,
+                                                       state.stage.windowPicture);
+    PresentWindowRect(state, box.left, box.top, box.width, box.height);
+}
+
 CommandResult CommandSpecial(EngineState& state, std::string_view args) {
     if (state.run.SkipMode != 0 && EffectCutEnabled(state.settings)) return CommandResult::EndStep;
     const char kind = args.empty() ? 0 : args[0];
@@ -71,8 +84,7 @@ CommandResult CommandSpecial(EngineState& state, std::string_view args) {
             LogDebug(std::string("special ") + kind + ": screen effects are not supported yet");
             break;
         case '6':
-            LogDebug("special 6: the completion rate " + std::to_string(CompletionRatePercent(state.vars)) +
-                     "% is not drawn yet");
+            ShowCompletionRate(state);
             break;
         default:
             break;

@@ -94,8 +94,9 @@ void BlendWeighted(const Surface& p, const Surface& q, int weight, Surface& out)
 
 void BlendWeightedRect(const Surface& p, const Surface& q, int x, int y, int width, int height, int weight,
                        Surface& out) {
-    const int right = std::min(x + width, CommonWidth({&p, &q, &out}));
-    const int bottom = std::min(y + height, CommonHeight({&p, &q, &out}));
+    // In 64 bits: the rectangle may reach anywhere an int does.
+    const int right = int(std::min<std::int64_t>(std::int64_t(x) + width, CommonWidth({&p, &q, &out})));
+    const int bottom = int(std::min<std::int64_t>(std::int64_t(y) + height, CommonHeight({&p, &q, &out})));
     x = std::max(x, 0);
     y = std::max(y, 0);
     if (right <= x || bottom <= y) return;

@@ -63,11 +63,28 @@ inline __m128i Masked16(__m128i p, __m128i q, __m128i m, bool keepClearGroups) {
     return _mm_or_si128(_mm_and_si128(clear, p), _mm_andnot_si128(clear, blended));
 }
 
+// The same 16 bytes of mask all 0 or all 255: no multiply is needed (see
+// the AVX2 kernel). The odd last group always takes the formula.
+void MaskedRun16(const std::uint8_t* p, const std::uint8_t* q, __m128i m, bool keepClearGroups,
+                 std::uint8_t* out) {
+    const __m128i one = _mm_set1_epi8(1);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_setzero_si128())) == 0xFFFF) {
+        if (!keepClearGroups)
+            Store16(out, _mm_subs_epu8(Load16(p), one));
+        else if (out != p)
+            Store16(out, Load16(p));
+    } else if (_mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_set1_epi8(char(0xFF)))) == 0xFFFF) {
+        Store16(out, _mm_subs_epu8(Load16(q), one));
+    } else {
+        Store16(out, Masked16(Load16(p), Load16(q), m, keepClearGroups));
+    }
+}
+
 void MaskedSse2(const std::uint8_t* p, const std::uint8_t* q, const std::uint8_t* m, std::size_t groups,
                 bool keepClearGroups, std::uint8_t* out) {
     std::size_t i = 0;
     for (const std::size_t n = (groups / 2) * 16; i < n; i += 16)
-        Store16(out + i, Masked16(Load16(p + i), Load16(q + i), Load16(m + i), keepClearGroups));
+        MaskedRun16(p + i, q + i, Load16(m + i), keepClearGroups, out + i);
     if (groups % 2) Store8(out + i, Masked16(Load8(p + i), Load8(q + i), Load8(m + i), keepClearGroups));
 }
 

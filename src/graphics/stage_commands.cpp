@@ -310,14 +310,15 @@ void CommandPtset(GraphicsContext& context, std::string_view args) {
     // Clip the cut to the sheet, then its placement to the window.
     const int x1 = std::max(v[0], 0), y1 = std::max(v[1], 0);
     const int x2 = std::min(v[2], sheet.width()), y2 = std::min(v[3], sheet.height());
-    const int dx = v[4] + (x1 - v[0]), dy = v[5] + (y1 - v[1]);
+    // In 64 bits: a script may place the cut anywhere an int reaches.
+    const std::int64_t dx = v[4] + (x1 - std::int64_t(v[0])), dy = v[5] + (y1 - std::int64_t(v[1]));
     for (int y = y1; y < y2; ++y) {
-        const int wy = dy + (y - y1);
+        const std::int64_t wy = dy + (y - y1);
         if (wy < 0 || wy >= window.height()) continue;
         const std::uint8_t* src = sheet.row(y);
-        std::uint8_t* dst = window.row(wy);
+        std::uint8_t* dst = window.row(int(wy));
         for (int x = x1; x < x2; ++x) {
-            const int wx = dx + (x - x1);
+            const std::int64_t wx = dx + (x - x1);
             if (wx < 0 || wx >= window.width()) continue;
             const std::uint8_t* p = src + x * 3;
             if (p[0] == 255 && p[1] == 255 && p[2] == 0) continue;  // aqua is transparent

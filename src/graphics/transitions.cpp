@@ -75,9 +75,20 @@ void EnsureStageSize(Surface& surface) {
     if (surface.width() != kW || surface.height() != kH) surface.resize(kW, kH);
 }
 
+// The pattern over the whole stage. Where a smaller pattern (or none) leaves
+// the stage uncovered it counts as black, the last value to change, so those
+// pixels dissolve with the darkest part of the pattern.
+const Surface& StagePattern(const Surface& pattern, Surface& padded) {
+    if (pattern.width() == kW && pattern.height() == kH) return pattern;
+    padded.resize(kW, kH);  // zero-filled
+    CopyWhole(pattern, padded);
+    return padded;
+}
+
 // Kind 5: the pattern's bright pixels change first.
 void PatternWipe(Run& run) {
-    const Surface& pattern = run.context.stage.WipePattern;
+    Surface padded;
+    const Surface& pattern = StagePattern(run.context.stage.WipePattern, padded);
     Surface mask;
     const int step = run.speed.step;
     auto frame = [&](int v, MaskShiftDirection direction) {

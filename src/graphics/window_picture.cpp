@@ -50,9 +50,10 @@ void ShowRectOnWindow(GraphicsContext& context, const Surface& picture, int x, i
 
 void PresentWindowRect(GraphicsContext& context, int x, int y, int width, int height) {
     const Surface& window = context.stage.windowPicture;
+    // Clamped in 64 bits before narrowing: a far negative end must stay negative.
     const int left = std::max(x, 0), top = std::max(y, 0);
-    const int right = int(std::min<std::int64_t>(std::int64_t(x) + width, window.width()));
-    const int bottom = int(std::min<std::int64_t>(std::int64_t(y) + height, window.height()));
+    const int right = int(std::clamp<std::int64_t>(std::int64_t(x) + width, 0, window.width()));
+    const int bottom = int(std::clamp<std::int64_t>(std::int64_t(y) + height, 0, window.height()));
     if (right <= left || bottom <= top || !context.platform.display) return;
     context.platform.display->PresentRect(window.View(), left, top, right - left, bottom - top);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "script/script_fixture.h"
+#include "text/glyph_fixture.h"
 
 namespace vellum {
 namespace {
@@ -192,6 +193,52 @@ TEST_F(ScriptCommandsTest, SpecialIsSkippedWhileSkippingWithEffectCut) {
     start({"@special 6", "@backto"});
     step();
     EXPECT_EQ(state->script.readPosition, std::int32_t(sizeof("@special 6")));  // result 1 ended the step
+}
+
+// special 6 with a font whose every character is a solid 4 x 8 box at the
+// pen, its top at the line's top, with 10 pixels of advance.
+class SpecialCompletionRateTest : public ScriptCommandsTest {
+  protected:
+    SpecialCompletionRateTest() {
+        font.ascentPixels = 8;
+        font.outlineFor = [this](const std::string& c) -> std::optional<GlyphOutline> {
+            drawn += c;
+            GlyphOutline o = test::ScriptedFont::Box(4, 8, 64, 0, 8);
+            o.advanceX = 10;
+            return o;
+        };
+        services = platform.Services();
+        services.fonts = &font;
+        state = std::make_unique<EngineState>(services);
+        RegisterAllCommands(*state);
+        state->run.ScriptRunning = true;
+        state->stage.windowPicture.resize(kStageWidth, kStageHeight);
+        state->stage.windowPicture.fill(30, 30, 30);
+    }
+    ~SpecialCompletionRateTest() override { state.reset(); }
+    int grey(int x, int y) const { return state->stage.windowPicture.row(y)[x * 3 + 1]; }
+
+    test::ScriptedFont font;
+    PlatformServices services;
+    std::string drawn;
+};
+
+TEST_F(SpecialCompletionRateTest, DrawsThePercentInWhiteEndingAtColumn570) {
+    for (int n = 1; n <= 38; ++n) state->vars.E.set(n, true);
+    for (int n = 101; n <= 119; ++n) state->vars.E.set(n, true);  // 57 of 228 flags: 25%
+    RunLine("@special 6");
+    EXPECT_EQ(drawn, "25");
+    // "2" at 550 ... 553, "5" at 560 ... 563, rows 12 ... 19.
+    for (auto [x, y] : {std::pair{550, 12}, {553, 19}, {560, 12}, {563, 19}}) EXPECT_EQ(grey(x, y), 255) << x;
+    for (auto [x, y] : {std::pair{549, 12}, {554, 12}, {564, 12}, {570, 12}, {550, 11}, {550, 20}, {551, 21}})
+        EXPECT_EQ(grey(x, y), 30) << x << "," << y;
+}
+
+TEST_F(SpecialCompletionRateTest, NothingIsDrawnWhileSkippingWithEffectCut) {
+    run().SkipMode = 1;
+    RunLine("@special 6");
+    EXPECT_EQ(drawn, "");
+    EXPECT_EQ(grey(560, 12), 30);
 }
 
 }  // namespace

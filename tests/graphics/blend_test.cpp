@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <climits>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -84,6 +87,66 @@ TEST(BlendKernels, VectorVersionsMatchTheScalarReferenceByteForByte) {
                 ref.dim(&p[kOffset], groups, weight, &expected[kOffset]);
                 vec->dim(&p[kOffset], groups, weight, &actual[kOffset]);
                 compare("dim");
+            }
+        }
+    }
+}
+
+// Masks as characters have them: runs of 0 and of 255 of every length and at
+// every alignment against the kernels' 16-, 32- and 128-byte steps, with soft
+// bytes (1 and 254 among them) between.
+Bytes StructuredMask(std::mt19937& rng, std::size_t n) {
+    Bytes m;
+    while (m.size() < n) {
+        const unsigned kind = rng() % 3;
+        const std::size_t length = kind == 2 ? rng() % 6 + 1 : rng() % 300 + 1;
+        for (std::size_t k = 0; k < length; ++k) {
+            const unsigned pick = rng() % 3;
+            const std::uint8_t soft = std::uint8_t(pick == 0 ? 1 : pick == 1 ? 254 : rng() % 256);
+            m.push_back(kind == 0 ? 0 : kind == 1 ? 255 : soft);
+        }
+    }
+    m.resize(n);
+    return m;
+}
+
+// The masked blend written out byte by byte, apart from every kernel.
+Bytes MaskedByFormula(const Bytes& p, const Bytes& q, const Bytes& m, std::size_t groups,
+                      bool keepClearGroups) {
+    Bytes out = p;
+    for (std::size_t g = 0; g < groups; ++g) {
+        const bool clear = std::all_of(&m[g * 8], &m[g * 8 + 8], [](std::uint8_t v) { return v == 0; });
+        if (keepClearGroups && clear) continue;
+        for (std::size_t i = g * 8; i < g * 8 + 8; ++i)
+            out[i] = std::uint8_t(((p[i] * (255 - m[i])) >> 8) + ((q[i] * m[i]) >> 8));
+    }
+    return out;
+}
+
+// The vector kernels skip the multiply over runs of clear or opaque mask
+// bytes; the result must not change by a bit, in place or not.
+TEST(BlendKernels, MaskedRunsMatchThePerByteFormula) {
+    auto all = VectorKernels();
+    all.push_back(&ScalarBlendKernels());
+    std::mt19937 rng(77);
+    for (const BlendKernels* k : all) {
+        SCOPED_TRACE(k->name);
+        for (const bool structured : {false, true}) {
+            for (std::size_t groups : {std::size_t(1), std::size_t(2), std::size_t(5), std::size_t(31),
+                                       std::size_t(37), std::size_t(300)}) {
+                SCOPED_TRACE(testing::Message()
+                             << (structured ? "structured" : "random") << " mask, " << groups << " groups");
+                const std::size_t n = groups * 8;
+                const Bytes p = RandomBytes(rng, n), q = RandomBytes(rng, n);
+                const Bytes m = structured ? StructuredMask(rng, n) : RandomMask(rng, groups);
+                for (const bool keep : {false, true}) {
+                    const Bytes expected = MaskedByFormula(p, q, m, groups, keep);
+                    Bytes separate(n, 0xAA), inPlace = p;
+                    k->masked(p.data(), q.data(), m.data(), groups, keep, separate.data());
+                    k->masked(inPlace.data(), q.data(), m.data(), groups, keep, inPlace.data());
+                    EXPECT_EQ(separate, expected) << "separate output, clear-group rule " << keep;
+                    EXPECT_EQ(inPlace, expected) << "in place, clear-group rule " << keep;
+                }
             }
         }
     }
@@ -277,6 +340,11 @@ TEST(BlendRoutines, WeightedRectangleIsClippedToTheSurfaces) {
     EXPECT_EQ(out.row(89)[85 * 3], 0);
     BlendWeightedRect(p, q, -10, -10, 5, 5, 256, out);  // wholly outside: nothing
     EXPECT_EQ(out.row(0)[0], 0);
+    // A size reaching past the end of the int range still ends at the surface's edge.
+    Surface far(100, 100);
+    BlendWeightedRect(p, q, 50, 50, INT_MAX, INT_MAX, 256, far);
+    EXPECT_EQ(far.row(99)[97 * 3], 200);  // the last whole group of the row
+    EXPECT_EQ(far.row(49)[97 * 3], 0);
 }
 
 // ---- placement -------------------------------------------------------------

@@ -82,6 +82,20 @@ TEST_F(StageLayersTest, AGraTagInsideATextLineChangesTheStageThere) {
     EXPECT_EQ(typed, "ab") << "the text goes on after the tag";
 }
 
+// A size far below zero ends the rectangle before the window starts: nothing
+// is shown (the end once wrapped round to far below the window).
+TEST_F(StageLayersTest, ARectangleOfFarNegativeSizeShowsNothing) {
+    Install();
+    CommandGra(*state, "A01,4");
+    const int shown = platform.display.presentCount;
+    for (int size : {INT_MIN, INT_MIN + 1, -1000000}) {
+        PresentWindowRect(*state, 771, -41, 29, size);
+        PresentWindowRect(*state, -41, 30, size, 29);
+        ShowRectOnWindow(*state, state->surfaces.BackBuffer, 771, -41, 29, size);
+    }
+    EXPECT_EQ(platform.display.presentCount, shown);
+}
+
 TEST_F(StageLayersTest, GraCharacterSidesAndColours) {
     Install();
     CommandGra(*state, "A01,4");
@@ -365,6 +379,20 @@ TEST_F(StageLayersTest, RepaintWipesPartsBeforeFix) {
     EXPECT_EQ(grey(state->surfaces.Stage, 0, 300), 77);
     EXPECT_EQ(grey(state->surfaces.Stage, 300, 200), 66);
     EXPECT_EQ(grey(state->surfaces.Stage, 100, 200), 10);
+}
+
+// Places near the ends of the int range must not wrap round onto the window.
+TEST_F(StageLayersTest, PartsPlacedFarAwayDrawNothing) {
+    AddPicture("PARTS", SolidPicture(40, 40, 66, 66, 66));
+    Install();
+    CommandGra(*state, "A01,4");
+    CommandPartsload(*state, "PARTS");
+    state->vars.V(1) = INT_MIN;
+    state->vars.V(2) = INT_MAX;
+    CommandPtset(*state, "V001,0,20,20,V002,0");  // the cut lands 2^32 - 1 pixels to the right
+    CommandPtset(*state, "0,V001,20,20,0,V002");  // and as far down
+    for (int x = 0; x < 40; ++x) EXPECT_EQ(WindowGrey(x, 0), 10) << x;
+    for (int y = 0; y < 40; ++y) EXPECT_EQ(WindowGrey(0, y), 10) << y;
 }
 
 TEST_F(StageLayersTest, RestoreStageFromSavedNames) {

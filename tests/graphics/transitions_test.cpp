@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 #include "graphics/recording_display.h"
@@ -28,6 +29,15 @@ void paint(Surface& s, std::array<int, 3> (*f)(int, int)) {
             const auto p = f(x, y);
             for (int c = 0; c < 3; ++c) s.row(y)[x * 3 + c] = std::uint8_t(p[std::size_t(c)]);
         }
+}
+
+using Pixel = std::array<int, 3>;
+
+// The byte blend of the masked routines: mask m on `q`.
+Pixel Masked(Pixel p, Pixel q, int m) {
+    Pixel out{};
+    for (std::size_t c = 0; c < 3; ++c) out[c] = ((p[c] * (255 - m)) >> 8) + ((q[c] * m) >> 8);
+    return out;
 }
 
 // The byte blend of the weighted routines: weight w on `p`.
@@ -247,6 +257,154 @@ TEST_F(TransitionsTest, SlideLeftWithDissolve) {
         },
         "kind 21", 3, 23);
     ExpectFrame(recorder.last, NewPixel, "kind 21 end");
+}
+
+// One frame part way through a kind, with what each pixel must be by then,
+// worked out from the kind's geometry rather than from its code.
+struct MidFrame {
+    std::string what;
+    int kind;
+    std::uint64_t ms;  // after the start, with the speed row 0 (step 4, period 8, pace 20)
+    std::function<Pixel(int, int)> expected;
+};
+
+// Kind 14's random split points and the step at which each piece is shown.
+struct HalfLines {
+    std::array<int, 600> split{};
+    std::array<int, 1200> stepOfPiece{};
+};
+HalfLines HalfLinesOf(RandomGenerator random) {
+    HalfLines h;
+    for (int& c : h.split) c = random.next() % 600 + 20;
+    std::array<int, 1200> pieces{};
+    std::iota(pieces.begin(), pieces.end(), 0);
+    for (int i = 0; i < 1200; ++i)
+        std::swap(pieces[std::size_t(i)], pieces[std::size_t(2 * (random.next() % 600))]);
+    for (int p = 0; p < 1200; ++p) h.stepOfPiece[std::size_t(pieces[std::size_t(p)])] = p / 24;
+    return h;
+}
+
+// A byte moved `steps` times by 16 towards `to`, landing on it when closer.
+int Walked(int from, int to, int steps) {
+    const int reach = 16 * steps;
+    if (std::abs(to - from) <= reach) return to;
+    return from + (to > from ? reach : -reach);
+}
+
+Pixel OrBlack(bool inside, Pixel p) {
+    return inside ? p : Pixel{0, 0, 0};
+}
+
+std::vector<MidFrame> MidFrames(const HalfLines& halfLines) {
+    // Kind 5 runs over a pattern whose bytes are x mod 256.
+    auto patternWipe = [](int v, bool rising) {
+        return [v, rising](int x, int y) {
+            const int m = rising ? std::min(255, (x & 255) + v) : std::max(0, (x & 255) - v);
+            return Masked(OldPixel(x, y), NewPixel(x, y), m);
+        };
+    };
+    return {
+        // Phase one, frame 20: v = 252 - 4 * 20; phase two starts at frame 63 with v = 0.
+        {"pattern falling", 5, 8 * 20, patternWipe(172, false)},
+        {"pattern rising", 5, 8 * (63 + 10), patternWipe(40, true)},
+        // Step 20 (6 ms each) has shown the even columns up to 208 and their mirrors.
+        {"interlaced columns", 10, 6 * 20,
+         [](int x, int y) {
+             const bool shown = x % 2 == 0 ? x <= 208 : 799 - x <= 208;
+             return shown ? NewPixel(x, y) : OldPixel(x, y);
+         }},
+        // By step 40 the square of cell (s, j) has half-size min(32, 40 - s - j).
+        {"growing squares", 11, 20 * 40,
+         [](int x, int y) {
+             const int s = x / 64, j = y / 64, half = std::min(32, 40 - s - j);
+             const int cx = 64 * s + 32, cy = 64 * j + 32;
+             const bool shown =
+                 half >= 1 && x >= cx - half && x < cx + half && y >= cy - half && y < cy + half;
+             return shown ? NewPixel(x, y) : OldPixel(x, y);
+         }},
+        // Steps 0 ... 20 have each shown 24 pieces.
+        {"random half-lines", 14, 20 * 20,
+         [&halfLines](int x, int y) {
+             const int piece = 2 * y + (x >= halfLines.split[std::size_t(y)] ? 1 : 0);
+             return halfLines.stepOfPiece[std::size_t(piece)] <= 20 ? NewPixel(x, y) : OldPixel(x, y);
+         }},
+        // Band tops -124, -116 ... 36: a row has moved once for every band over it.
+        {"colour sweep", 15, 20 * 20,
+         [](int x, int y) {
+             int bands = 0;
+             for (int t = -124; t <= 36; t += 8) bands += y >= t && y < t + 128 ? 1 : 0;
+             const Pixel o = OldPixel(x, y), n = NewPixel(x, y);
+             return Pixel{Walked(o[0], n[0], bands), Walked(o[1], n[1], bands), Walked(o[2], n[2], bands)};
+         }},
+        // Shown after t = 41: strip s = (x + y) / 20 is t - s + 1 columns wide, at most 20.
+        {"slanted strips", 16, 20 * 20,
+         [](int x, int y) {
+             const int s = (x + y) / 20, offset = (x + y) % 20;
+             return offset < std::min(20, 41 - s + 1) ? NewPixel(x, y) : OldPixel(x, y);
+         }},
+        // Level 5 of 16, third pass (even rows, odd pixels): sub-step 18, 40 ms each.
+        {"dithered dissolve", 17, 40 * 18,
+         [](int x, int y) {
+             const int k = y % 2 == 0 || x % 2 == 1 ? 5 : 4;
+             const Pixel o = OldPixel(x, y), n = NewPixel(x, y);
+             Pixel out{};
+             for (std::size_t c = 0; c < 3; ++c) out[c] = (o[c] * (16 - k) + n[c] * k) / 16;
+             return out;
+         }},
+        // Step 10: a = 88, the old picture enlarged by 388 / 300 about the centre.
+        {"zoom dissolve", 20, 20 * 10,
+         [](int x, int y) {
+             const int a = 88;
+             const int sx = (x * 76800 - 30720000) / (a + 300) / 256 + 400;
+             const int sy = (y * 76800 - 23040000) / (a + 300) / 256 + 300;
+             return Weighted(NewPixel(x, y), OldPixel(sx, sy), a);
+         }},
+        // Step 10: a = 88; old moves right by a, new enters from 256 - a to the left.
+        {"slide right", 22, 20 * 10,
+         [](int x, int y) {
+             const int a = 88;
+             const Pixel o = OrBlack(x - a >= 0, OldPixel(std::max(x - a, 0), y));
+             const Pixel n = OrBlack(x + 256 - a < 800, NewPixel(std::min(x + 256 - a, 799), y));
+             return Weighted(n, o, a);
+         }},
+    };
+}
+
+TEST_F(TransitionsTest, MidwayFramesFollowEachKindsGeometry) {
+    Surface& pattern = state->stage.WipePattern;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) std::fill_n(pattern.row(y) + x * 3, 3, std::uint8_t(x & 255));
+    const HalfLines halfLines = HalfLinesOf(state->random);
+    for (const MidFrame& mid : MidFrames(halfLines)) {
+        SCOPED_TRACE(mid.what);
+        paint(state->surfaces.PreviousFrame, OldPixel);
+        const std::uint64_t start = run(mid.kind, {{mid.ms, mid.ms}});
+        ExpectFrame(FrameAt(start + mid.ms), mid.expected, mid.what, 3, 7);
+    }
+}
+
+// A pattern smaller than the stage: the uncovered part counts as black, so
+// it keeps the old picture through the first phase and dissolves through the
+// second, never showing what an earlier effect left in the work surface.
+TEST_F(TransitionsTest, SmallPatternLeavesTheRestOfTheStageToTheDarkestStep) {
+    state->stage.WipePattern = test::SolidPicture(100, 50, 255, 255, 255);
+    state->surfaces.WorkSurface.fill(1, 2, 3);
+    // Frame 0 has v = 252 (inside 255 - 252); frame 63 + 32 has v = 128 (inside capped at 255).
+    struct Moment {
+        int ms, inside, outside;
+    };
+    const Moment moments[] = {{0, 3, 0}, {8 * (63 + 32), 255, 128}};
+    const std::uint64_t start = run(5, {{0, 0}, {8 * (63 + 32), 8 * (63 + 32)}});
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.ms);
+        ExpectFrame(
+            FrameAt(start + std::uint64_t(m.ms)),
+            [&m](int x, int y) {
+                return Masked(OldPixel(x, y), NewPixel(x, y), x < 100 && y < 50 ? m.inside : m.outside);
+            },
+            "kind 5 with a 100 x 50 pattern", 3, 7);
+    }
+    ExpectFrame(recorder.last, NewPixel, "kind 5 end");
 }
 
 TEST_F(TransitionsTest, EveryKindEndsOnTheNewPicture) {

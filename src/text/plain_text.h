@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace vellum {
+
+struct TextContext;
+class Surface;
+
+// Text drawn straight from the font's coverage, without the glyph cells and
+// their shadow: the few captions the engine writes on the screen itself.
+
+// What a line of plain text may have changed: its pen span and its rows,
+// widened to every glyph's ink.
+struct PlainTextBox {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Draws the Shift-JIS `text` in `colour` (r + g * 256 + b * 65536) at
+// `pixelHeight`, right-aligned so that its last advance ends at `right`, with
+// the top of the line at `top`. Characters the font lacks take no room.
+PlainTextBox DrawPlainTextRightAligned(TextContext& context, std::string_view text, int pixelHeight,
+                                       int right, int top, std::uint32_t colour, Surface& target);
+
+}  // namespace vellum
