@@ -24,7 +24,6 @@ using vellum::fuzz::NoteLibraryFeature;
 enum Feature : std::uint32_t {
     kMessage,
     kMessagePair,
-    kMessageParameter,
     kError,
     kFrame,
     kComponent,
@@ -53,7 +52,6 @@ void OnMessage(j_common_ptr info, int level) {
     const int code = info->err->msg_code;
     NoteLibraryFeature(kMessage, std::uint64_t(code) << 8 | std::uint8_t(level));
     NoteLibraryFeature(kMessagePair, std::uint64_t(probe.previousMessage) << 16 | std::uint64_t(code));
-    NoteLibraryFeature(kMessageParameter, std::uint64_t(code) << 8 | std::uint8_t(info->err->msg_parm.i[0]));
     probe.previousMessage = code;
 }
 

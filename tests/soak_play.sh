@@ -23,7 +23,7 @@ play_ms=180000
 work_dir=
 timeout_s=600
 usage() {
-    sed -n '9,17p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '9,16p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 while [ $# -gt 0 ]; do
@@ -123,8 +123,8 @@ GenerateScript() {
 # --- The runs -----------------------------------------------------------------
 Report() {  # seed script log reason
     echo "soak: FAILED seed $1: $4"
-    echo "soak: reproduce with: $vellum --headless --input $2 --run-for $play_ms $game" \
-        "--save-dir $work_dir/save-$1 --config-dir $work_dir/config-$1"
+    echo "soak: reproduce with: $vellum --headless --input $2 --run-for $play_ms" \
+        "--save-dir $work_dir/save-$1 --config-dir $work_dir/config-$1 $game"
     echo "soak: or: $0 --seeds 1 --first-seed $1 --play-ms $play_ms $vellum $game"
     echo "---- output of the run ($3)"
     tail -n 60 "$3"
