@@ -9,8 +9,9 @@
 # FUZZ_BUILD/seeds/<name> (written by the build's fuzz_seeds target) as a
 # second corpus it never writes to, and uses fuzz/<name>.dict when there is
 # one. Its whole output goes to FUZZ_BUILD/logs/<name>.log; a crashing input
-# is kept as FUZZ_BUILD/artifacts/<name>-crash-<hash>. The exit code is 1 when
-# a target crashed.
+# is kept as FUZZ_BUILD/artifacts/<name>-crash-<hash>, one that runs longer
+# than FUZZ_TIMEOUT seconds (default 25) as <name>-timeout-<hash>. The exit
+# code is 1 when a target crashed or hung.
 set -u
 [ $# -ge 2 ] || { echo "usage: run_fuzzers.sh FUZZ_BUILD SECONDS [TARGET...]" >&2; exit 2; }
 build=$1
@@ -34,7 +35,7 @@ for name in "${targets[@]}"; do
     [ -f "$source_dir/fuzz/$name.dict" ] && dict=("-dict=$source_dir/fuzz/$name.dict")
     log=$build/logs/$name.log
     echo "== fuzz_$name: $seconds s, corpus $corpus, seeds $seeds ($(ls "$seeds" | wc -l) inputs)"
-    "$build/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 \
+    "$build/fuzz_$name" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-25}" -print_final_stats=1 \
         -artifact_prefix="$build/artifacts/$name-" "${dict[@]}" "$corpus" "$seeds" > "$log" 2>&1
     code=$?
     # "#1234 DONE cov: 567 ft: 890 corp: 12/3456b lim: ... exec/s: 78 rss: 90Mb"
@@ -50,6 +51,7 @@ for name in "${targets[@]}"; do
     status=ok
     if [ "$code" -ne 0 ]; then
         status="CRASH (exit $code)"
+        grep -q 'ALARM: working on the last Unit' "$log" && status="TIMEOUT (exit $code)"
         crashed=1
         grep -E '^(==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written)' "$log" | head -n 5
     fi
