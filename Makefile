@@ -6,6 +6,8 @@ BUILD       ?= build
 ASAN_BUILD  ?= build-asan
 FUZZ_BUILD  ?= build-fuzz
 FUZZ_SECONDS ?= 20
+SOAK_MINUTES ?= 10
+SOAK_SEED   ?= $(shell date +%s)
 CMAKE_FLAGS ?=
 PREFIX      ?= /usr/local
 # Where we check ourselves, warnings are errors; a plain cmake build keeps them warnings.
@@ -20,7 +22,7 @@ DEB_PACKAGES := build-essential cmake pkg-config ccache clang libclang-rt-14-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CCACHE := $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-.PHONY: all deps build run test test-release test-asan bench fuzz demo install format clean
+.PHONY: all deps build run test test-release test-asan bench fuzz soak demo install format clean
 
 all: build
 
@@ -67,13 +69,22 @@ test-asan: deps
 bench: build
 	$(BUILD)/vellum_bench --benchmark_counters_tabular=true
 
+# The fuzz build also writes the seed corpora (target fuzz_seeds); the
+# runner ends with a summary line per target (runs, corpus, edges covered).
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_FUZZ=ON \
 		-DVELLUM_TESTS=OFF -DVELLUM_BENCH=OFF -DVELLUM_DEMO=OFF $(WERROR) $(CCACHE)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	@for f in $(FUZZ_BUILD)/fuzz_*; do \
-		echo "== $$f"; mkdir -p $(FUZZ_BUILD)/corpus/$$(basename $$f); \
-		$$f -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/corpus/$$(basename $$f) || exit 1; done
+	fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Random play of the demo game under AddressSanitizer and UBSan, new seeds
+# until SOAK_MINUTES wall-clock minutes have passed (make test plays a few).
+soak: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELLUM_SANITIZE=ON -DVELLUM_BENCH=OFF $(WERROR) \
+		$(CCACHE) $(CMAKE_FLAGS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target vellum vellum_demo
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 tests/soak_play.sh --minutes $(SOAK_MINUTES) \
+		--first-seed $(SOAK_SEED) --work-dir $(ASAN_BUILD)/soak $(ASAN_BUILD)/vellum $(ASAN_BUILD)/games/demo
 
 format:
 	find src tools tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -9,7 +9,7 @@
 #include "resources/archive_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::span<const std::uint8_t> File(data, size);
+    std::span<const std::uint8_t> file(data, size);
     for (auto layout : {vellum::ArchiveLayout::Script, vellum::ArchiveLayout::Sized}) {
         auto dir = vellum::ParseArchiveDirectory(file, layout, file.size());
         if (!dir) continue;

@@ -7,7 +7,7 @@
 #include "sound/wady.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::span<const std::uint8_t> File(data, size);
+    const std::span<const std::uint8_t> file(data, size);
     (void)vellum::DecodeWadyDeltaFile(file);
     if (auto stream = vellum::OpenWadyStream(file)) {
         std::vector<std::int16_t> segment(std::size_t(stream->channels) * 1000);

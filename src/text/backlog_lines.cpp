@@ -1,5 +1,7 @@
 #include "text/backlog_lines.h"
 
+#include <algorithm>
+
 #include "base/shift_jis.h"
 #include "script/system_values.h"
 #include "text/text_context.h"
@@ -30,7 +32,8 @@ void CloseBacklogLine(TextContext& context) {
     BacklogState& log = context.backlog;
     log.lines[std::size_t(log.closedCount)][std::size_t(log.writePosition)] = 0;
     if (log.closedCount == kBacklogLines) {
-        for (int i = 0; i < kBacklogLines; ++i) log.lines[std::size_t(i)] = log.lines[std::size_t(i + 1)];
+        // The oldest line drops out: one move of the whole block, not a copy per line.
+        std::copy(log.lines.begin() + 1, log.lines.end(), log.lines.begin());
     } else {
         ++log.closedCount;
     }
