@@ -40,7 +40,7 @@ constexpr int kSteps = 2000;
 std::vector<std::uint8_t> SubScript() {
     constexpr std::string_view kLines = "!V001=V001+1\0*top\0sub\0@if (V001<3) top\0@end\0"sv;
     std::vector<std::uint8_t> bytes(kLines.begin(), kLines.end());
-    vellum::NegateScriptBytes(bytes);
+    vellum::NegateBytes(bytes);
     return bytes;
 }
 

@@ -22,7 +22,10 @@
 #include "graphics/surface.h"
 #include "platform/posix/iconv_text_codec.h"
 #include "resources/archive_format.h"
+#include "resources/script_member.h"
 #include "resources/script_text.h"
+#include "save/slot_file.h"
+#include "save/system_data.h"
 #include "script/load_script.h"
 #include "sound/ogg_voice.h"
 #include "sound/wady_encoder.h"
@@ -287,7 +290,7 @@ Bytes LoadedScript(vellum::TextCodec& codec, const std::string& utf8, const std:
         std::cerr << "vellum_fuzz_seeds: " << name << ":" << error.line << ": " << error.reason << "\n";
         return {};
     }
-    vellum::NegateScriptBytes(*stored);
+    vellum::NegateBytes(*stored);
     return *stored;
 }
 
@@ -308,7 +311,7 @@ void ScriptSeeds(SeedWriter& seeds, const fs::path& demoScripts) {
         const Bytes loaded = LoadedScript(codec, ReadText(file), name);
         seeds.write(name == "_config" ? "game_definition" : "script_interpreter", "demo-" + name, loaded);
         Bytes stored = loaded;
-        vellum::NegateScriptBytes(stored);
+        vellum::NegateBytes(stored);
         members.push_back({name, stored});
     }
     for (const auto& [name, text] : kScripts)
@@ -354,6 +357,27 @@ void ExpressionSeeds(SeedWriter& seeds) {
         seeds.write("expressions", "expression-" + std::to_string(n++), text);
 }
 
+// Save slots and the player's system data, as the engine writes them.
+void SaveSeeds(SeedWriter& seeds) {
+    vellum::VariableBanks banks;
+    banks.E.set(999);
+    banks.cg.set(12);
+    banks.readMarks.set(80000);
+    seeds.write("system_data", "save0", vellum::MergeSystemData(banks, std::nullopt));
+    vellum::RecollectionRecords records;
+    records.values[1] = 3;
+    records.block[0] = 1;
+    seeds.write("system_data", "kaiso", vellum::EncodeRecollectionRecords(records));
+
+    vellum::SlotImage slot;
+    slot.header = vellum::MakeSlotHeader({2000, 1, 1, 0, 0, 0}, "title", true, "Quick Save");
+    slot.record[vellum::slot_file::kScriptSize] = 1000;
+    slot.record[vellum::slot_file::kResumePosition] = 500;
+    slot.record[vellum::slot_file::kDepth] = 2;
+    slot.SetName(vellum::slot_file::kRunningScript, "SCENE1");
+    seeds.write("slot_file", "slot", vellum::EncodeSlot(slot));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -371,6 +395,7 @@ int main(int argc, char** argv) {
     SoundSeeds(seeds);
     ScriptSeeds(seeds, source / "games" / "demo" / "scripts");
     ExpressionSeeds(seeds);
+    SaveSeeds(seeds);
     if (seeds.failed()) return 1;
     std::cout << "vellum_fuzz_seeds: " << seeds.count() << " seeds in " << out.string() << "\n";
     return 0;
