@@ -33,6 +33,10 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr int kSteps = 2000;
+// In skip mode one step runs text lines up to the next wait, as many as the
+// interpreter allows in a step: a looping script without waits fills each
+// step, so fewer steps reach as far.
+constexpr int kSkipSteps = 20;
 
 // The script every `call` and `chain` finds (any name, upper-cased, that
 // starts with SUB): a few lines that type, jump and return, stored negated as
@@ -135,6 +139,11 @@ class FuzzEngine {
         vellum::RegisterUnsupportedCommands(*state_);
         StandInForWindowPictures(*state_);
         platform_.events.Watch(state_->run);
+        // A typical text layout: without one every character wraps to a new line.
+        state_->definition.MOJI_MAX_X = 52;
+        state_->definition.MOJI_MAX2_X = 60;
+        state_->definition.MOJI_MAX_Y = 4;
+        state_->definition.MOJI_MAX2_Y = 18;
         pristineScript_.main = {};
         pristineScript_.aux = {};
         state_->script.source = [sub = SubScript()](std::string_view upperName) {
@@ -205,7 +214,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A few input bytes choose the play mode the script runs under.
     if (size > 0) state.run.SkipMode = data[0] & 1;
     if (size > 1) state.run.AutoSpeed = data[1] & 3;
-    for (int i = 0; i < kSteps && !Finished(script); ++i) {
+    const int steps = state.run.SkipMode != 0 ? kSkipSteps : kSteps;
+    for (int i = 0; i < steps && !Finished(script); ++i) {
         // Stand in for the player and the timer: every wait ends at once.
         state.run.WaitKind = 0;
         state.run.WaitTicks = 0;
