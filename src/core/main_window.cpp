@@ -102,6 +102,9 @@ bool FormCloseQuery(EngineState& state) {
 }
 
 void FormDestroy(EngineState& state) {
+    // However the run ends (an answered prompt, a script's quit, a signal),
+    // what was read and unlocked since the last write is kept.
+    WriteSystemData(state);
     StopMusic(state);
     if (IsFullScreen(state)) LeaveFullScreen(state);
 }
@@ -141,7 +144,6 @@ void TerminateRun(EngineState& state) {
     if (state.window.closed) return;
     state.run.QuitRequested = true;
     if (state.run.EffectPumping) state.run.EffectInterrupt = kInterruptClose;
-    WriteSystemData(state);
     FormDestroy(state);
     state.window.closed = true;
 }

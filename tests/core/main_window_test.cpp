@@ -56,6 +56,26 @@ TEST(CloseRequest, QuitRequestedClosesWithoutAsking) {
     EXPECT_TRUE(platform.messageBox->shown.empty());
 }
 
+// A script's quit, an answered prompt and a signal all keep what was read.
+TEST(CloseRequest, EveryWayOfClosingWritesTheSystemData) {
+    for (const char* way : {"quit", "prompt", "terminate"}) {
+        test::TempDir saves;
+        test::TestPlatform platform("0 answer ok\n");
+        auto state = platform.MakeState();
+        state->launch.saveDirectory = saves.path();
+        state->vars.readMarks.set(5);
+        if (std::string(way) == "quit") state->run.QuitRequested = true;
+        if (std::string(way) == "terminate")
+            TerminateRun(*state);
+        else
+            RequestClose(*state);
+        ASSERT_TRUE(state->window.closed) << way;
+        const auto file = platform.files.ReadFile(saves.File("save0.dat"));
+        ASSERT_TRUE(file) << way;
+        EXPECT_EQ((*file)[896], 0x20) << way;
+    }
+}
+
 TEST(CloseRequest, BusyRefusesWithoutAsking) {
     test::TestPlatform platform;
     auto state = platform.MakeState();
