@@ -94,9 +94,11 @@ void BlendWeighted(const Surface& p, const Surface& q, int weight, Surface& out)
 
 void BlendWeightedRect(const Surface& p, const Surface& q, int x, int y, int width, int height, int weight,
                        Surface& out) {
-    // In 64 bits: the rectangle may reach anywhere an int does.
-    const int right = int(std::min<std::int64_t>(std::int64_t(x) + width, CommonWidth({&p, &q, &out})));
-    const int bottom = int(std::min<std::int64_t>(std::int64_t(y) + height, CommonHeight({&p, &q, &out})));
+    // In 64 bits, clamped before narrowing: the rectangle may reach anywhere an
+    // int does, and a far negative end must stay below the picture.
+    const int right = int(std::clamp<std::int64_t>(std::int64_t(x) + width, 0, CommonWidth({&p, &q, &out})));
+    const int bottom =
+        int(std::clamp<std::int64_t>(std::int64_t(y) + height, 0, CommonHeight({&p, &q, &out})));
     x = std::max(x, 0);
     y = std::max(y, 0);
     if (right <= x || bottom <= y) return;

@@ -87,7 +87,7 @@ bool WriteGlobalValues(SystemDataContext& context) {
 }
 
 void ReadRecollectionRecords(SystemDataContext& context) {
-    if (FolderOf(context).empty()) return;
+    if (FolderOf(context).empty() || !context.platform.files) return;
     const std::string path = FolderOf(context) + "/kaiso.dat";
     const auto file = context.platform.files->ReadFile(path);
     if (!file) {
@@ -146,7 +146,7 @@ std::optional<RecollectionRecords> DecodeRecollectionRecords(std::span<const std
 
 bool WriteSystemData(SystemDataContext& context) {
     // No saves folder (no game loaded): an empty folder must never mean "/".
-    if (FolderOf(context).empty()) return false;
+    if (FolderOf(context).empty() || !context.platform.files) return false;
     const auto existing = context.platform.files->ReadFile(FolderOf(context) + "/save0.dat");
     const auto file = MergeSystemData(context.vars, existing);
     bool written = WriteWhole(context, "save0.dat", file);

@@ -223,7 +223,7 @@ void BlendClickWaitFrame(const Surface& icon, int frame, int frameWidth, int fra
     const std::int64_t sourceX = std::int64_t(frame) * frameWidth;
     if (sourceX >= icon.width()) return;
     const int width = int(std::min<std::int64_t>(frameWidth, icon.width() - sourceX));
-    const int left = std::clamp(-x, 0, width);
+    const int left = int(std::clamp<std::int64_t>(-std::int64_t(x), 0, width));
     const int right = int(std::clamp<std::int64_t>(std::int64_t(screen.width()) - x, 0, width));
     if (right <= left) return;
     const std::size_t groups = GroupsForWidth(right - left);

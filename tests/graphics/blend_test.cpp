@@ -345,6 +345,11 @@ TEST(BlendRoutines, WeightedRectangleIsClippedToTheSurfaces) {
     BlendWeightedRect(p, q, 50, 50, INT_MAX, INT_MAX, 256, far);
     EXPECT_EQ(far.row(99)[97 * 3], 200);  // the last whole group of the row
     EXPECT_EQ(far.row(49)[97 * 3], 0);
+    // A size far below zero ends before the surface begins: nothing.
+    Surface none(100, 100);
+    BlendWeightedRect(p, q, -41, 30, INT_MIN, 29, 256, none);
+    BlendWeightedRect(p, q, 30, -41, 29, INT_MIN, 256, none);
+    for (int y = 0; y < 100; ++y) EXPECT_EQ(none.row(y)[40 * 3], 0) << y;
 }
 
 // ---- placement -------------------------------------------------------------
