@@ -33,10 +33,10 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr int kSteps = 2000;
-// In skip mode one step runs text lines up to the next wait, as many as the
-// interpreter allows in a step: a looping script without waits fills each
-// step, so fewer steps reach as far.
-constexpr int kSkipSteps = 20;
+// A script looping through lines without a wait (control lines, or text in
+// skip mode) fills every step up to its line budget: the engine's budget of
+// 100,000 lines a step made such an input run for minutes.
+constexpr int kLinesPerStep = 200;
 
 // The script every `call` and `chain` finds (any name, upper-cased, that
 // starts with SUB): a few lines that type, jump and return, stored negated as
@@ -178,6 +178,7 @@ class FuzzEngine {
         auto aux = std::move(script.aux);
         auto source = std::move(script.source);
         script = pristineScript_;
+        script.maxLinesPerStep = kLinesPerStep;
         script.main = std::move(main);
         script.aux = std::move(aux);
         script.source = std::move(source);
@@ -214,8 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A few input bytes choose the play mode the script runs under.
     if (size > 0) state.run.SkipMode = data[0] & 1;
     if (size > 1) state.run.AutoSpeed = data[1] & 3;
-    const int steps = state.run.SkipMode != 0 ? kSkipSteps : kSteps;
-    for (int i = 0; i < steps && !Finished(script); ++i) {
+    for (int i = 0; i < kSteps && !Finished(script); ++i) {
         // Stand in for the player and the timer: every wait ends at once.
         state.run.WaitKind = 0;
         state.run.WaitTicks = 0;

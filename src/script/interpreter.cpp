@@ -13,10 +13,6 @@
 namespace vellum {
 namespace {
 
-// A script that jumps in a circle through control lines would never end its
-// step; after this many lines the step yields to the frame loop and the next
-// one goes on where it stopped.
-constexpr int kMaxLinesPerStep = 100000;
 constexpr int kMaxRedispatches = 16;
 
 // The script's end: its length, never past the buffer.
@@ -97,7 +93,7 @@ void SetSubstitution(ScriptBuffer& script, std::string_view text) {
 
 void RunInterpreterStep(ScriptContext& context) {
     ScriptBuffer& script = context.script;
-    for (int lines = 0; lines < kMaxLinesPerStep; ++lines) {
+    for (int lines = 0; lines < script.maxLinesPerStep; ++lines) {
         if (!script.needLine) {
             if (TypeOnInLine(context) == LineFlow::EndStep) return;
             continue;

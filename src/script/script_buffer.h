@@ -63,6 +63,11 @@ struct ScriptBuffer {
     std::array<char, kSpeakerNameBytes> speakerName{};
     bool nameInline = false;  // a speaker line typed as text (full-screen layout)
 
+    // A script that jumps in a circle through control lines would never end its
+    // step; after this many lines the step yields to the frame loop and the
+    // next one goes on where it stopped.
+    int maxLinesPerStep = 100000;
+
     // Values kept for commands.
     bool TextAlreadyRead = false;
     int ReplayContext = 0;  // 0 normal play, 1 scene replay (viewer), 2 recollection replay

@@ -305,6 +305,15 @@ TEST_F(InterpreterTest, LinesOf2048BytesOrMoreAreRefusedWhole) {
     for (const auto& line : lines) EXPECT_EQ(line.find('x'), std::string::npos);
 }
 
+TEST_F(InterpreterTest, AScriptLoopingWithoutWaitsYieldsAfterItsLineBudget) {
+    state->script.maxLinesPerStep = 30;
+    start({":top", "!V001=V001+1", "@go top"});
+    step();
+    EXPECT_EQ(state->vars.V(1), 15) << "two lines a round: the jump lands after its label";
+    step();
+    EXPECT_EQ(state->vars.V(1), 30) << "the next step goes on where it stopped";
+}
+
 TEST_F(InterpreterTest, TheScriptStaysAtItsEnd) {
     start({"@backto"});
     step(3);
