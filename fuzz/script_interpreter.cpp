@@ -36,7 +36,7 @@ constexpr int kSteps = 2000;
 // A script looping through lines without a wait (control lines, or text in
 // skip mode) fills every step up to its line budget: the engine's budget of
 // 100,000 lines a step made such an input run for minutes.
-constexpr int kLinesPerStep = 200;
+constexpr int kLinesPerStep = 20;
 
 // The script every `call` and `chain` finds (any name, upper-cased, that
 // starts with SUB): a few lines that type, jump and return, stored negated as
