@@ -19,17 +19,6 @@ std::string_view SoundName(std::string_view args) {
     return args;
 }
 
-// At most `limit` bytes of whole characters.
-std::string_view WholeCharacters(std::string_view name, std::size_t limit) {
-    std::size_t end = 0;
-    while (end < name.size()) {
-        const std::size_t width = IsLeadByte(std::uint8_t(name[end])) ? 2 : 1;
-        if (end + width > limit || end + width > name.size()) break;
-        end += width;
-    }
-    return name.substr(0, end);
-}
-
 // Adds the voice to the page's voice list (when it still fits whole) and
 // remembers it as the last voice.
 void RecordVoice(SoundState& sound, std::string_view name) {
@@ -37,7 +26,7 @@ void RecordVoice(SoundState& sound, std::string_view name) {
         sound.pageVoiceList.append(name);
         sound.pageVoiceList.push_back(' ');
     }
-    sound.lastVoice = std::string(WholeCharacters(name, kLastVoiceBytes));
+    sound.lastVoice = std::string(CutBetweenCharacters(name, kLastVoiceBytes));
 }
 
 bool Skipping(const SoundContext& context) {
