@@ -128,6 +128,15 @@ void StandInForWindowPictures(vellum::EngineState& state) {
     });
 }
 
+// Every full-window picture at no size: typing a character, composing the
+// text window and dimming the stage then clip to nothing, so a text-heavy
+// input costs what its text flow costs, not what its pixels do.
+void DropFullWindowPictures(vellum::EngineState& state) {
+    state.surfaces = vellum::Surfaces{{}, {}, {}, {}, {}, {}};
+    state.stage.windowPicture = vellum::Surface{};
+    state.textWindow.stageWithWindow = vellum::Surface{};
+}
+
 class FuzzEngine {
   public:
     FuzzEngine() : state_(std::make_unique<vellum::EngineState>(platform_.Services())) {
@@ -138,6 +147,7 @@ class FuzzEngine {
         vellum::RegisterWindowCommands(*state_);
         vellum::RegisterUnsupportedCommands(*state_);
         StandInForWindowPictures(*state_);
+        DropFullWindowPictures(*state_);
         platform_.events.Watch(state_->run);
         // A typical text layout: without one every character wraps to a new line.
         state_->definition.MOJI_MAX_X = 52;

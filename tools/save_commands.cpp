@@ -59,7 +59,7 @@ void ShowScript(Shower& s, const SlotImage& image) {
     s.json.BeginArray();
     for (int i = 0; i < image.record[kDepth]; ++i) {
         s.json.BeginObject();
-        s.json.field("script", s.Text(image.Name({std::size_t(i) * kScriptNameBytes, kScriptNameBytes})));
+        s.json.field("script", s.Text(image.Name(CallStackName(std::size_t(i)))));
         s.json.field("return_position", std::int64_t(image.record[std::size_t(kReturnPositions + i)]));
         s.json.EndObject();
     }

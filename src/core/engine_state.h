@@ -14,6 +14,7 @@
 #include "platform/platform_services.h"
 #include "resources/archive_set.h"
 #include "resources/game_definition.h"
+#include "save/save_context.h"
 #include "save/system_data.h"
 #include "script/command_registry.h"
 #include "script/random_generator.h"
@@ -90,6 +91,7 @@ struct EngineState {
     SoundState sound;
     SettingsStore settings;
     RecollectionRecords recollectionRecords;
+    SaveState save;
 
     CoreEngineHost host{*this};
     CommandRegistry commands;
@@ -107,6 +109,7 @@ struct EngineState {
                             textWindow, backlog,  commands, graphicsContext};
     TextWindowPainter textWindowPainter{textContext};
     SystemDataContext systemDataContext{platform, host, vars, settings, recollectionRecords};
+    SaveContext saveContext{textContext, systemDataContext, save};
 
     operator ExpressionContext&() { return expressionContext; }
     operator ScriptContext&() { return scriptContext; }
@@ -114,6 +117,7 @@ struct EngineState {
     operator GraphicsContext&() { return graphicsContext; }
     operator TextContext&() { return textContext; }
     operator SystemDataContext&() { return systemDataContext; }
+    operator SaveContext&() { return saveContext; }
     operator const ExpressionContext&() const { return expressionContext; }
     operator const ScriptContext&() const { return scriptContext; }
     operator const SoundContext&() const { return soundContext; }

@@ -5,6 +5,7 @@
 #include "core/run_modes.h"
 #include "graphics/window_picture.h"
 #include "platform/input_event.h"
+#include "save/save_game.h"
 #include "script/system_values.h"
 #include "sound/voice_control.h"
 #include "text/text_flow.h"
@@ -233,6 +234,16 @@ void FormKeyUp(EngineState& state, int key) {
     state.run.SkipMode = 0;
 }
 
+namespace {
+
+// The S and Q keys save only while the script allows it (S000 at 0) and the
+// story itself is on the screen.
+bool SavingAllowed(const EngineState& state) {
+    return state.vars.S(kSavePermissionValue) <= 0 && state.run.RunMode == kRunScript;
+}
+
+}  // namespace
+
 void FormKeyPress(EngineState& state, char32_t c) {
     RunState& run = state.run;
     if (run.DialogState != 0 || run.BacklogOpen) return;
@@ -248,6 +259,7 @@ void FormKeyPress(EngineState& state, char32_t c) {
     }
     if (c == char32_t(kKeyEscape)) state.input.popupOpen = false;
     if (c == char32_t(kKeySpace)) ToggleAutoByKey(state);
+    if ((c == U'q' || c == U'Q') && SavingAllowed(state)) QuickSave(state);
 }
 
 void StartSkip(EngineState& state) {

@@ -14,6 +14,7 @@
 #include "resources/archive_counts.h"
 #include "resources/archive_set.h"
 #include "resources/game_definition.h"
+#include "save/slot_capture.h"
 #include "save/system_data.h"
 #include "script/interpreter.h"
 #include "script/load_script.h"
@@ -124,13 +125,7 @@ void SetInitialSystemValues(EngineState& state) {
 
 void SetPlayerNames(EngineState& state) {
     for (auto& text : state.vars.strings) text.fill(0);
-    const std::string* names[] = {&state.settings.PlayerName, &state.settings.PlayerName2,
-                                  &state.settings.PlayerName3};
-    for (std::size_t i = 0; i < 3; ++i) {
-        auto& target = state.vars.strings[i];
-        const std::size_t n = std::min(names[i]->size(), target.size() - 1);
-        std::copy_n(names[i]->begin(), n, target.begin());
-    }
+    CopyPlayerNames(state.settings, state.vars);
     state.vars.S(31) = 0;
 }
 

@@ -25,6 +25,7 @@ void CopyRect(const Surface& from, int x, int y, int width, int height, Surface&
 void CopyWhole(const Surface& from, Surface& to) {
     if (&from == &to) return;
     if (from.width() == to.width() && from.height() == to.height()) {
+        if (from.empty()) return;  // no pixels: memcpy must not see a null pointer
         std::memcpy(to.data(), from.data(), from.ByteSize());
         return;
     }

@@ -192,7 +192,7 @@ std::optional<SlotImage> DecodeSlot(std::span<const std::uint8_t> file, std::str
     return image;
 }
 
-std::array<std::uint8_t, kHeaderBytes> MakeSlotHeader(const SlotDateTime& when, std::string_view title,
+std::array<std::uint8_t, kHeaderBytes> MakeSlotHeader(const CalendarTime& when, std::string_view title,
                                                       bool onMap, std::string_view comment) {
     std::array<std::uint8_t, kHeaderBytes> header{};
     char date[32];
@@ -204,8 +204,14 @@ std::array<std::uint8_t, kHeaderBytes> MakeSlotHeader(const SlotDateTime& when, 
     if (onMap) details += "(Map)";
     std::memcpy(header.data() + 21, details.data(), std::min<std::size_t>(details.size(), 73));
     header[94] = header[95] = 0;
-    PutText(header.data() + 96, 31, comment);
+    PutSlotComment(header, comment);
     return header;
+}
+
+void PutSlotComment(std::span<std::uint8_t> header, std::string_view comment) {
+    if (header.size() < kHeaderBytes) return;
+    std::fill(header.begin() + kCommentOffset, header.begin() + kHeaderBytes, 0);
+    PutText(header.data() + kCommentOffset, kCommentTextBytes + 1, comment);
 }
 
 SlotHeaderColumns ReadSlotHeader(std::span<const std::uint8_t> header) {

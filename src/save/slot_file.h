@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
 #include "text/backlog_state.h"
 #include "text/text_page.h"
 
@@ -19,6 +20,7 @@ namespace vellum {
 namespace slot_file {
 inline constexpr std::size_t kFileBytes = 220738;
 inline constexpr std::size_t kHeaderBytes = 128;
+inline constexpr std::size_t kCommentOffset = 96, kCommentTextBytes = 30;  // in a 32-byte field
 inline constexpr std::size_t kThumbnailOffset = 163138;
 inline constexpr int kThumbnailWidth = 160, kThumbnailHeight = 120;
 inline constexpr int kRecordValues = 64;
@@ -63,6 +65,10 @@ struct NameField {
 };
 inline constexpr NameField kCallStackNames{0, 270};  // nine names of 30 bytes
 inline constexpr std::size_t kScriptNameBytes = 30;
+// Name i (0 ... 8) of the call stack.
+inline constexpr NameField CallStackName(std::size_t i) {
+    return {kCallStackNames.offset + i * kScriptNameBytes, kScriptNameBytes};
+}
 inline constexpr NameField kRequestedScript{270, 30}, kRunningScript{300, 30}, kBackground{330, 30},
     kCharacterLine{360, 60}, kOverlay{420, 30}, kChoiceRecordScript{450, 30}, kLoopingEffect{480, 30},
     kLastVoice{510, 30}, kSpeaker{540, 20};
@@ -108,12 +114,12 @@ std::optional<SlotImage> DecodeSlot(std::span<const std::uint8_t> file, std::str
 // The 128-byte header: the date and time, two blanks, the title (at most 63
 // bytes, cut between characters) with "(Map)" on the map screen, bytes 94
 // and 95 zero, and the comment (at most 30 bytes) at 96.
-struct SlotDateTime {
-    int year, month, day, hour, minute, second;
-};
-std::array<std::uint8_t, slot_file::kHeaderBytes> MakeSlotHeader(const SlotDateTime& when,
+std::array<std::uint8_t, slot_file::kHeaderBytes> MakeSlotHeader(const CalendarTime& when,
                                                                  std::string_view title, bool onMap,
                                                                  std::string_view comment);
+// Replaces the comment of a header: bytes 96 ... 127, the text cut between
+// characters to 30 bytes, the rest zero.
+void PutSlotComment(std::span<std::uint8_t> header, std::string_view comment);
 // The columns the slot lists show: date (bytes 0 ... 18), details (20 ... 94)
 // and comment (96 ... 127), each up to its terminator.
 struct SlotHeaderColumns {

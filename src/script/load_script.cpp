@@ -27,34 +27,48 @@ std::optional<std::vector<std::uint8_t>> ReadScript(ScriptContext& context, std:
 
 }  // namespace
 
-bool LoadScript(ScriptContext& context, std::string_view name, ScriptTarget target) {
-    ScriptBuffer& script = context.script;
+std::optional<std::vector<std::uint8_t>> FetchMainScript(ScriptContext& context, std::string_view name) {
+    if (name.size() >= kScriptNameBytes) {
+        LogDebug("script name longer than 29 bytes refused: " + std::string(name));
+        return std::nullopt;
+    }
     const std::string upperName = UpperCaseSjis(name);
+    auto bytes = ReadScript(context, upperName);
+    if (!bytes) LogDebug("script not loaded: " + upperName);
+    return bytes;
+}
+
+void InstallMainScript(ScriptContext& context, std::string_view name, std::span<const std::uint8_t> text) {
+    ScriptBuffer& script = context.script;
     script.substitution.fill(0);
     script.substitutionCursor = 0;
+    SetName(script.loadedName, name);
+    std::copy(text.begin(), text.end(), script.main.begin());
+    script.length = std::int32_t(text.size());
+    script.readPosition = 0;
+    script.needLine = true;
+    context.run.ScriptRunning = true;
+    context.vars.S(kBacktoPositionValue) = 0;
+}
 
-    if (target == ScriptTarget::Main && name.size() >= kScriptNameBytes) {
-        LogDebug("script name longer than 29 bytes refused: " + std::string(name));
-        return false;
+bool LoadScript(ScriptContext& context, std::string_view name, ScriptTarget target) {
+    ScriptBuffer& script = context.script;
+    script.substitution.fill(0);
+    script.substitutionCursor = 0;
+    if (target == ScriptTarget::Main) {
+        const auto text = FetchMainScript(context, name);
+        if (!text) return false;
+        InstallMainScript(context, name, *text);
+        return true;
     }
+    const std::string upperName = UpperCaseSjis(name);
     auto bytes = ReadScript(context, upperName);
     if (!bytes) {
         LogDebug("script not loaded: " + upperName);
         return false;
     }
-    const auto size = std::int32_t(bytes->size());
-    if (target == ScriptTarget::Main) {
-        SetName(script.loadedName, name);
-        std::copy(bytes->begin(), bytes->end(), script.main.begin());
-        script.length = size;
-        script.readPosition = 0;
-        script.needLine = true;
-        context.run.ScriptRunning = true;
-        context.vars.S(kBacktoPositionValue) = 0;
-    } else {
-        std::copy(bytes->begin(), bytes->end(), script.aux.begin());
-        script.auxLength = size;
-    }
+    std::copy(bytes->begin(), bytes->end(), script.aux.begin());
+    script.auxLength = std::int32_t(bytes->size());
     return true;
 }
 

@@ -17,6 +17,13 @@ struct ScriptContext;
 // 29 bytes.
 bool LoadScript(ScriptContext& context, std::string_view name, ScriptTarget target);
 
+// The two halves of loading into the main buffer, for a caller that must see
+// the script before anything changes (loading a saved game): the script's
+// text, or nothing as above, with no state touched; then that text put in
+// the main buffer and started from its first line.
+std::optional<std::vector<std::uint8_t>> FetchMainScript(ScriptContext& context, std::string_view name);
+void InstallMainScript(ScriptContext& context, std::string_view name, std::span<const std::uint8_t> text);
+
 // Read next auxiliary line: the zero-terminated text at `position` in the
 // auxiliary buffer; `position` moves past its terminator. Nothing at the end.
 std::optional<std::string_view> ReadNextAuxLine(const ScriptBuffer& script, std::int32_t& position);

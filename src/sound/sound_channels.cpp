@@ -197,6 +197,10 @@ bool PlayByName(SoundContext& context, std::string_view name) {
     return false;
 }
 
+void PlaySystemSound(SoundContext& context, std::string_view name) {
+    if (context.run.SkipMode == 0) PlayByName(context, name);
+}
+
 bool VoiceExists(const ArchiveSet& archives, std::string_view name) {
     return SoundExists(archives, UpperCaseSjis(name));
 }

@@ -35,6 +35,9 @@ void SyncSoundVolumes(SoundContext& context);
 // 2, where archive 2 holds the looping effects. False when no archive has it
 // (or sound is unavailable or the window lets nothing play).
 bool PlayByName(SoundContext& context, std::string_view name);
+// The interface's own sounds (saving, loading, screens opening): played by
+// name as above, but never while skipping.
+void PlaySystemSound(SoundContext& context, std::string_view name);
 // Whether any Ogg, wave or effect archive holds the name.
 bool VoiceExists(const ArchiveSet& archives, std::string_view name);
 // An effect named "SEH" and a digit d (0 ... 4) plays only while SEd is on;

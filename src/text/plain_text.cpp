@@ -50,6 +50,13 @@ void BlendOutline(const GlyphOutline& outline, int x, int y, const std::uint8_t 
 
 }  // namespace
 
+int PlainTextAdvance(TextContext& context, std::string_view text, int pixelHeight) {
+    int advance = 0;
+    for (const GlyphOutline& o : RenderLine(context, text, PointsOfPixels(pixelHeight)))
+        advance += o.advanceX;
+    return advance;
+}
+
 PlainTextBox DrawPlainTextRightAligned(TextContext& context, std::string_view text, int pixelHeight,
                                        int right, int top, std::uint32_t colour, Surface& target) {
     const int points = PointsOfPixels(pixelHeight);

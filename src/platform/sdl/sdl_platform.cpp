@@ -67,6 +67,14 @@ std::uint64_t SdlClock::WallClockSeconds() {
     return std::uint64_t(std::time(nullptr));
 }
 
+CalendarTime SdlClock::LocalTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local)) return FixedCalendarTime(0);
+    return CalendarTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                        local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
 void SdlClock::SleepUntilMs(std::uint64_t deadline) {
     std::uint64_t now = NowMs();
     if (deadline > now) SDL_Delay(Uint32(deadline - now));

@@ -38,6 +38,7 @@ class SdlClock : public Clock {
     std::uint64_t NowMs() override;
     void SleepUntilMs(std::uint64_t deadline) override;
     std::uint64_t WallClockSeconds() override;
+    CalendarTime LocalTime() override;
 
   private:
     std::uint64_t start_;

@@ -1,0 +1,253 @@
+#include "save/save_game.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/engine_host.h"
+#include "base/log.h"
+#include "base/run_state.h"
+#include "graphics/presentation.h"
+#include "graphics/stage_layers.h"
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "platform/message_box.h"
+#include "save/save_banner.h"
+#include "save/save_context.h"
+#include "save/slot_capture.h"
+#include "save/slot_paths.h"
+#include "script/load_script.h"
+#include "script/system_values.h"
+#include "settings/settings_store.h"
+#include "sound/sound_channels.h"
+#include "sound/sound_state.h"
+#include "text/text_window.h"
+
+namespace vellum {
+namespace {
+
+using namespace slot_file;
+
+// The transition that shows the stage of a loaded game.
+constexpr int kLoadedStageTransition = 10;
+// V200 ... V202 of a loaded game become G6 ... G8.
+constexpr int kCarriedValueFirst = 200;
+constexpr int kCarriedGlobalFirst = 6;
+
+void TellPlayer(SaveContext& context, std::string_view message) {
+    MessageBoxHost* box = context.text.platform.messageBox;
+    if (box) AskWhileMusicPlays(context, *box, std::string(message), "", MessageButtons::Ok);
+}
+
+// The slot file's path, nothing without a file system or a saves folder (an
+// empty folder must never mean "/").
+std::optional<std::string> PathOf(SaveContext& context, int slot) {
+    FileSystem* files = context.text.platform.files;
+    const std::string folder = context.text.host.SaveDirectory();
+    if (!files || folder.empty()) return std::nullopt;
+    return SlotFilePath(*files, folder, slot);
+}
+
+CalendarTime Now(SaveContext& context) {
+    Clock* clock = context.text.platform.clock;
+    return clock ? clock->LocalTime() : CalendarTime{};
+}
+
+std::vector<std::uint8_t> BuildSlotFile(SaveContext& context, const SaveRequest& request) {
+    SlotImage image = CaptureSlot(context);
+    const VariableBanks& vars = context.text.vars;
+    const std::string_view title = NameView(vars.strings[9]);
+    image.header =
+        MakeSlotHeader(Now(context), title, context.text.run.RunMode == kRunMapControl, request.comment);
+    return EncodeSlot(image);
+}
+
+bool WriteSlotFile(SaveContext& context, const std::string& path, std::span<const std::uint8_t> bytes) {
+    FileSystem& files = *context.text.platform.files;
+    const std::string folder = path.substr(0, path.rfind('/'));
+    if (files.MakeDirectories(folder) && files.WriteFileAtomic(path, bytes)) return true;
+    LogWarn("cannot write the save slot " + path);
+    return false;
+}
+
+void RememberSlot(SaveContext& context, int slot) {
+    SettingsStore& settings = context.text.settings;
+    settings.LastSaveSlot = slot;
+    if (!WriteSettings(settings, context.text.platform.settingsBackend, {"LastSaveSlot"}))
+        LogWarn("cannot store the setting LastSaveSlot");
+}
+
+// A loadable slot, with the script it resumes in.
+struct LoadableSlot {
+    SlotImage image;
+    std::vector<std::uint8_t> script;
+};
+
+// Reads and checks everything a load needs; the reason in `error` otherwise.
+std::optional<LoadableSlot> ReadLoadableSlot(SaveContext& context, const std::string& path,
+                                             std::string& error) {
+    const auto file = context.text.platform.files->ReadFile(path);
+    if (!file) {
+        error = "it cannot be read";
+        return std::nullopt;
+    }
+    auto image = DecodeSlot(*file, error);
+    if (!image) return std::nullopt;
+    const std::string_view name = image->Name(kRunningScript);
+    auto script = FetchMainScript(context, name);
+    if (!script) {
+        error = "the game has no script \"" + std::string(name) + "\"";
+        return std::nullopt;
+    }
+    const auto size = std::int32_t(script->size());
+    if (image->record[kLineStart] > size || image->record[kResumePosition] > size) {
+        error = "the script \"" + std::string(name) + "\" is shorter than the saved position";
+        return std::nullopt;
+    }
+    if (size != image->record[kScriptSize])
+        LogDebug("the script \"" + std::string(name) + "\" has changed since the save");
+    return LoadableSlot{std::move(*image), std::move(*script)};
+}
+
+// What goes before a load: every sound, the window, the play modes, a
+// waiting choice and the interpreter stop; the read marks reach the disk.
+void StopTheRunningGame(SaveContext& context) {
+    TextContext& text = context.text;
+    RunState& run = text.run;
+    StopAllChannels(context);
+    text.textWindow.shown = false;
+    run.SkipMode = 0;
+    run.AutoSpeed = 0;
+    text.vars.S(kSkipSourceValue) = 0;
+    text.vars.S(kAutoSourceValue) = 0;
+    StopLoopingEffect(context);
+    run.InteractionKind = kInteractionNone;
+    run.Busy = true;
+    run.ScriptRunning = false;
+    WriteSystemData(context);
+}
+
+// The run state a loaded game starts from, beside what the file restored.
+void ClearPlayModes(RunState& run) {
+    run.AutoSpeed = 0;
+    run.SkipMode = 0;
+    run.AutoTicks = 0;
+    run.HoldTicks = 0;
+    run.WaitForVoice = false;
+    run.InteractionKind = kInteractionNone;
+    run.EffectInterrupt = kInterruptNone;
+    run.ClickDebounce = 0;
+}
+
+void RestartSavedMusic(SaveContext& context, std::int32_t track) {
+    SoundContext& sound = context;
+    sound.sound.currentTrack = 0;
+    if (track != 0) Music(sound, track);
+}
+
+void ResumeScript(SaveContext& context, const LoadableSlot& slot) {
+    ScriptContext& script = context;
+    const std::string name(slot.image.Name(kRunningScript));
+    InstallMainScript(script, name, slot.script);
+    script.script.needLine = slot.image.record[kNeedLine] != 0;
+    script.run.ScriptRunning = slot.image.record[kScriptRunning] != 0;
+    script.script.readPosition = slot.image.record[kResumePosition];
+}
+
+void RestartLoopingEffect(SaveContext& context) {
+    SoundContext& sound = context;
+    const std::string name = sound.sound.loopingEffectName;
+    if (!name.empty() && EffectCategoryEnabled(sound.settings, name)) PlayByName(sound, name);
+}
+
+// Everything after the file's data is in place: window, system data, music,
+// stage, script, skip permission, looping effect.
+void ResumeLoadedGame(SaveContext& context, const LoadableSlot& slot) {
+    TextContext& text = context.text;
+    VariableBanks& vars = text.vars;
+    InvalidateComposedWindow(text);
+    WriteSystemData(context);
+    RestartSavedMusic(context, slot.image.systemValues[kCurrentTrackValue]);
+    RestoreStage(text);
+    ShowStage(text, kLoadedStageTransition);
+    ResumeScript(context, slot);
+    text.script.TextAlreadyRead = vars.readMarks.get(vars.S(25));
+    if (!text.script.TextAlreadyRead) text.run.SkipMode = 0;
+    RestartLoopingEffect(context);
+    for (int i = 0; i < 3; ++i) vars.G(kCarriedGlobalFirst + i) = vars.V(kCarriedValueFirst + i);
+}
+
+}  // namespace
+
+bool SaveGame(SaveContext& context, int slot, const SaveRequest& request) {
+    const auto path = PathOf(context, slot);
+    if (!path) return false;
+    RunState& run = context.text.run;
+    const bool wasBusy = run.Busy;
+    run.Busy = true;
+    if (!request.quiet && slot <= kLastSlotWithSounds) PlaySystemSound(context, "SSE05");
+    const std::vector<std::uint8_t> file = BuildSlotFile(context, request);
+    if (!WriteSlotFile(context, *path, file)) {
+        run.Busy = wasBusy;
+        TellPlayer(context, kSaveFailedMessage);
+        return false;
+    }
+    WriteSystemData(context);
+    if (!request.quiet) ShowBanner(context, kSavedBannerText, kSavedBannerHoldMs);
+    run.Busy = wasBusy;
+    if (slot <= kLastRememberedSlot) RememberSlot(context, slot);
+    return true;
+}
+
+bool LoadGame(SaveContext& context, int slot, bool quiet) {
+    const auto path = PathOf(context, slot);
+    if (!path || !context.text.platform.files->FileSize(*path)) return false;
+    std::string error;
+    const auto loadable = ReadLoadableSlot(context, *path, error);
+    if (!loadable) {
+        LogWarn("cannot load " + *path + ": " + error);
+        TellPlayer(context, kLoadRefusedMessage);
+        return false;
+    }
+    StopTheRunningGame(context);
+    Music(context, 0);
+    if (slot <= kLastSlotWithSounds) PlaySystemSound(context, "SSE06");
+    if (!quiet) ShowBanner(context, kLoadingBannerText, kLoadingBannerHoldMs);
+    ApplySlot(context, loadable->image);
+    ClearPlayModes(context.text.run);
+    ResumeLoadedGame(context, *loadable);
+    context.text.run.Busy = false;
+    return true;
+}
+
+bool QuickSave(SaveContext& context) {
+    return SaveGame(context, kQuickSaveSlot, {.quiet = false, .comment = kQuickSaveComment});
+}
+
+bool QuickLoad(SaveContext& context) {
+    return LoadGame(context, kQuickSaveSlot, false);
+}
+
+bool WriteSlotComment(SaveContext& context, int slot, std::string_view comment) {
+    const auto path = PathOf(context, slot);
+    if (!path) return false;
+    auto file = context.text.platform.files->ReadFile(*path);
+    if (!file || file->size() != kFileBytes) return false;
+    PutSlotComment(std::span(*file).first(kHeaderBytes), comment);
+    return WriteSlotFile(context, *path, *file);
+}
+
+bool DeleteSlot(SaveContext& context, int slot) {
+    const auto path = PathOf(context, slot);
+    return path && context.text.platform.files->RemoveFile(*path);
+}
+
+std::optional<SlotHeaderColumns> ReadSlotColumns(SaveContext& context, int slot) {
+    const auto path = PathOf(context, slot);
+    if (!path) return std::nullopt;
+    const auto header = context.text.platform.files->ReadRange(*path, 0, kHeaderBytes);
+    if (!header) return std::nullopt;
+    return ReadSlotHeader(*header);
+}
+
+}  // namespace vellum

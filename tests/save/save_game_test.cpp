@@ -1,0 +1,311 @@
+#include "save/save_game.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <regex>
+
+#include "base/bytes.h"
+#include "core/engine_state.h"
+#include "core/main_window.h"
+#include "core/state_dump.h"
+#include "save/save_banner.h"
+#include "save/slot_paths.h"
+#include "support/game_builder.h"
+#include "support/test_platform.h"
+
+namespace vellum {
+namespace {
+
+using namespace slot_file;
+
+// Three pages, each ending in a click wait; saving is allowed from the start.
+constexpr const char* kThreePages =
+    "!S000=0\n"
+    "@title 第一章\n"
+    "一ページ目。\n"
+    "\\\n"
+    "!V010=5\n"
+    "@bg BG_TEST,1\n"
+    "二ページ目。\n"
+    "\\\n"
+    "!V010=9\n"
+    "三ページ目。\n"
+    "\\\n";
+
+const SaveRequest kQuiet{.quiet = true, .comment = {}};
+
+// The dump without the counters of time passing, which a load does not turn back.
+std::string DumpWithoutClocks(EngineState& state) {
+    static const std::regex clocks(R"re("(idle_ticks|timer_ticks)": [0-9]+)re");
+    return std::regex_replace(BuildStateDump(state), clocks, "");
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class SaveGameTest : public ::testing::Test {
+  protected:
+    // Starts the game of `scripts`; `input` is an input script for the run.
+    void Start(const std::string& input = "",
+               const std::map<std::string, std::string>& scripts = {{"main", kThreePages}}) {
+        state.reset();  // it uses the platform
+        platform = std::make_unique<test::TestPlatform>(input);
+        state = platform->MakeState();
+        test::WriteTestGame(game.path(), scripts);
+        state->launch.gameDirectory = game.path();
+        state->launch.saveDirectory = saves.path();
+        FormCreate(*state);
+    }
+    void PlayUntil(std::uint64_t ms) { RunMessageLoop(*state, ms); }
+    std::string SlotFile(int slot) {
+        return saves.File("save/save" + std::string(slot < 10 ? "0" : "") + std::to_string(slot) + ".dat");
+    }
+    SaveContext& context() { return *state; }
+
+    test::TempDir game;
+    test::TempDir saves;
+    std::unique_ptr<test::TestPlatform> platform;
+    std::unique_ptr<EngineState> state;
+};
+
+TEST_F(SaveGameTest, LoadingPutsBackTheStateAndTheScreenOfTheSave) {
+    Start("1500 click 400 300\n3500 click 400 300\n");
+    PlayUntil(3000);  // the second page, over its background
+    ASSERT_EQ(state->stage.backgroundName, "BG_TEST");
+    ASSERT_TRUE(SaveGame(context(), 1, kQuiet));
+    const std::string saved = DumpWithoutClocks(*state);
+    const Surface screen = state->stage.windowPicture;
+    PlayUntil(4500);
+    ASSERT_EQ(state->vars.V(10), 9);
+    ASSERT_TRUE(LoadGame(context(), 1, true));
+    EXPECT_EQ(DumpWithoutClocks(*state), saved);
+    EXPECT_EQ(0, std::memcmp(screen.data(), state->stage.windowPicture.data(), screen.ByteSize()));
+    EXPECT_FALSE(state->run.Busy);
+}
+
+TEST_F(SaveGameTest, TheLoadedGamePlaysOnFromWhereItWasSaved) {
+    Start("1500 click 400 300\n2500 click 400 300\n4500 click 400 300\n");
+    PlayUntil(1000);
+    ASSERT_TRUE(SaveGame(context(), 2, kQuiet));
+    PlayUntil(3000);
+    ASSERT_TRUE(LoadGame(context(), 2, true));
+    EXPECT_EQ(state->vars.V(10), 0);
+    PlayUntil(5000);  // one click: the second page again
+    EXPECT_EQ(state->vars.V(10), 5);
+    EXPECT_EQ(state->stage.backgroundName, "BG_TEST");
+}
+
+TEST_F(SaveGameTest, ASaveWhileAChoiceWaitsResumesAtTheChoicesLine) {
+    Start();
+    PlayUntil(1000);
+    const std::int32_t lineStart = state->script.lineStart;
+    ASSERT_NE(state->script.readPosition, lineStart);
+    state->run.InteractionKind = kInteractionChoice;
+    ASSERT_TRUE(SaveGame(context(), 3, kQuiet));
+    const auto file = ReadBytes(SlotFile(3));
+    ASSERT_EQ(file.size(), kFileBytes);
+    EXPECT_EQ(std::int32_t(LoadU32(file.data() + 17570 + 26 * 4)), lineStart);
+    // A position `backto` marked wins over the line's start.
+    state->vars.S(10) = 7;
+    ASSERT_TRUE(SaveGame(context(), 3, kQuiet));
+    EXPECT_EQ(std::int32_t(LoadU32(ReadBytes(SlotFile(3)).data() + 17570 + 26 * 4)), 7);
+}
+
+TEST_F(SaveGameTest, PlayerNamesComeFromTheSettingsOfTheLoad) {
+    Start();
+    PlayUntil(1000);
+    ASSERT_TRUE(SaveGame(context(), 4, kQuiet));
+    state->settings.PlayerName = "\x83\x5E\x83\x8D\x83\x45";  // タロウ
+    ASSERT_TRUE(LoadGame(context(), 4, true));
+    EXPECT_EQ(NameView(state->vars.strings[0]), "\x83\x5E\x83\x8D\x83\x45");
+    EXPECT_EQ(state->vars.S(6), 1);
+}
+
+TEST_F(SaveGameTest, QuickSaveWritesSlotNinetyNineAndLeavesTheLastSlot) {
+    Start();
+    PlayUntil(1000);
+    ASSERT_TRUE(SaveGame(context(), 7, kQuiet));
+    EXPECT_EQ(state->settings.LastSaveSlot, 7);
+    ASSERT_TRUE(QuickSave(context()));
+    EXPECT_EQ(state->settings.LastSaveSlot, 7);
+    const auto columns = ReadSlotColumns(context(), kQuickSaveSlot);
+    ASSERT_TRUE(columns);
+    EXPECT_EQ(columns->comment, "Quick Save");
+    EXPECT_EQ(columns->details, " \x91\xE6\x88\xEA\x8F\xCD");  // " 第一章"
+    // Slots past 60 are not remembered either.
+    ASSERT_TRUE(SaveGame(context(), 61, kQuiet));
+    EXPECT_EQ(state->settings.LastSaveSlot, 7);
+}
+
+TEST_F(SaveGameTest, TheQKeySavesOnlyWhenTheScriptAllowsIt) {
+    Start("1000 key q\n3000 key q\n");
+    PlayUntil(2000);
+    EXPECT_TRUE(platform->files.FileSize(SlotFile(99)));
+    platform->files.RemoveFile(SlotFile(99));
+    state->vars.S(0) = 1;
+    PlayUntil(4000);
+    EXPECT_FALSE(platform->files.FileSize(SlotFile(99)));
+}
+
+TEST_F(SaveGameTest, TheThumbnailIsTheStageWithoutTheWindowRowsFromTheTop) {
+    Start();
+    PlayUntil(1000);
+    Surface& stage = state->surfaces.Stage;
+    for (int y = 0; y < stage.height(); ++y)
+        for (int x = 0; x < stage.width(); ++x) {
+            std::uint8_t* p = stage.row(y) + x * 3;
+            p[0] = y < 300 ? 0xFF : 0x00;  // blue over black
+            p[1] = p[2] = 0;
+        }
+    ASSERT_TRUE(SaveGame(context(), 5, kQuiet));
+    const auto file = ReadBytes(SlotFile(5));
+    ASSERT_EQ(file.size(), kFileBytes);
+    EXPECT_EQ(file[163138], 0xFF);                       // top-left pixel, blue byte first
+    EXPECT_EQ(file[163138 + 1], 0x00);                   // green
+    EXPECT_EQ(file[163138 + 119 * 480 + 0], 0x00);       // bottom row is black
+    EXPECT_EQ(file[163138 + 59 * 480 + 159 * 3], 0xFF);  // last row of the blue half
+}
+
+TEST_F(SaveGameTest, HeadlessSavesAreByteForByteTheSameOnEveryRun) {
+    std::vector<std::uint8_t> first;
+    for (int run = 0; run < 2; ++run) {
+        Start();
+        PlayUntil(1000);
+        ASSERT_TRUE(SaveGame(context(), 6, kQuiet));
+        const auto file = ReadBytes(SlotFile(6));
+        EXPECT_EQ(std::string(file.begin(), file.begin() + 19), "2000/01/01 00:00:01");
+        if (run == 0)
+            first = file;
+        else
+            EXPECT_EQ(file, first);
+    }
+}
+
+TEST_F(SaveGameTest, AFailedWriteIsToldAndChangesNothing) {
+    Start();
+    PlayUntil(1000);
+    ASSERT_TRUE(SaveGame(context(), 8, kQuiet));
+    state->settings.LastSaveSlot = 3;
+    // The slot file's place is taken by a folder: the rename into place fails.
+    ASSERT_TRUE(platform->files.RemoveFile(SlotFile(8)));
+    ASSERT_TRUE(platform->files.MakeDirectories(SlotFile(8) + "/x"));
+    EXPECT_FALSE(SaveGame(context(), 8, SaveRequest{}));
+    EXPECT_EQ(state->settings.LastSaveSlot, 3);
+    EXPECT_FALSE(state->run.Busy);
+    ASSERT_EQ(platform->messageBox->shown.size(), 1u);
+    EXPECT_EQ(platform->messageBox->shown[0], kSaveFailedMessage);
+}
+
+TEST_F(SaveGameTest, ABadFileIsRefusedBeforeAnythingChanges) {
+    Start("1500 click 400 300\n");
+    PlayUntil(1000);
+    ASSERT_TRUE(SaveGame(context(), 9, kQuiet));
+    auto file = ReadBytes(SlotFile(9));
+    PlayUntil(2000);
+    const std::string running = DumpWithoutClocks(*state);
+
+    StoreU32(file.data() + 17570 + 18 * 4, 20);  // the text cursor below the page
+    ASSERT_TRUE(platform->files.WriteFileAtomic(SlotFile(9), file));
+    EXPECT_FALSE(LoadGame(context(), 9, true));
+    EXPECT_EQ(DumpWithoutClocks(*state), running);
+    ASSERT_EQ(platform->messageBox->shown.size(), 1u);
+    EXPECT_EQ(platform->messageBox->shown[0], kLoadRefusedMessage);
+
+    file.pop_back();  // one byte short
+    ASSERT_TRUE(platform->files.WriteFileAtomic(SlotFile(9), file));
+    EXPECT_FALSE(LoadGame(context(), 9, true));
+    EXPECT_EQ(DumpWithoutClocks(*state), running);
+}
+
+TEST_F(SaveGameTest, AMissingSlotDoesNothing) {
+    Start();
+    PlayUntil(1000);
+    const std::string running = DumpWithoutClocks(*state);
+    EXPECT_FALSE(LoadGame(context(), 12, false));
+    EXPECT_EQ(DumpWithoutClocks(*state), running);
+    EXPECT_TRUE(platform->messageBox->shown.empty());
+}
+
+// A patched game: the script grew (or shrank) since the save.
+TEST_F(SaveGameTest, ASaveLoadsIntoAScriptOfAnotherSizeWhenItsPlaceIsThere) {
+    Start();
+    PlayUntil(1000);
+    ASSERT_TRUE(SaveGame(context(), 10, kQuiet));
+    const std::int32_t resume = std::int32_t(LoadU32(ReadBytes(SlotFile(10)).data() + 17570 + 26 * 4));
+
+    Start("", {{"main", std::string(kThreePages) + "四ページ目。\n\\\n"}});
+    PlayUntil(500);
+    ASSERT_TRUE(LoadGame(context(), 10, true));
+    EXPECT_EQ(state->script.readPosition, resume);
+    EXPECT_GT(state->script.length, resume);
+
+    // Cut short before the saved place: refused, the game goes on.
+    Start("", {{"main", "!S000=0\n短い。\n\\\n"}});
+    PlayUntil(500);
+    const std::string running = DumpWithoutClocks(*state);
+    EXPECT_FALSE(LoadGame(context(), 10, true));
+    EXPECT_EQ(DumpWithoutClocks(*state), running);
+}
+
+TEST_F(SaveGameTest, AFullBacklogLoadsWithAnEmptyOpenLine) {
+    Start();
+    PlayUntil(1000);
+    BacklogState& backlog = state->backlog;
+    for (auto& line : backlog.lines) line.fill('a');
+    for (auto& line : backlog.lines) line.back() = 0;
+    backlog.closedCount = kBacklogLines;
+    backlog.writePosition = 40;
+    ASSERT_TRUE(SaveGame(context(), 11, kQuiet));
+    ASSERT_TRUE(LoadGame(context(), 11, true));
+    EXPECT_EQ(state->backlog.closedCount, kBacklogLines);
+    EXPECT_EQ(state->backlog.writePosition, 0);
+    EXPECT_EQ(state->backlog.lines[kBacklogLines][0], 0);
+}
+
+TEST_F(SaveGameTest, ReadMarksOfTwoSavesAreUnited) {
+    Start();
+    PlayUntil(1000);
+    state->vars.readMarks.set(100);
+    ASSERT_TRUE(SaveGame(context(), 13, kQuiet));
+    state->vars.readMarks.clear();
+    state->vars.readMarks.set(200);
+    ASSERT_TRUE(SaveGame(context(), 14, kQuiet));
+    ASSERT_TRUE(LoadGame(context(), 13, true));
+    EXPECT_TRUE(state->vars.readMarks.get(100));
+    EXPECT_TRUE(state->vars.readMarks.get(200));
+}
+
+TEST_F(SaveGameTest, CommentsAreRewrittenAndSlotsDeleted) {
+    Start();
+    PlayUntil(1000);
+    ASSERT_TRUE(SaveGame(context(), 15, kQuiet));
+    // Sixteen full-width characters: cut to the first fifteen (30 bytes).
+    std::string longComment;
+    for (int i = 0; i < 16; ++i) longComment += "\x82\xA0";
+    ASSERT_TRUE(WriteSlotComment(context(), 15, longComment));
+    EXPECT_EQ(ReadSlotColumns(context(), 15)->comment, longComment.substr(0, 30));
+    EXPECT_EQ(ReadBytes(SlotFile(15)).size(), kFileBytes);
+    EXPECT_FALSE(WriteSlotComment(context(), 16, "none"));
+    EXPECT_TRUE(DeleteSlot(context(), 15));
+    EXPECT_FALSE(ReadSlotColumns(context(), 15));
+    EXPECT_FALSE(DeleteSlot(context(), 15));
+}
+
+TEST_F(SaveGameTest, TheBannerLeavesTheWindowAsItWasAndLocksTheMenusMeanwhile) {
+    Start();
+    PlayUntil(1000);
+    const Surface before = state->stage.windowPicture;
+    const std::uint64_t start = platform->clock.NowMs();
+    ASSERT_TRUE(SaveGame(context(), 17, SaveRequest{}));
+    // Sixteen steps in, the hold, fifteen steps out: 20 ms each.
+    EXPECT_GE(platform->clock.NowMs() - start, std::uint64_t(16 * 20 + kSavedBannerHoldMs + 15 * 20));
+    EXPECT_EQ(0, std::memcmp(before.data(), state->stage.windowPicture.data(), before.ByteSize()));
+    EXPECT_FALSE(state->run.MenuLock);
+}
+
+}  // namespace
+}  // namespace vellum
