@@ -83,15 +83,10 @@ struct LoadableSlot {
     std::vector<std::uint8_t> script;
 };
 
-// Reads and checks everything a load needs; the reason in `error` otherwise.
-std::optional<LoadableSlot> ReadLoadableSlot(SaveContext& context, const std::string& path,
-                                             std::string& error) {
-    const auto file = context.text.platform.files->ReadFile(path);
-    if (!file) {
-        error = "it cannot be read";
-        return std::nullopt;
-    }
-    auto image = DecodeSlot(*file, error);
+// Checks everything a load needs; the reason in `error` otherwise.
+std::optional<LoadableSlot> CheckLoadable(SaveContext& context, std::span<const std::uint8_t> file,
+                                          std::string& error) {
+    auto image = DecodeSlot(file, error);
     if (!image) return std::nullopt;
     const std::string_view name = image->Name(kRunningScript);
     auto script = FetchMainScript(context, name);
@@ -107,6 +102,12 @@ std::optional<LoadableSlot> ReadLoadableSlot(SaveContext& context, const std::st
     if (size != image->record[kScriptSize])
         LogDebug("the script \"" + std::string(name) + "\" has changed since the save");
     return LoadableSlot{std::move(*image), std::move(*script)};
+}
+
+bool RefuseLoad(SaveContext& context, const std::string& origin, const std::string& error) {
+    LogWarn("cannot load " + origin + ": " + error);
+    TellPlayer(context, kLoadRefusedMessage);
+    return false;
 }
 
 // What goes before a load: every sound, the window, the play modes, a
@@ -181,7 +182,10 @@ void ResumeLoadedGame(SaveContext& context, const LoadableSlot& slot) {
 
 bool SaveGame(SaveContext& context, int slot, const SaveRequest& request) {
     const auto path = PathOf(context, slot);
-    if (!path) return false;
+    if (!path) {
+        TellPlayer(context, kSaveFailedMessage);
+        return false;
+    }
     RunState& run = context.text.run;
     const bool wasBusy = run.Busy;
     run.Busy = true;
@@ -202,13 +206,16 @@ bool SaveGame(SaveContext& context, int slot, const SaveRequest& request) {
 bool LoadGame(SaveContext& context, int slot, bool quiet) {
     const auto path = PathOf(context, slot);
     if (!path || !context.text.platform.files->FileSize(*path)) return false;
+    const auto file = context.text.platform.files->ReadFile(*path);
+    if (!file) return RefuseLoad(context, *path, "it cannot be read");
+    return LoadGameFromBytes(context, *file, *path, slot, quiet);
+}
+
+bool LoadGameFromBytes(SaveContext& context, std::span<const std::uint8_t> file, const std::string& origin,
+                       int slot, bool quiet) {
     std::string error;
-    const auto loadable = ReadLoadableSlot(context, *path, error);
-    if (!loadable) {
-        LogWarn("cannot load " + *path + ": " + error);
-        TellPlayer(context, kLoadRefusedMessage);
-        return false;
-    }
+    const auto loadable = CheckLoadable(context, file, error);
+    if (!loadable) return RefuseLoad(context, origin, error);
     StopTheRunningGame(context);
     Music(context, 0);
     if (slot <= kLastSlotWithSounds) PlaySystemSound(context, "SSE06");

@@ -1,5 +1,7 @@
 #pragma once
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "save/slot_file.h"
@@ -37,6 +39,10 @@ bool SaveGame(SaveContext& context, int slot, const SaveRequest& request);
 // positions) is refused with a message, and the running game goes on
 // untouched. Returns whether the game was loaded.
 bool LoadGame(SaveContext& context, int slot, bool quiet);
+// The same from the bytes of a slot file already read; `origin` names the
+// file in the log.
+bool LoadGameFromBytes(SaveContext& context, std::span<const std::uint8_t> file, const std::string& origin,
+                       int slot, bool quiet);
 
 // The Q key, the quick-save button and menu: slot 99, "Quick Save", banner;
 // LastSaveSlot stays as it is.

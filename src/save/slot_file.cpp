@@ -82,20 +82,12 @@ bool InRange(std::int32_t value, std::int32_t low, std::int32_t high) {
     return value >= low && value <= high;
 }
 
-bool KnownRunMode(std::int32_t mode) {
-    switch (mode) {
-        case kRunScript:
-        case kRunWindowHidden:
-        case kRunStaffRoll:
-        case kRunMapControl:
-        case kRunViewer:
-        case kRunScrollEffect:
-        case kRunRecollection:
-        case kRunPageReview:
-            return true;
-        default:
-            return false;
-    }
+// Games are saved in play: every other mode is a screen of its own (the
+// hidden text window, page review, the viewer ...) whose state a slot does
+// not hold, so a slot in one of them has nothing to resume into. The map
+// screen is saved as play.
+bool ResumableRunMode(std::int32_t mode) {
+    return mode == kRunScript;
 }
 
 // Flags of the record are read as 0 or 1 whatever they hold.
@@ -122,7 +114,7 @@ std::string CheckRecord(const SlotImage& image) {
         return "backlog count " + std::to_string(r[kBacklogCount]);
     if (!InRange(r[kBacklogWritePosition], 0, kBacklogLineBytes - 1)) return "the backlog write position";
     if (r[kPageCount] < 0) return "page count " + std::to_string(r[kPageCount]);
-    if (!KnownRunMode(r[kRunMode])) return "run mode " + std::to_string(r[kRunMode]);
+    if (!ResumableRunMode(r[kRunMode])) return "run mode " + std::to_string(r[kRunMode]);
     if (!InRange(r[kWaitKind], 0, 5)) return "wait kind " + std::to_string(r[kWaitKind]);
     if (!InRange(r[kTextLayout], 0, 1)) return "text layout " + std::to_string(r[kTextLayout]);
     return "";

@@ -73,6 +73,14 @@ bool WriteWhole(SystemDataContext& context, const std::string& name, std::span<c
     return false;
 }
 
+// A file that already holds these bytes is left as it is: a save then costs
+// one flushed write, not three.
+bool WriteIfChanged(SystemDataContext& context, const std::string& name, std::span<const std::uint8_t> bytes,
+                    const std::optional<std::vector<std::uint8_t>>& onDisk) {
+    if (onDisk && std::equal(onDisk->begin(), onDisk->end(), bytes.begin(), bytes.end())) return true;
+    return WriteWhole(context, name, bytes);
+}
+
 // Only values that changed since they were read or last written reach the
 // store, so start-up writes nothing there.
 bool WriteGlobalValues(SystemDataContext& context) {
@@ -147,11 +155,14 @@ std::optional<RecollectionRecords> DecodeRecollectionRecords(std::span<const std
 bool WriteSystemData(SystemDataContext& context) {
     // No saves folder (no game loaded): an empty folder must never mean "/".
     if (FolderOf(context).empty() || !context.platform.files) return false;
-    const auto existing = context.platform.files->ReadFile(FolderOf(context) + "/save0.dat");
+    FileSystem& files = *context.platform.files;
+    const auto existing = files.ReadFile(FolderOf(context) + "/save0.dat");
     const auto file = MergeSystemData(context.vars, existing);
-    bool written = WriteWhole(context, "save0.dat", file);
+    bool written = WriteIfChanged(context, "save0.dat", file, existing);
     written = WriteGlobalValues(context) && written;
-    return WriteWhole(context, "kaiso.dat", EncodeRecollectionRecords(context.records)) && written;
+    const auto records = EncodeRecollectionRecords(context.records);
+    return WriteIfChanged(context, "kaiso.dat", records, files.ReadFile(FolderOf(context) + "/kaiso.dat")) &&
+           written;
 }
 
 void LoadSystemData(SystemDataContext& context) {

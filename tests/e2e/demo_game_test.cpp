@@ -7,10 +7,13 @@
 #include <memory>
 
 #include "../tools/built_game.h"
+#include "core/engine_state.h"
+#include "core/main_window.h"
 #include "graphics/picture_loader.h"
 #include "graphics/surface.h"
 #include "platform/posix/iconv_text_codec.h"
 #include "resources/script_text.h"
+#include "save/save_game.h"
 #include "sound/ogg_voice.h"
 #include "sound/wady.h"
 #include "support/test_platform.h"
@@ -288,6 +291,29 @@ TEST_F(DemoGame, ReachesTheFirstSceneWithTheSpeakerShown) {
           "\"text_page\": [\"茜\", \"「じゃあ、いっしょに見に行こうか」\"", "\"music_track\": 1"})
         EXPECT_NE(dump.find(expected), std::string::npos) << expected << "\n" << dump;
     EXPECT_NE(dump.find("BAKANE"), std::string::npos) << dump;
+}
+
+// The title plays track 1 and waits: a load there starts the saved track
+// again from its beginning, though the same track was playing.
+TEST_F(DemoGame, ALoadStartsTheSavedMusicFromItsBeginning) {
+    test::TempDir saves;
+    test::TestPlatform platform;
+    auto state = platform.MakeState();
+    state->launch.gameDirectory = game();
+    state->launch.saveDirectory = saves.path();
+    FormCreate(*state);
+    RunMessageLoop(*state, 6000);
+    const SaveRequest quiet{.quiet = true, .comment = {}};
+    ASSERT_TRUE(SaveGame(*state, 1, quiet));
+    ASSERT_EQ(state->sound.currentTrack, 1);
+    ASSERT_TRUE(state->sound.music.decoder);
+    const std::size_t savedAt = state->sound.music.decoder->position;
+    RunMessageLoop(*state, 12000);
+    ASSERT_GT(state->sound.music.decoder->position, savedAt);
+    ASSERT_TRUE(LoadGame(*state, 1, true));
+    EXPECT_EQ(state->sound.currentTrack, 1);
+    ASSERT_TRUE(state->sound.music.decoder);
+    EXPECT_LT(state->sound.music.decoder->position, savedAt);
 }
 
 }  // namespace

@@ -131,6 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"BacklogWritePastTheLine", [](SlotImage& i) { i.record[kBacklogWritePosition] = 70; }},
         DamageCase{"NegativePageCount", [](SlotImage& i) { i.record[kPageCount] = -1; }},
         DamageCase{"UnknownRunMode", [](SlotImage& i) { i.record[kRunMode] = 2; }},
+        DamageCase{"RunModeOfAScreenWithoutItsState", [](SlotImage& i) { i.record[kRunMode] = 9; }},
+        DamageCase{"HiddenTextWindow", [](SlotImage& i) { i.record[kRunMode] = 1; }},
         DamageCase{"UnknownWaitKind", [](SlotImage& i) { i.record[kWaitKind] = 6; }},
         DamageCase{"UnterminatedName", [](SlotImage& i) { std::fill_n(i.names.begin() + 330, 30, 'x'); }},
         DamageCase{"UnterminatedCallStackName",
