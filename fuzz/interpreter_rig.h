@@ -35,7 +35,9 @@ namespace fuzz_rig {
 
 using namespace std::string_view_literals;
 
-constexpr int kSteps = 2000;
+// Enough steps for a few kilobytes of script to run to their end (a text
+// line takes one); a script that loops for ever stops after them.
+constexpr int kSteps = 500;
 // A script looping through lines without a wait (control lines, or text in
 // skip mode) fills every step up to its line budget: the engine's budget of
 // 100,000 lines a step made such an input run for minutes.
