@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "interpreter_rig.h"
+#include "engine_rig.h"
 
 using fuzz_rig::FuzzEngine;
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "interpreter_rig.h"
+#include "engine_rig.h"
 #include "save/save_game.h"
 #include "save/slot_capture.h"
 #include "save/slot_paths.h"

@@ -12,14 +12,11 @@
 
 #include "commands/register_commands.h"
 #include "core/engine_state.h"
+#include "engine_rig.h"
 #include "graphics/blend.h"
 #include "graphics/stage_commands.h"
 #include "graphics/stage_layers.h"
 #include "graphics/window_picture.h"
-#include "platform/headless/headless_display.h"
-#include "platform/headless/input_script.h"
-#include "platform/headless/virtual_clock.h"
-#include "platform/posix/iconv_text_codec.h"
 #include "script/system_values.h"
 
 namespace {
@@ -27,24 +24,6 @@ namespace {
 using vellum::Surface;
 
 constexpr int kMaxOperations = 12;
-
-struct FuzzPlatform {
-    vellum::VirtualClock clock;
-    vellum::ScriptedEventSource events{clock, {}};
-    vellum::ScriptedMessageBox messageBox{clock, {}};
-    vellum::HeadlessDisplay display;
-    vellum::IconvTextCodec codec;
-
-    vellum::PlatformServices Services() {
-        vellum::PlatformServices s;
-        s.clock = &clock;
-        s.events = &events;
-        s.display = &display;
-        s.messageBox = &messageBox;
-        s.textCodec = &codec;
-        return s;  // no file system: every picture load fails, the layers keep what they hold
-    }
-};
 
 Surface Filled(int w, int h, std::uint8_t value) {
     Surface s(w, h);
@@ -55,13 +34,15 @@ Surface Filled(int w, int h, std::uint8_t value) {
 // The engine, built once: small pictures in every layer the commands draw
 // from, so each input costs little more than its clipping.
 struct Stage {
-    FuzzPlatform platform;
+    fuzz_rig::FuzzPlatform
+        platform;  // no file system: every picture load fails, the layers keep what they hold
     vellum::PlatformServices services = platform.Services();
     std::unique_ptr<vellum::EngineState> state;
     Surface colour = Filled(37, 23, 90), mask = Filled(37, 23, 128), sheet = Filled(29, 18, 200);
 
     Stage() {
         state = std::make_unique<vellum::EngineState>(services);
+        platform.events.Watch(state->run);
         vellum::RegisterAllCommands(*state);
         vellum::ResetStageLayers(*state);
         for (vellum::CharacterEntry& e : state->stage.cache.entries) {

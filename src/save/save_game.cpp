@@ -172,7 +172,7 @@ void ResumeLoadedGame(SaveContext& context, const LoadableSlot& slot) {
     RestoreStage(text);
     ShowStage(text, kLoadedStageTransition);
     ResumeScript(context, slot);
-    text.script.TextAlreadyRead = vars.readMarks.get(vars.S(25));
+    text.script.TextAlreadyRead = vars.readMarks.get(vars.S(kLoadedTextMarkValue));
     if (!text.script.TextAlreadyRead) text.run.SkipMode = 0;
     RestartLoopingEffect(context);
     for (int i = 0; i < 3; ++i) vars.G(kCarriedGlobalFirst + i) = vars.V(kCarriedValueFirst + i);

@@ -25,6 +25,7 @@ constexpr int kOverlayXValue = 21;             // S021: the overlay's x
 constexpr int kOverlayYValue = 22;             // S022: the overlay's y
 constexpr int kOverlayLevelValue = 23;         // S023: the overlay's opacity level
 constexpr int kDrawingOrderValue = 24;         // S024: the characters' drawing order
+constexpr int kLoadedTextMarkValue = 25;       // S025: the read mark that says, on a load, the text was read
 constexpr int kAutoSpeedValue = 26;            // S026 is AutoSpeed itself
 constexpr int kPreferredAutoSpeedValue = 27;   // S027: the auto speed the player chose last
 constexpr int kStoryControlsValue = 28;    // S028: the window may be hidden; assigning it refreshes the menus

@@ -1,6 +1,7 @@
-// The engine the interpreter-driven fuzz targets run scripts on: built once,
-// with a stand-in player that ends every effect at once and full-window
-// pictures of no size, and put back as fresh before each input.
+// The engine the fuzz targets run on: a headless platform whose player ends
+// every effect at once, and for the interpreter-driven targets an engine
+// built once, with full-window pictures of no size, put back as fresh before
+// each input.
 //
 // One engine for the whole run: building one allocates every full-window
 // surface and registers the commands, far more than an input costs. Before
