@@ -140,7 +140,7 @@ std::string CheckNames(const SlotImage& image) {
 
 void PutText(std::uint8_t* field, std::size_t room, std::string_view text) {
     const std::string_view kept = CutBetweenCharacters(text, room - 1);
-    std::memcpy(field, kept.data(), kept.size());
+    std::copy(kept.begin(), kept.end(), field);
 }
 
 std::string TextAt(std::span<const std::uint8_t> bytes) {
