@@ -11,6 +11,8 @@
 #include "graphics/screen_mode.h"
 #include "graphics/stage_state.h"
 #include "graphics/surfaces.h"
+#include "menus/menu_items.h"
+#include "menus/menus_context.h"
 #include "platform/platform_services.h"
 #include "resources/archive_set.h"
 #include "resources/game_definition.h"
@@ -92,6 +94,8 @@ struct EngineState {
     SettingsStore settings;
     RecollectionRecords recollectionRecords;
     SaveState save;
+    MenuState menus = InitialMenuState();
+    PromptState prompt;
 
     CoreEngineHost host{*this};
     CommandRegistry commands;
@@ -110,6 +114,7 @@ struct EngineState {
     TextWindowPainter textWindowPainter{textContext};
     SystemDataContext systemDataContext{platform, host, vars, settings, recollectionRecords};
     SaveContext saveContext{textContext, systemDataContext, save};
+    MenusContext menusContext{saveContext, menus, prompt};
 
     operator ExpressionContext&() { return expressionContext; }
     operator ScriptContext&() { return scriptContext; }
@@ -118,6 +123,7 @@ struct EngineState {
     operator TextContext&() { return textContext; }
     operator SystemDataContext&() { return systemDataContext; }
     operator SaveContext&() { return saveContext; }
+    operator MenusContext&() { return menusContext; }
     operator const ExpressionContext&() const { return expressionContext; }
     operator const ScriptContext&() const { return scriptContext; }
     operator const SoundContext&() const { return soundContext; }

@@ -2,6 +2,7 @@
 
 #include "core/engine_state.h"
 #include "core/main_window.h"
+#include "core/menu_commands.h"
 #include "core/run_modes.h"
 #include "core/startup.h"
 #include "platform/clock.h"
@@ -79,6 +80,7 @@ void AppIdle(EngineState& state) {
     const std::uint64_t t0 = state.platform.clock->NowMs();
     ++run.IdleTicks;
     if (run.ClickDebounce > 0) --run.ClickDebounce;
+    if (!run.Busy && !run.EffectPumping) RunPendingActions(state);
 
     if (!run.BacklogOpen && run.DialogState == 0 && !run.ConfigOpen) {
         const RunModeRoute& route = RouteOf(run.RunMode);

@@ -2,8 +2,10 @@
 
 #include "core/engine_state.h"
 #include "core/main_window.h"
+#include "core/menu_commands.h"
 #include "core/run_modes.h"
 #include "graphics/window_picture.h"
+#include "menus/yes_no_prompt.h"
 #include "platform/input_event.h"
 #include "save/save_game.h"
 #include "script/system_values.h"
@@ -14,6 +16,9 @@
 namespace vellum {
 namespace {
 
+// The full-screen button bar shows while the pointer is in the top rows.
+constexpr int kButtonBarRows = 30;
+
 // A click or wheel-down on a wait ends it.
 void EndWait(EngineState& state) {
     RunState& run = state.run;
@@ -22,6 +27,27 @@ void EndWait(EngineState& state) {
     else if (run.WaitKind == kWaitClickSamePage)
         EndSamePageWait(state);
     run.WaitKind = kWaitNone;
+}
+
+// The script's pending click action (S056), which the next click sets off.
+// Returning to the title and jumping wait for the idle pass: here inside an
+// effect they would pull the script from under it.
+bool TakeClickAction(EngineState& state, bool left) {
+    int& action = state.vars.S(kClickActionValue);
+    RunState& run = state.run;
+    if (action == kClickActionReturnToTitle && left) {
+        run.HoldTicks = 0;
+        StopVoice(state);
+        if (run.EffectPumping) run.EffectInterrupt = kInterruptClick;
+    } else if (action == kClickActionClosePrompt && left) {
+        action = 0;
+        ClosePrompt(state);
+        return true;
+    } else if (action != kClickActionJumpToLabel) {
+        return false;
+    }
+    state.input.pendingClickAction = std::exchange(action, 0);
+    return true;
 }
 
 void LeftClickInPlay(EngineState& state) {
@@ -78,14 +104,14 @@ void ToggleAutoByKey(EngineState& state) {
 }  // namespace
 
 void RightButtonAction(EngineState& state) {
-    InputState& input = state.input;
-    if (input.popupOpen) {
-        input.popupOpen = false;
+    MenuState& menus = state.menus;
+    if (menus.popupOpen) {
+        menus.popupOpen = false;
         return;
     }
-    switch (input.RC_MODE) {
-        case 0:  // the pop-up menu at (mouseX + 16, mouseY)
-            input.popupOpen = true;
+    switch (state.input.RC_MODE) {
+        case 0:
+            OpenPopupMenu(state);
             break;
         case 1:
             HideTextWindow(state);
@@ -155,13 +181,17 @@ void RouteInput(EngineState& state, const InputEvent& event) {
 
 void PBMouseDown(EngineState& state, bool left) {
     RunState& run = state.run;
+    if (TakeClickAction(state, left)) return;
     if (run.EffectPumping) {
         if (!state.input.CV_THROUGH) StopVoice(state);
         run.EffectInterrupt = kInterruptClick;
         return;
     }
-    if (run.DialogState != 0) return;
-    if (left) state.input.popupOpen = false;
+    if (run.DialogState != 0) {
+        state.input.answeredPrompt = PromptClick(state, left);
+        return;
+    }
+    if (left) state.menus.popupOpen = false;
     if (run.Busy || run.ConfigOpen) return;
     if (left && run.WaitKind != kWaitClickKeepVoice && run.ClickDebounce < 3 && !state.input.CV_THROUGH)
         StopVoice(state);
@@ -185,11 +215,16 @@ void PBMouseMove(EngineState& state, int x, int y) {
     state.input.mouseX = x;
     state.input.mouseY = y;
     state.input.mouseMoved = true;
+    const RunState& run = state.run;
+    if (run.Busy || run.EffectPumping || run.ConfigOpen) return;
+    state.menus.buttonBarShown = state.screen.FullScreenMode && y < kButtonBarRows;
+    if (run.DialogState != 0) PromptHover(state, x, y);
 }
 
 void FormMouseWheel(EngineState& state, int delta) {
     RunState& run = state.run;
-    if (state.input.wheelGuard || run.DialogState != 0 || run.Busy || run.BacklogOpen) return;
+    if (state.input.wheelGuard || run.DialogState != 0 || run.Busy || run.BacklogOpen || run.ConfigOpen)
+        return;
     state.input.wheelGuard = true;
     const RunModeRoute& route = RouteOf(run.RunMode);
     if (route.wheel) route.wheel(state, delta);
@@ -204,7 +239,7 @@ void WheelInPlay(EngineState& state, int delta) {
 
 void FormKeyDown(EngineState& state, int key) {
     RunState& run = state.run;
-    if (run.DialogState != 0 || run.BacklogOpen || run.EffectPumping || run.Busy) return;
+    if (run.DialogState != 0 || run.BacklogOpen || run.ConfigOpen || run.EffectPumping || run.Busy) return;
     const RunModeRoute& route = RouteOf(run.RunMode);
     if (route.keyDown) route.keyDown(state, key);
 }
@@ -234,19 +269,9 @@ void FormKeyUp(EngineState& state, int key) {
     state.run.SkipMode = 0;
 }
 
-namespace {
-
-// The S and Q keys save only while the script allows it (S000 at 0) and the
-// story itself is on the screen.
-bool SavingAllowed(const EngineState& state) {
-    return state.vars.S(kSavePermissionValue) <= 0 && state.run.RunMode == kRunScript;
-}
-
-}  // namespace
-
 void FormKeyPress(EngineState& state, char32_t c) {
     RunState& run = state.run;
-    if (run.DialogState != 0 || run.BacklogOpen) return;
+    if (run.DialogState != 0 || run.BacklogOpen || run.ConfigOpen) return;
     if (c == U'z' || c == U'Z' || c == char32_t(kKeyEnter)) return PBMouseDown(state, true);
     if (run.EffectPumping || run.Busy) return;
     if (c == U'x' || c == U'X') return PBMouseDown(state, false);
@@ -257,9 +282,9 @@ void FormKeyPress(EngineState& state, char32_t c) {
             HideTextWindow(state);
         return;
     }
-    if (c == char32_t(kKeyEscape)) state.input.popupOpen = false;
+    if (c == char32_t(kKeyEscape)) state.menus.popupOpen = false;
     if (c == char32_t(kKeySpace)) ToggleAutoByKey(state);
-    if ((c == U'q' || c == U'Q') && SavingAllowed(state)) QuickSave(state);
+    if ((c == U'q' || c == U'Q') && SavingAllowed(state) && run.RunMode == kRunScript) QuickSave(state);
 }
 
 void StartSkip(EngineState& state) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "graphics/surface.h"
+#include "menus/menu_items.h"
 
 namespace vellum {
 
@@ -18,8 +20,13 @@ struct InputState {
     int Delay = 0;            // 0: typed text; a click completes the text up to the next wait
     int mouseX = 0, mouseY = 0;
     bool mouseMoved = false;
-    bool popupOpen = false;
     bool wheelGuard = false;
+    // Taken at input time, run at the next idle pass (never inside an
+    // effect): a chosen menu item, a prompt answered yes (its kind), the
+    // script's pending click action that a click set off.
+    std::optional<MenuItemId> chosenMenuItem;
+    int answeredPrompt = 0;
+    int pendingClickAction = 0;
     Surface keptBackBuffer;  // the window picture while the text window is hidden
 };
 

@@ -7,6 +7,7 @@
 #include "core/engine_state.h"
 #include "core/frame_loop.h"
 #include "core/input.h"
+#include "core/menu_commands.h"
 #include "core/startup.h"
 #include "core/state_dump.h"
 #include "graphics/screen_mode.h"
@@ -63,6 +64,9 @@ void DeliverEvent(EngineState& state, const InputEvent& event) {
         case InputEvent::Type::Screenshot:
         case InputEvent::Type::Dump:
             HandleScriptedOutput(state, event);
+            break;
+        case InputEvent::Type::Menu:
+            ChooseMenuByCaption(state, event.text);
             break;
         default:
             RouteInput(state, event);

@@ -103,6 +103,29 @@ void DumpSound(JsonWriter& json, EngineState& state) {
     json.field("looping_effect", GameTextToUtf8(state.platform, state.sound.loopingEffectName));
 }
 
+void DumpMenus(JsonWriter& json, EngineState& state) {
+    json.field("menu_lock", state.run.MenuLock);
+    // The open prompt's question; message boxes wait for their answer
+    // before anything else runs, so none is open when a dump is written.
+    const std::string dialog = state.run.DialogState != 0 ? state.prompt.message : "";
+    json.field("dialog", GameTextToUtf8(state.platform, dialog));
+    json.key("menus");
+    json.BeginArray();
+    for (const MenuItem& item : state.menus.items) {
+        if (item.opensSubmenu) continue;
+        json.BeginObject();
+        json.field("caption", item.caption);
+        json.field("menu", MenuPlaceName(item.place));
+        json.field("enabled", item.enabled && ItemOf(state.menus, item.parent).enabled);
+        json.field("visible", item.visible);
+        json.EndObject();
+    }
+    json.EndArray();
+    json.field("popup_open", state.menus.popupOpen);
+    json.field("backlog_open", state.run.BacklogOpen);
+    json.field("config_open", state.run.ConfigOpen);
+}
+
 }  // namespace
 
 std::string BuildStateDump(EngineState& state) {
@@ -114,6 +137,7 @@ std::string BuildStateDump(EngineState& state) {
     DumpText(json, state);
     DumpStage(json, state);
     DumpSound(json, state);
+    DumpMenus(json, state);
     json.field("title", GameTextToUtf8(state.platform, state.definition.TITLE));
     json.EndObject();
     return json.str() + "\n";

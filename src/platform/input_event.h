@@ -46,6 +46,7 @@ struct InputEvent {
         Resize,      // the window's size changed
         Screenshot,  // write the window picture to `text` (scripted input only)
         Dump,        // write the state dump to `text` (scripted input only)
+        Menu,        // choose the menu item whose caption is `text` (UTF-8)
     };
     Type type = Type::MouseMove;
     int x = 0, y = 0;  // stage coordinates

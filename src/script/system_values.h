@@ -37,6 +37,7 @@ constexpr int kPageValuesFirst = 80;       // S080 ... S099: kept with each page
 constexpr int kDatePanelSettingValue = 50;    // S050: the player's DatePanel setting at start-up
 constexpr int kWindowStyleSettingValue = 51;  // S051: the player's TXWStyle setting at start-up
 constexpr int kPlayOnceValue = 57;            // S057: 1 play once, 2 and more silent
+constexpr int kClickActionValue = 56;         // S056: what the next click does besides (below)
 constexpr int kSkipSourceValue = 60;          // S060: what started skip mode (2: the player)
 constexpr int kAutoSourceValue = 61;          // S061: what started auto mode (2: the player)
 constexpr int kWindowPositionValue = 79;      // S079: window top at TXW_OFS_Y (0) or TXW_OFS_Y2 (1)
@@ -46,6 +47,13 @@ constexpr int kRecordingValue = 161;          // S161: choice recording (1 recor
 constexpr int kRecordingStepValue = 162;      // S162: the recorded choice reached
 constexpr int kRecordingChoiceValue = 163;    // S163: the choice being replayed
 constexpr int kLineEndClearedValue = 164;     // S164: set to 0 at the end of every text line
+
+// The actions S056 gives the next click.
+enum ClickActionCode : int {
+    kClickActionReturnToTitle = 56,  // left button: back to the title, as the prompt's yes
+    kClickActionJumpToLabel = 57,    // either button: jump to the label named by string variable 8
+    kClickActionClosePrompt = 66,    // left button: close the open prompt
+};
 
 // Element access to the one array that holds V (0...999), S (2000...2999) and
 // G (3000...3009). Every script read and write goes through these, so that

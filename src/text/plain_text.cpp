@@ -50,6 +50,12 @@ void BlendOutline(const GlyphOutline& outline, int x, int y, const std::uint8_t 
 
 }  // namespace
 
+PlainTextBox DrawPlainTextLeft(TextContext& context, std::string_view text, int pixelHeight, int left,
+                               int top, std::uint32_t colour, Surface& target) {
+    const int right = left + PlainTextAdvance(context, text, pixelHeight);
+    return DrawPlainTextRightAligned(context, text, pixelHeight, right, top, colour, target);
+}
+
 int PlainTextAdvance(TextContext& context, std::string_view text, int pixelHeight) {
     int advance = 0;
     for (const GlyphOutline& o : RenderLine(context, text, PointsOfPixels(pixelHeight)))

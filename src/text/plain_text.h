@@ -25,6 +25,10 @@ struct PlainTextBox {
 PlainTextBox DrawPlainTextRightAligned(TextContext& context, std::string_view text, int pixelHeight,
                                        int right, int top, std::uint32_t colour, Surface& target);
 
+// The same, left-aligned: the line starts at `left`.
+PlainTextBox DrawPlainTextLeft(TextContext& context, std::string_view text, int pixelHeight, int left,
+                               int top, std::uint32_t colour, Surface& target);
+
 // The pen advance of the Shift-JIS `text` at `pixelHeight`: how wide a line
 // of it is laid out.
 int PlainTextAdvance(TextContext& context, std::string_view text, int pixelHeight);

@@ -23,6 +23,7 @@ using namespace slot_file;
 // Three pages, each ending in a click wait; saving is allowed from the start.
 constexpr const char* kThreePages =
     "!S000=0\n"
+    "!S028=1\n"
     "@title 第一章\n"
     "一ページ目。\n"
     "\\\n"

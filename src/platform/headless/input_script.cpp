@@ -93,11 +93,11 @@ struct LineParser {
         return true;
     }
 
-    bool WithPath(InputEvent::Type type) {
+    bool WithText(InputEvent::Type type, const char* expected) {
         InputEvent e;
         e.type = type;
         e.text = std::string(Trim(rest));
-        if (e.text.empty()) return Fail("expected a file name");
+        if (e.text.empty()) return Fail(std::string("expected ") + expected);
         rest = {};
         Push(e);
         return true;
@@ -177,8 +177,9 @@ struct LineParser {
             script.answers.push_back({time, answer});
             return true;
         }
-        if (v == "screenshot") return WithPath(T::Screenshot);
-        if (v == "dump") return WithPath(T::Dump);
+        if (v == "screenshot") return WithText(T::Screenshot, "a file name");
+        if (v == "dump") return WithText(T::Dump, "a file name");
+        if (v == "menu") return WithText(T::Menu, "a menu caption");
         return Fail("unknown event '" + std::string(v) + "'");
     }
 };

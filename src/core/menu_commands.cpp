@@ -1,0 +1,172 @@
+#include "core/menu_commands.h"
+
+#include "base/log.h"
+#include "core/engine_state.h"
+#include "core/input.h"
+#include "core/main_window.h"
+#include "graphics/screen_mode.h"
+#include "menus/title.h"
+#include "menus/yes_no_prompt.h"
+#include "save/save_game.h"
+#include "script/script_flow.h"
+#include "script/system_values.h"
+#include "settings/settings_store.h"
+#include "sound/sound_channels.h"
+#include "sound/voice_control.h"
+
+namespace vellum {
+namespace {
+
+using enum MenuItemId;
+
+// The button bar's pop-up opens under its first button, lower by the menu
+// bar's height in a window.
+constexpr int kButtonPopupX = 4, kButtonPopupY = 21, kMenuBarHeight = 19;
+
+void NotBuiltYet(std::string_view what) {
+    LogDebug("menu: " + std::string(what) + " is not built yet");
+}
+
+void StopSkipAndAuto(EngineState& state) {
+    StopSkip(state);
+    state.run.AutoSpeed = 0;
+}
+
+void OpenButtonPopup(EngineState& state) {
+    if (state.run.Busy) return;
+    StopSkipAndAuto(state);
+    MenuState& menus = state.menus;
+    menus.buttonPopupOpen = true;
+    menus.buttonPopupX = kButtonPopupX;
+    menus.buttonPopupY = kButtonPopupY + (state.screen.SMode == kScreenWindow ? kMenuBarHeight : 0);
+}
+
+void BackToWindowMode(EngineState& state) {
+    ApplyScreenModeSetting(state, kScreenWindow);
+    state.settings.SMode = kScreenWindow;
+    if (!WriteSettings(state.settings, state.platform.settingsBackend, {"SMode"}))
+        LogWarn("cannot store the setting SMode");
+}
+
+// What choosing each item does.
+void RunMenuItem(EngineState& state, MenuItemId id) {
+    if (ItemOf(state.menus, id).place == MenuPlace::Popup) state.menus.popupOpen = false;
+    if (ItemOf(state.menus, id).parent == SpeedButton1 && id != SpeedButton1)
+        state.menus.buttonPopupOpen = false;
+    switch (id) {
+        case SM01:
+            return StartAuto(state);
+        case SM02:
+            return StartSkip(state);
+        case SM04:
+            return HideTextWindow(state);
+        case SM05:
+            return PlaySystemSound(state, state.sound.lastVoice);
+        case N5:
+            return OpenYesNoPrompt(state, kQuickLoadQuestion, kPromptQuickLoad);
+        case N8:
+            if (SavingAllowed(state)) QuickSave(state);
+            return;
+        case N17:
+        case N15:
+        case N7:
+            return OpenYesNoPrompt(state, kReturnToTitleQuestion, kPromptReturnToTitle);
+        case N18:
+        case N14:
+        case N6:
+            return RequestClose(state);
+        case SpeedButton1:
+            return OpenButtonPopup(state);
+        case SpeedButton5:
+            return BackToWindowMode(state);
+        case N26:
+        case SpeedButton2:
+            if (!state.run.Busy) StopSkipAndAuto(state);
+            return NotBuiltYet("the settings");
+        case N13:
+            return NotBuiltYet("the settings");
+        case N4:
+            return NotBuiltYet("the backlog screen");
+        case N9:
+        case N10:
+        case N20:
+        case N21:
+        case SpeedButton3:
+        case SpeedButton4:
+            return NotBuiltYet("the save and load dialog");
+        case N1:
+        case N2:
+        case N19:
+            return NotBuiltYet("the recollection");
+        case N12:
+            return;
+    }
+}
+
+// A pending click action (S056) set by the script, taken by the click that
+// came: its work waits for the idle pass.
+void RunClickAction(EngineState& state, int action) {
+    ClosePrompt(state);
+    if (action == kClickActionReturnToTitle) {
+        state.input.keptBackBuffer = Surface();
+        ReturnToTitle(state);
+    } else if (action == kClickActionJumpToLabel) {
+        JumpToLabel(state, NameView(state.vars.strings[8]));
+    }
+}
+
+void RunPromptAnswer(EngineState& state, int kind) {
+    if (kind == kPromptQuickLoad) {
+        QuickLoad(state);
+    } else if (kind == kPromptReturnToTitle) {
+        state.input.keptBackBuffer = Surface();
+        ReturnToTitle(state);
+    }
+}
+
+}  // namespace
+
+bool SavingAllowed(const EngineState& state) {
+    return state.vars.S(kSavePermissionValue) <= 0 && state.vars.S(kStoryControlsValue) != 0 &&
+           !state.run.MenuLock;
+}
+
+void RefreshMenus(EngineState& state) {
+    MenuConditions conditions;
+    conditions.menuLock = state.run.MenuLock;
+    conditions.savePermission = state.vars.S(kSavePermissionValue);
+    conditions.storyControls = state.vars.S(kStoryControlsValue);
+    vellum::RefreshMenus(state.menus, conditions);
+}
+
+void OpenPopupMenu(EngineState& state) {
+    MenuState& menus = state.menus;
+    menus.popupOpen = true;
+    menus.popupX = state.input.mouseX + 16;
+    menus.popupY = state.input.mouseY;
+    for (MenuItemId id : {SM01, SM02, SM04, SM05}) ItemOf(menus, id).enabled = true;
+}
+
+void QueueMenuItem(EngineState& state, MenuItemId id) {
+    state.input.chosenMenuItem = id;
+}
+
+void ChooseMenuByCaption(EngineState& state, std::string_view caption) {
+    RefreshMenus(state);
+    const auto id = FindChoosableItem(state.menus, caption);
+    if (!id) {
+        LogDebug("menu: no enabled item \"" + std::string(caption) + "\"");
+        return;
+    }
+    QueueMenuItem(state, *id);
+}
+
+void RunPendingActions(EngineState& state) {
+    InputState& input = state.input;
+    if (const int action = std::exchange(input.pendingClickAction, 0)) RunClickAction(state, action);
+    if (const int kind = std::exchange(input.answeredPrompt, 0)) RunPromptAnswer(state, kind);
+    if (const auto id = std::exchange(input.chosenMenuItem, std::nullopt)) RunMenuItem(state, *id);
+    RefreshMenus(state);
+}
+
+}  // namespace vellum

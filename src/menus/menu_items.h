@@ -1,0 +1,101 @@
+#pragma once
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace vellum {
+
+// Every item of the window's menus, under the names the games' menus give
+// them: the menu bar (N12 "終了" and its four entries, N20, N21, N26), the
+// right-click pop-up (SM01 ... N18), the full-screen button bar's pop-up
+// (N6, N7, N19) and the bar's five buttons.
+enum class MenuItemId {
+    N12,
+    N14,
+    N15,
+    N1,
+    N2,
+    N20,
+    N21,
+    N26,
+    SM01,
+    SM02,
+    N4,
+    SM04,
+    SM05,
+    N5,
+    N8,
+    N9,
+    N10,
+    N13,
+    N17,
+    N18,
+    N6,
+    N7,
+    N19,
+    SpeedButton1,
+    SpeedButton4,
+    SpeedButton3,
+    SpeedButton2,
+    SpeedButton5,
+};
+inline constexpr std::size_t kMenuItemCount = std::size_t(MenuItemId::SpeedButton5) + 1;
+
+// Where an item is shown; the order in which a caption is looked up.
+enum class MenuPlace { Bar, Popup, Buttons };
+
+struct MenuItem {
+    MenuItemId id;
+    std::string_view caption;  // UTF-8, exactly as the menus show it
+    MenuPlace place;
+    // The bar's top-level item it sits under (N14 ... N2 under N12), the
+    // button that opens its pop-up (N6, N7, N19 under SpeedButton1), or
+    // itself for a top-level item.
+    MenuItemId parent;
+    bool separatorBefore = false;
+    bool opensSubmenu = false;  // only shows its entries; choosing it does nothing
+    bool enabled = true;
+    bool visible = true;
+};
+
+struct MenuState {
+    std::array<MenuItem, kMenuItemCount> items;
+    // The right-button pop-up is open (opened by the right button or Tab):
+    // a second right click closes it instead of acting again.
+    bool popupOpen = false;
+    int popupX = 0, popupY = 0;  // where it opened, in stage coordinates
+    // The button bar's own pop-up (SpeedButton1 "終了").
+    bool buttonPopupOpen = false;
+    int buttonPopupX = 0, buttonPopupY = 0;
+    // The full-screen button bar shows while the pointer is in the top rows.
+    bool buttonBarShown = false;
+};
+
+// The menus as the window starts: every item enabled, "次シーンへ" and the
+// two "回想終了" hidden.
+MenuState InitialMenuState();
+
+MenuItem& ItemOf(MenuState& menus, MenuItemId id);
+const MenuItem& ItemOf(const MenuState& menus, MenuItemId id);
+
+// What decides which items may be chosen.
+struct MenuConditions {
+    bool menuLock = false;             // a screen of the engine's own covers the story
+    int savePermission = 0;            // S000: 0 save and load, 1 load only, 2 and 3 neither
+    int storyControls = 0;             // S028: 0 forbids saving
+    bool backgroundAnimation = false;  // an animation runs behind the story
+};
+
+// Enables and disables the items by the menus' rules. An S000 outside 0 ...
+// 3 leaves the save and load items as they were.
+void RefreshMenus(MenuState& menus, const MenuConditions& conditions);
+
+// The first enabled, visible item with this caption that does something,
+// looked up in the menu bar, then the right-click pop-up, then the button
+// bar; nothing otherwise.
+std::optional<MenuItemId> FindChoosableItem(const MenuState& menus, std::string_view caption);
+
+// "bar", "popup" or "buttons", as the state dump names them.
+std::string_view MenuPlaceName(MenuPlace place);
+
+}  // namespace vellum

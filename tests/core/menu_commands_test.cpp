@@ -1,0 +1,124 @@
+#include "core/menu_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "core/engine_state.h"
+#include "core/main_window.h"
+#include "core/state_dump.h"
+#include "menus/yes_no_prompt.h"
+#include "support/game_builder.h"
+#include "support/test_platform.h"
+
+namespace vellum {
+namespace {
+
+// The story goes two scripts deep and waits there; the title waits at once.
+const std::map<std::string, std::string> kGame = {
+    {"main", "!S000=0\n!S028=1\n@call SUB1\n"},
+    {"sub1", "@call SUB2\n"},
+    {"sub2", "深いところ。\n\\\n"},
+    {"stitle", "タイトル画面。\n\\\n"},
+};
+
+class MenuCommandsTest : public ::testing::Test {
+  protected:
+    void Start(const std::string& input, const std::map<std::string, std::string>& scripts = kGame) {
+        state.reset();
+        platform = std::make_unique<test::TestPlatform>(input);
+        state = platform->MakeState();
+        test::WriteTestGame(game.path(), scripts);
+        state->launch.gameDirectory = game.path();
+        state->launch.saveDirectory = saves.path();
+        FormCreate(*state);
+    }
+    void PlayUntil(std::uint64_t ms) { RunMessageLoop(*state, ms); }
+    bool QuickSaveExists() { return bool(platform->files.FileSize(saves.File("save/save99.dat"))); }
+    std::string Script() { return std::string(NameView(state->script.currentName)); }
+
+    test::TempDir game, saves;
+    std::unique_ptr<test::TestPlatform> platform;
+    std::unique_ptr<EngineState> state;
+};
+
+TEST_F(MenuCommandsTest, TheMenuLineChoosesAnItemAsThePlayerWould) {
+    Start("1000 menu クイックセーブ\n");
+    PlayUntil(3000);
+    EXPECT_TRUE(QuickSaveExists());
+}
+
+TEST_F(MenuCommandsTest, ReturningToTheTitleAsksFirstAndLeavesADeepCallStack) {
+    Start("1000 menu タイトルへ戻る\n1500 dump " + saves.File("asking.json") +
+          "\n2000 move 320 200\n2100 click 320 200\n");
+    PlayUntil(1800);
+    ASSERT_EQ(state->script.depth, 2);
+    EXPECT_EQ(state->run.DialogState, kPromptReturnToTitle);
+    const std::string asking = test::ReadText(saves.File("asking.json"));
+    EXPECT_NE(asking.find("\"dialog\": \"タイトルへ戻りますか？\""), std::string::npos) << asking;
+    EXPECT_NE(asking.find("\"menu_lock\": true"), std::string::npos) << asking;
+    PlayUntil(3000);
+    EXPECT_EQ(state->script.depth, 0);
+    EXPECT_EQ(Script(), "STITLE");
+    EXPECT_EQ(state->run.DialogState, 0);
+    EXPECT_FALSE(state->run.MenuLock);
+    EXPECT_EQ(state->run.WaitKind, kWaitClickNewPage);  // the title's own wait
+}
+
+TEST_F(MenuCommandsTest, NoAndAClickElsewhereOnlyCloseThePrompt) {
+    Start("1000 menu タイトルへ戻る\n2000 click 420 200\n");
+    PlayUntil(3000);
+    EXPECT_EQ(state->script.depth, 2);
+    EXPECT_EQ(state->run.DialogState, 0);
+}
+
+TEST_F(MenuCommandsTest, TheReturnToTheTitleDropsThePacingOfTheStory) {
+    Start("1000 menu タイトルへ戻る\n2000 click 320 200\n");
+    PlayUntil(1500);
+    state->run.SkipMode = 1;
+    state->run.AutoSpeed = 4;
+    state->run.HoldTicks = 50;
+    state->run.InstantText = true;
+    PlayUntil(3000);
+    ASSERT_EQ(Script(), "STITLE");
+    EXPECT_EQ(state->run.SkipMode, 0);
+    EXPECT_EQ(state->run.AutoSpeed, 0);
+    EXPECT_EQ(state->run.HoldTicks, 0);
+}
+
+TEST_F(MenuCommandsTest, APendingClickActionWaitsForTheIdlePass) {
+    Start("1500 click 400 300\n", {{"main", "!S056=56\n待つ。\n\\\n"}, {"stitle", "タイトル。\n\\\n"}});
+    PlayUntil(3000);
+    EXPECT_EQ(Script(), "STITLE");
+    EXPECT_EQ(state->vars.S(56), 0);
+}
+
+TEST_F(MenuCommandsTest, KeysDoNothingUnderTheConfigurationScreen) {
+    Start("1000 key q\n1100 keydown ctrl\n");
+    PlayUntil(500);
+    state->run.ConfigOpen = true;
+    PlayUntil(2000);
+    EXPECT_FALSE(QuickSaveExists());
+    EXPECT_EQ(state->run.SkipMode, 0);
+}
+
+TEST_F(MenuCommandsTest, OneSavingRuleForTheKeyAndTheMenu) {
+    // S028 at 0 forbids saving, by the Q key as by the menu.
+    Start("1000 key q\n1500 menu クイックセーブ\n", {{"main", "!S000=0\n待つ。\n\\\n"}, {"stitle", ""}});
+    PlayUntil(3000);
+    EXPECT_FALSE(QuickSaveExists());
+    const std::string dump = BuildStateDump(*state);
+    EXPECT_NE(dump.find("{\"caption\": \"クイックセーブ\", \"menu\": \"popup\", \"enabled\": false"),
+              std::string::npos)
+        << dump;
+}
+
+TEST_F(MenuCommandsTest, ASecondRightClickClosesThePopupInsteadOfActingAgain) {
+    Start("1000 click 100 100 right\n1500 click 100 100 right\n");
+    PlayUntil(1200);
+    EXPECT_TRUE(state->menus.popupOpen);
+    EXPECT_EQ(state->menus.popupX, 116);
+    PlayUntil(2000);
+    EXPECT_FALSE(state->menus.popupOpen);
+}
+
+}  // namespace
+}  // namespace vellum
