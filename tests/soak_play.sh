@@ -64,6 +64,9 @@ Random() {
 # w) and some it ignores.
 keys=(ctrl shift tab enter escape space backspace up down left right z x w a q 1 '?')
 texts=(hello 'a b' あいう 漢字テスト zzz 'x;y' 123 'ﾃｽﾄ' '「」')
+# Menu items, all but those that end the game (a close has its own line).
+menus=(自動送り スキップ ログ ウィンドウ消去 直前の音声を再生 クイックロード クイックセーブ ロード セーブ 設定
+       タイトルへ戻る タイトルへ 'Window モード' 次シーンへ 回想終了)
 
 # Writes the input script of seed $1 for $2 virtual milliseconds to stdout.
 GenerateScript() {
@@ -109,8 +112,10 @@ GenerateScript() {
             Random 1500; echo "$((t + R)) keyup $k"
         elif [ "$R" -lt 95 ]; then
             Random ${#texts[@]}; echo "$t type ${texts[$R]}"
-        elif [ "$R" -lt 97 ]; then
+        elif [ "$R" -lt 96 ]; then
             Random 2; [ "$R" -eq 0 ] && echo "$t focus out" || echo "$t focus in"
+        elif [ "$R" -lt 98 ]; then
+            Random ${#menus[@]}; echo "$t menu ${menus[$R]}"
         else
             echo "$t close"
             echo "$t answer cancel"
