@@ -1,5 +1,6 @@
 #include "core/input.h"
 
+#include "base/log.h"
 #include "core/engine_state.h"
 #include "core/main_window.h"
 #include "core/menu_commands.h"
@@ -9,6 +10,7 @@
 #include "platform/input_event.h"
 #include "save/save_game.h"
 #include "script/system_values.h"
+#include "sound/sound_channels.h"
 #include "sound/voice_control.h"
 #include "text/text_flow.h"
 #include "text/text_window.h"
@@ -251,6 +253,8 @@ void KeyDownInPlay(EngineState& state, int key) {
         run.SkipMode = 0;
         if (state.vars.S(kPreferredAutoSpeedValue) == 0) state.vars.S(kPreferredAutoSpeedValue) = 4;
         run.AutoSpeed = run.AutoSpeed == 0 ? state.vars.S(kPreferredAutoSpeedValue) : 0;
+    } else if (key == kKeyTab) {
+        RightButtonAction(state);
     } else if (key == kKeyCtrl) {
         if (run.SkipMode == 0) {
             run.AutoSpeed = 0;
@@ -273,6 +277,7 @@ void FormKeyPress(EngineState& state, char32_t c) {
     RunState& run = state.run;
     if (run.DialogState != 0 || run.BacklogOpen || run.ConfigOpen) return;
     if (c == U'z' || c == U'Z' || c == char32_t(kKeyEnter)) return PBMouseDown(state, true);
+    if (c == U'v' || c == U'V') return PlaySystemSound(state, state.sound.lastVoice);
     if (run.EffectPumping || run.Busy) return;
     if (c == U'x' || c == U'X') return PBMouseDown(state, false);
     if (c == U'w' || c == U'W') {
@@ -282,9 +287,16 @@ void FormKeyPress(EngineState& state, char32_t c) {
             HideTextWindow(state);
         return;
     }
+    if (c == U'c' || c == U'C') return QueueMenuItem(state, MenuItemId::N26);
     if (c == char32_t(kKeyEscape)) state.menus.popupOpen = false;
     if (c == char32_t(kKeySpace)) ToggleAutoByKey(state);
-    if ((c == U'q' || c == U'Q') && SavingAllowed(state) && run.RunMode == kRunScript) QuickSave(state);
+    if (run.RunMode != kRunScript) return;
+    if (c == char32_t(kKeyBackspace)) LogDebug("key: the backlog screen is not built yet");
+    if ((c == U'l' || c == U'L') && state.vars.S(kSavePermissionValue) <= 1)
+        LogDebug("key: the save and load dialog is not built yet");
+    if ((c == U's' || c == U'S') && SavingAllowed(state))
+        LogDebug("key: the save and load dialog is not built yet");
+    if ((c == U'q' || c == U'Q') && SavingAllowed(state)) QuickSave(state);
 }
 
 void StartSkip(EngineState& state) {

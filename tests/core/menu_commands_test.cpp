@@ -120,5 +120,15 @@ TEST_F(MenuCommandsTest, ASecondRightClickClosesThePopupInsteadOfActingAgain) {
     EXPECT_FALSE(state->menus.popupOpen);
 }
 
+TEST_F(MenuCommandsTest, TabIsTheRightButtonAndCTheSettingsItem) {
+    Start("1000 key tab\n1200 keydown ctrl\n1400 key c\n");
+    PlayUntil(1100);
+    EXPECT_TRUE(state->menus.popupOpen);
+    PlayUntil(1300);
+    EXPECT_EQ(state->run.SkipMode, 1);
+    PlayUntil(2000);  // "設定" stops skip and auto before its screen opens
+    EXPECT_EQ(state->run.SkipMode, 0);
+}
+
 }  // namespace
 }  // namespace vellum

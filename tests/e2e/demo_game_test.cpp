@@ -316,5 +316,25 @@ TEST_F(DemoGame, ALoadStartsTheSavedMusicFromItsBeginning) {
     EXPECT_LT(state->sound.music.decoder->position, savedAt);
 }
 
+// The player leaves the story for the title through the menus: the question,
+// then yes.
+TEST_F(DemoGame, TheMenusLeadBackToTheTitle) {
+    test::TempDir run;
+    test::WriteText(run.File("input.txt"), "3500 click 400 300\n5000 menu タイトルへ戻る\n5500 screenshot " +
+                                               run.File("asking.png") + "\n5600 dump " +
+                                               run.File("asking.json") +
+                                               "\n6000 move 320 200\n6100 click 320 200\n");
+    auto result = RunCommand({VELLUM_BIN, "--headless", "--input", run.File("input.txt"), "--run-for", "8000",
+                              "--dump-state", run.File("end.json"), "--config-dir", run.File("config"),
+                              "--save-dir", run.File("save"), game()});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const std::string asking = test::ReadText(run.File("asking.json"));
+    EXPECT_NE(asking.find("\"script\": \"SCENE1\""), std::string::npos) << asking;
+    EXPECT_NE(asking.find("\"dialog\": \"タイトルへ戻りますか？\""), std::string::npos) << asking;
+    const std::string end = test::ReadText(run.File("end.json"));
+    EXPECT_NE(end.find("\"script\": \"STITLE\""), std::string::npos) << end;
+    EXPECT_NE(end.find("\"dialog\": \"\""), std::string::npos) << end;
+}
+
 }  // namespace
 }  // namespace vellum
