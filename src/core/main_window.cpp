@@ -68,6 +68,13 @@ void DeliverEvent(EngineState& state, const InputEvent& event) {
         case InputEvent::Type::Menu:
             ChooseMenuByCaption(state, event.text);
             break;
+        case InputEvent::Type::MenuChosen:
+            ChooseMenuItem(state, event.key);
+            break;
+        case InputEvent::Type::PopupClosed:
+            state.menus.popupOpen = false;
+            state.menus.buttonPopupOpen = false;
+            break;
         default:
             RouteInput(state, event);
             break;

@@ -7,6 +7,7 @@
 #include "graphics/screen_mode.h"
 #include "menus/title.h"
 #include "menus/yes_no_prompt.h"
+#include "platform/menu_host.h"
 #include "save/save_game.h"
 #include "script/script_flow.h"
 #include "script/system_values.h"
@@ -161,12 +162,56 @@ void ChooseMenuByCaption(EngineState& state, std::string_view caption) {
     QueueMenuItem(state, *id);
 }
 
+void ChooseMenuItem(EngineState& state, int id) {
+    if (id < 0 || std::size_t(id) >= kMenuItemCount) return;
+    RefreshMenus(state);
+    const MenuItem& item = ItemOf(state.menus, MenuItemId(id));
+    if (item.opensSubmenu || !item.enabled || !item.visible || !ItemOf(state.menus, item.parent).enabled) {
+        LogDebug("menu: \"" + std::string(item.caption) + "\" cannot be chosen now");
+        return;
+    }
+    QueueMenuItem(state, item.id);
+}
+
+void PublishMenus(EngineState& state) {
+    MenuHost* host = state.platform.menus;
+    if (!host) return;
+    const MenuState& menus = state.menus;
+    MenuView view;
+    for (const MenuItem& item : menus.items) {
+        MenuEntryView entry;
+        entry.id = int(item.id);
+        entry.caption = std::string(item.caption);
+        entry.menu = item.place == MenuPlace::Bar     ? MenuEntryView::Menu::Bar
+                     : item.place == MenuPlace::Popup ? MenuEntryView::Menu::Popup
+                                                      : MenuEntryView::Menu::Buttons;
+        entry.parent = int(item.parent);
+        entry.separatorBefore = item.separatorBefore;
+        entry.opensSubmenu = item.opensSubmenu;
+        entry.enabled = item.enabled;
+        entry.visible = item.visible;
+        view.entries.push_back(std::move(entry));
+    }
+    view.menuBarShown = !state.screen.FullScreenMode;
+    view.popupOpen = menus.popupOpen;
+    view.popupX = menus.popupX;
+    view.popupY = menus.popupY;
+    view.buttonBarShown = menus.buttonBarShown;
+    view.buttonPopupOpen = menus.buttonPopupOpen;
+    view.buttonPopupX = menus.buttonPopupX;
+    view.buttonPopupY = menus.buttonPopupY;
+    if (state.menus.published && *state.menus.published == view) return;
+    host->ShowMenus(view);
+    state.menus.published = std::move(view);
+}
+
 void RunPendingActions(EngineState& state) {
     InputState& input = state.input;
     if (const int action = std::exchange(input.pendingClickAction, 0)) RunClickAction(state, action);
     if (const int kind = std::exchange(input.answeredPrompt, 0)) RunPromptAnswer(state, kind);
     if (const auto id = std::exchange(input.chosenMenuItem, std::nullopt)) RunMenuItem(state, *id);
     RefreshMenus(state);
+    PublishMenus(state);
 }
 
 }  // namespace vellum

@@ -27,6 +27,13 @@ void QueueMenuItem(EngineState& state, MenuItemId id);
 // (UTF-8) is chosen; none is logged and ignored.
 void ChooseMenuByCaption(EngineState& state, std::string_view caption);
 
+// The player chose the item numbered `id` in the window's menus: it runs at
+// the next idle pass when it may be chosen now.
+void ChooseMenuItem(EngineState& state, int id);
+
+// Hands the menus to the window when they changed since it last had them.
+void PublishMenus(EngineState& state);
+
 // The idle pass: runs what was chosen or answered since the last one.
 void RunPendingActions(EngineState& state);
 

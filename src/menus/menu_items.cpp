@@ -54,7 +54,8 @@ void Enable(MenuState& menus, std::initializer_list<MenuItemId> ids, bool enable
 }  // namespace
 
 MenuState InitialMenuState() {
-    MenuState menus{kItems};
+    MenuState menus;
+    menus.items = kItems;
     for (MenuItemId id : {N1, N2, N19}) ItemOf(menus, id).visible = false;
     return menus;
 }

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/menu_host.h"
+
 namespace vellum {
 
 // Every item of the window's menus, under the names the games' menus give
@@ -69,6 +71,8 @@ struct MenuState {
     int buttonPopupX = 0, buttonPopupY = 0;
     // The full-screen button bar shows while the pointer is in the top rows.
     bool buttonBarShown = false;
+    // What the window's menus were last given to show.
+    std::optional<MenuView> published;
 };
 
 // The menus as the window starts: every item enabled, "次シーンへ" and the

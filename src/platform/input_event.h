@@ -37,16 +37,18 @@ struct InputEvent {
         Wheel,
         KeyDown,
         KeyUp,
-        Text,        // characters typed, UTF-8 in `text`
-        Close,       // the window's close button
-        Terminate,   // the system asks the engine to end (SIGTERM, SIGINT): no prompt
-        FocusIn,     // the window became the active window
-        FocusOut,    // another window became the active one
-        Paint,       // the window must be repainted
-        Resize,      // the window's size changed
-        Screenshot,  // write the window picture to `text` (scripted input only)
-        Dump,        // write the state dump to `text` (scripted input only)
-        Menu,        // choose the menu item whose caption is `text` (UTF-8)
+        Text,         // characters typed, UTF-8 in `text`
+        Close,        // the window's close button
+        Terminate,    // the system asks the engine to end (SIGTERM, SIGINT): no prompt
+        FocusIn,      // the window became the active window
+        FocusOut,     // another window became the active one
+        Paint,        // the window must be repainted
+        Resize,       // the window's size changed
+        Screenshot,   // write the window picture to `text` (scripted input only)
+        Dump,         // write the state dump to `text` (scripted input only)
+        Menu,         // choose the menu item whose caption is `text` (UTF-8; scripted input)
+        MenuChosen,   // the player chose the menu item whose id is `key` (see MenuHost)
+        PopupClosed,  // the open pop-up menu closed without a choice
     };
     Type type = Type::MouseMove;
     int x = 0, y = 0;  // stage coordinates

@@ -14,6 +14,7 @@ class FontRasterizer;
 class SettingsBackend;
 class DialogHost;
 class MoviePlayer;
+class MenuHost;
 
 // The platform as the engine sees it: one implementation of each interface,
 // owned by the program entry (SDL) or by the headless runner and tests.
@@ -31,6 +32,7 @@ struct PlatformServices {
     SettingsBackend* settingsBackend = nullptr;
     DialogHost* dialogs = nullptr;
     MoviePlayer* movies = nullptr;
+    MenuHost* menus = nullptr;
 };
 
 }  // namespace vellum

@@ -6,6 +6,7 @@
 #include "core/main_window.h"
 #include "core/state_dump.h"
 #include "menus/yes_no_prompt.h"
+#include "platform/menu_host.h"
 #include "support/game_builder.h"
 #include "support/test_platform.h"
 
@@ -128,6 +129,38 @@ TEST_F(MenuCommandsTest, TabIsTheRightButtonAndCTheSettingsItem) {
     EXPECT_EQ(state->run.SkipMode, 1);
     PlayUntil(2000);  // "設定" stops skip and auto before its screen opens
     EXPECT_EQ(state->run.SkipMode, 0);
+}
+
+class RecordingMenuHost final : public MenuHost {
+  public:
+    void ShowMenus(const MenuView& view) override { views.push_back(view); }
+    std::vector<MenuView> views;
+};
+
+TEST_F(MenuCommandsTest, TheWindowGetsTheMenusWhenTheyChangeAndReportsChoicesById) {
+    Start("1000 click 100 100 right\n");
+    RecordingMenuHost host;
+    state->platform.menus = &host;
+    PlayUntil(900);
+    ASSERT_FALSE(host.views.empty());
+    const std::size_t shown = host.views.size();
+    ASSERT_EQ(host.views.back().entries.size(), kMenuItemCount);
+    EXPECT_FALSE(host.views.back().popupOpen);
+    PlayUntil(950);
+    EXPECT_EQ(host.views.size(), shown);  // unchanged menus are not handed over again
+    PlayUntil(1500);
+    ASSERT_EQ(host.views.size(), shown + 1);
+    EXPECT_TRUE(host.views.back().popupOpen);
+    EXPECT_EQ(host.views.back().popupX, 116);
+
+    ChooseMenuItem(*state, int(MenuItemId::N8));
+    PlayUntil(2500);
+    EXPECT_TRUE(QuickSaveExists());
+    EXPECT_FALSE(host.views.back().popupOpen);  // a pop-up item closes the pop-up
+    // An item that may not be chosen now, and a number that is no item, do nothing.
+    ChooseMenuItem(*state, int(MenuItemId::N1));
+    ChooseMenuItem(*state, 999);
+    EXPECT_FALSE(state->input.chosenMenuItem);
 }
 
 }  // namespace
