@@ -92,13 +92,15 @@ TEST_F(MenuCommandsTest, APendingClickActionWaitsForTheIdlePass) {
     EXPECT_EQ(state->vars.S(56), 0);
 }
 
-TEST_F(MenuCommandsTest, KeysDoNothingUnderTheConfigurationScreen) {
-    Start("1000 key q\n1100 keydown ctrl\n");
+TEST_F(MenuCommandsTest, KeysAndTheWheelDoNothingUnderTheConfigurationScreen) {
+    Start("1000 key q\n1100 keydown ctrl\n1200 wheel down\n");
     PlayUntil(500);
+    ASSERT_EQ(state->run.WaitKind, kWaitClickNewPage);
     state->run.ConfigOpen = true;
     PlayUntil(2000);
     EXPECT_FALSE(QuickSaveExists());
     EXPECT_EQ(state->run.SkipMode, 0);
+    EXPECT_EQ(state->run.WaitKind, kWaitClickNewPage);  // the wheel did not turn the page
 }
 
 TEST_F(MenuCommandsTest, OneSavingRuleForTheKeyAndTheMenu) {
