@@ -15,7 +15,7 @@ WERROR      := -DVELLUM_WERROR=ON
 
 DEB_PACKAGES := build-essential cmake pkg-config ccache clang libclang-rt-14-dev \
 	libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho \
-	libjpeg62-turbo-dev libvorbis-dev libpng-dev zlib1g-dev libinih-dev libimgui-dev \
+	libjpeg62-turbo-dev libvorbis-dev libpng-dev zlib1g-dev libinih-dev libimgui-dev libgl-dev libgl1-mesa-dri \
 	libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
 

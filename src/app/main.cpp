@@ -19,6 +19,7 @@
 #include "platform/headless/memory_settings_backend.h"
 #include "platform/headless/virtual_clock.h"
 #include "platform/ini/ini_settings_backend.h"
+#include "platform/menu_host.h"
 #include "platform/merged_event_source.h"
 #include "platform/posix/config_directory.h"
 #include "platform/posix/file_instance_lock.h"
@@ -80,6 +81,7 @@ struct PlatformAdapters {
     std::unique_ptr<Shell> shell;
     std::unique_ptr<SettingsBackend> settings;
     std::unique_ptr<AudioDevice> audio;
+    MenuHost* menus = nullptr;  // the window's, when there is one
 
     PlatformServices Services() {
         PlatformServices s;
@@ -93,6 +95,7 @@ struct PlatformAdapters {
         s.fonts = fonts.get();
         s.settingsBackend = settings.get();
         s.audio = audio.get();
+        s.menus = menus;
         return s;
     }
 };
@@ -156,6 +159,7 @@ int SetUpSdl(const LaunchOptions& options, InputScript script, PlatformAdapters&
     else
         adapters.messageBox =
             std::make_unique<ScriptedMessageBox>(*adapters.clock, std::move(script.answers));
+    adapters.menus = display.get();
     adapters.display = std::move(display);
     adapters.shell = std::make_unique<XdgOpenShell>();
     // The device brings up SDL's audio subsystem itself when the game starts

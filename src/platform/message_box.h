@@ -8,9 +8,9 @@ enum class MessageButtons { Ok, OkCancel, YesNo };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 
 // Work that must go on while a box keeps the engine thread waiting (the
-// music stream's refill), run every kWhileOpenPeriodMs until the answer. It
-// runs on another thread in a window; the engine thread is blocked meanwhile,
-// so the work has the engine's state to itself.
+// music stream's refill), run every kWhileOpenPeriodMs until the answer. In
+// a window it runs on the engine thread between the box's frames, so the
+// work has the engine's state to itself.
 using WhileOpen = std::function<void()>;
 inline constexpr int kWhileOpenPeriodMs = 55;
 

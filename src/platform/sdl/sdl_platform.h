@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,7 +10,9 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/input_event.h"
+#include "platform/menu_host.h"
 #include "platform/message_box.h"
+#include "platform/sdl/stage_layout.h"
 
 namespace vellum {
 
@@ -44,13 +48,14 @@ class SdlClock : public Clock {
     std::uint64_t start_;
 };
 
-// The game window: the 800x600 window picture is uploaded to a texture and
-// scaled to the window with its aspect ratio kept (letterboxed), HiDPI-aware.
-class SdlDisplay : public Display {
+// The game window: an OpenGL context where Dear ImGui draws the stage (the
+// 800x600 window picture, a texture scaled with its aspect ratio kept) and
+// over it the menus the engine hands over and the message boxes.
+class SdlDisplay : public Display, public MenuHost {
   public:
     ~SdlDisplay() override;
     // Creates the window at `scale` times 800x600. False with `error` set when
-    // no window can be had.
+    // no window or no OpenGL context can be had.
     bool open(int scale, std::string& error);
     void Present(const PixelView& frame) override;
     void PresentRect(const PixelView& frame, int x, int y, int width, int height) override;
@@ -62,9 +67,22 @@ class SdlDisplay : public Display {
     void SetBorder(WindowBorder border) override;
     bool EnterExclusiveMode(int width, int height, int bitsPerPixel) override;
     void LeaveExclusiveMode() override;
+    void ShowMenus(const MenuView& view) override;
     SDL_Window* window() const { return window_; }
-    // Re-shows the last picture (after an expose).
+    // Re-shows the last picture (after an expose) with the menus over it.
     void Repaint();
+    // True while the menus or a box want frames of their own (a pop-up or a
+    // menu is open, or the pointer is over them).
+    bool WantsFrames() const;
+    // Whether ImGui takes this event from the stage (it saw it first).
+    bool TakesEvent(const SDL_Event& sdl) const;
+    const StageRect& Stage() const { return stage_; }
+    // A choice or a closing that the menus made, oldest first.
+    bool TakeMenuEvent(InputEvent& event);
+    // Shows a modal box over the stage until it is answered, pumping events
+    // into it and running `whileOpen` every kWhileOpenPeriodMs.
+    MessageAnswer RunModal(const std::string& text, const std::string& caption, MessageButtons buttons,
+                           const WhileOpen& whileOpen);
     // True shortly after the display mode changed: the resizes that the
     // change itself causes are not the player's.
     bool ModeChangeSettling() const { return SDL_GetTicks64() < settleUntil_; }
@@ -72,9 +90,36 @@ class SdlDisplay : public Display {
     std::uint64_t FirstPresentTicks() const { return firstPresentTicks_; }
 
   private:
+    struct Modal {
+        std::string text, caption;
+        MessageButtons buttons = MessageButtons::Ok;
+        int answer = -1;
+    };
+    struct PopupState {
+        bool opened = false;    // opened in ImGui for the engine's current pop-up
+        bool answered = false;  // a choice or a closing went back already
+    };
+    bool OpenGl(std::string& error);
+    void StartImGui();
+    void RenderFrame();
+    void DrawMenuBar();
+    void DrawButtonBar();
+    void DrawPopup(const char* name, MenuEntryView::Menu menu, int parent, bool open, int x, int y,
+                   PopupState& state);
+    void DrawEntries(MenuEntryView::Menu menu, int parent);
+    void DrawModal();
+    void Choose(int id);
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    SDL_GLContext gl_ = nullptr;
+    bool imgui_ = false;
+    unsigned texture_ = 0;
+    StageRect stage_;
+    float barHeight_ = 0;  // the menu bar's, in window coordinates (0: not shown)
+    MenuView view_;
+    PopupState popup_, buttonPopup_;
+    Modal* modal_ = nullptr;
+    bool hovered_ = false;
+    std::deque<InputEvent> menuEvents_;
     std::vector<std::uint8_t> last_;
     int lastStride_ = 0;
     std::uint64_t firstPresentTicks_ = 0;
@@ -99,7 +144,8 @@ class SdlEventSource : public EventSource {
 class SdlMessageBox : public MessageBoxHost {
   public:
     explicit SdlMessageBox(SdlDisplay& display) : display_(display) {}
-    // The box blocks this thread; `whileOpen` runs on a thread of its own meanwhile.
+    // The box blocks this thread, drawn in the window over the stage;
+    // `whileOpen` runs on this thread between its frames.
     MessageAnswer Ask(const std::string& textUtf8, const std::string& captionUtf8, MessageButtons buttons,
                       const WhileOpen& whileOpen) override;
 

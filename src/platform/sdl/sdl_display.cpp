@@ -1,0 +1,291 @@
+#include <GL/gl.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <fontconfig/fontconfig.h>
+#include <imgui.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/png_writer.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace vellum {
+
+namespace {
+
+constexpr float kFontPixels = 18.0f;
+
+// A font file with Japanese glyphs, or empty when fontconfig knows none.
+std::string FindJapaneseFont() {
+    std::string path;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return path;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcChar8* file = nullptr;
+    FcLangSet* langs = nullptr;
+    // fontconfig always answers with some face: only one that covers
+    // Japanese is worth loading over ImGui's own.
+    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
+        FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual)
+        path = reinterpret_cast<const char*>(file);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return path;
+}
+
+void LoadFont() {
+    ImGuiIO& io = ImGui::GetIO();
+    const std::string path = FindJapaneseFont();
+    if (!path.empty() &&
+        io.Fonts->AddFontFromFileTTF(path.c_str(), kFontPixels, nullptr, io.Fonts->GetGlyphRangesJapanese()))
+        return;
+    std::fprintf(stderr,
+                 "vellum: no Japanese font found through fontconfig; the menus use a Latin-only font\n");
+    io.Fonts->AddFontDefault();
+}
+
+}  // namespace
+
+SdlDisplay::~SdlDisplay() {
+    if (imgui_) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+    }
+    if (texture_) glDeleteTextures(1, &texture_);
+    if (gl_) SDL_GL_DeleteContext(gl_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+bool SdlDisplay::open(int scale, std::string& error) {
+    scale = std::clamp(scale, 1, 8);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    window_ =
+        SDL_CreateWindow("起動中", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800 * scale, 600 * scale,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
+    if (!window_) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (!OpenGl(error)) return false;
+    StartImGui();
+    RenderFrame();
+    return true;
+}
+
+bool SdlDisplay::OpenGl(std::string& error) {
+    gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_) {
+        // Drivers without a 3.2 core profile may still give a compatibility
+        // context that the ImGui renderer can use.
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        gl_ = SDL_GL_CreateContext(window_);
+    }
+    if (!gl_) {
+        error = std::string("no OpenGL context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, gl_);
+    // The engine paces its own frames; waiting for the vertical blank in
+    // every presentation would hold its timers back.
+    SDL_GL_SetSwapInterval(0);
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    // Linear: the stage is scaled by whatever the window allows, rarely a
+    // whole factor, and nearest would make the text's strokes uneven.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<std::uint8_t> black(800 * 600 * 3, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 800, 600, 0, GL_BGR, GL_UNSIGNED_BYTE, black.data());
+    return true;
+}
+
+void SdlDisplay::StartImGui() {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the menus have no layout worth keeping between runs
+    ImGui::StyleColorsDark();
+    LoadFont();
+    ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
+    ImGui_ImplOpenGL3_Init("#version 150");
+    imgui_ = true;
+}
+
+void SdlDisplay::Present(const PixelView& frame) {
+    if (!texture_ || frame.width != 800 || frame.height != 600) return;
+    lastStride_ = frame.stride;
+    last_.assign(frame.pixels, frame.pixels + std::size_t(frame.stride) * 600);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, frame.stride / 3);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 800, 600, GL_BGR, GL_UNSIGNED_BYTE, frame.pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    Repaint();
+    if (firstPresentTicks_ == 0) firstPresentTicks_ = SDL_GetTicks64();
+}
+
+void SdlDisplay::PresentRect(const PixelView& frame, int x, int y, int width, int height) {
+    // GL_UNPACK_ROW_LENGTH counts pixels: a stride that is no whole number
+    // of them goes up whole.
+    if (!texture_ || frame.stride != lastStride_ || frame.stride % 3 != 0 ||
+        last_.size() != std::size_t(frame.stride) * 600) {
+        Present(frame);
+        return;
+    }
+    const std::size_t stride = std::size_t(frame.stride);
+    const std::size_t offset = std::size_t(y) * stride + std::size_t(x) * 3;
+    for (int r = 0; r < height; ++r)
+        std::memcpy(last_.data() + offset + std::size_t(r) * stride,
+                    frame.pixels + offset + std::size_t(r) * stride, std::size_t(width) * 3);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, frame.stride / 3);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGR, GL_UNSIGNED_BYTE, frame.pixels + offset);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    Repaint();
+}
+
+void SdlDisplay::Repaint() {
+    RenderFrame();
+}
+
+void SdlDisplay::RenderFrame() {
+    if (!imgui_) return;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    const ImGuiIO& io = ImGui::GetIO();
+    barHeight_ = view_.menuBarShown ? ImGui::GetFrameHeight() : 0.0f;
+    stage_ = StageRect::Fit(int(io.DisplaySize.x), int(io.DisplaySize.y), barHeight_);
+    ImGui::GetBackgroundDrawList()->AddImage(reinterpret_cast<ImTextureID>(std::uintptr_t(texture_)),
+                                             ImVec2(stage_.x, stage_.y),
+                                             ImVec2(stage_.x + stage_.width, stage_.y + stage_.height));
+    DrawMenuBar();
+    DrawButtonBar();
+    DrawPopup("##stagepopup", MenuEntryView::Menu::Popup, 0, view_.popupOpen, view_.popupX, view_.popupY,
+              popup_);
+    DrawModal();
+    hovered_ = io.WantCaptureMouse ||
+               ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+    ImGui::Render();
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    SDL_GL_SwapWindow(window_);
+}
+
+bool SdlDisplay::WantsFrames() const {
+    return imgui_ && (hovered_ || modal_ || view_.popupOpen || view_.buttonPopupOpen);
+}
+
+bool SdlDisplay::TakesEvent(const SDL_Event& sdl) const {
+    if (!imgui_) return false;
+    const ImGuiIO& io = ImGui::GetIO();
+    switch (sdl.type) {
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL: {
+            // The bar is ImGui's even before a frame has seen the pointer there.
+            const int y = sdl.type == SDL_MOUSEMOTION  ? sdl.motion.y
+                          : sdl.type == SDL_MOUSEWHEEL ? int(barHeight_)
+                                                       : sdl.button.y;
+            return io.WantCaptureMouse || float(y) < barHeight_;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+            return io.WantCaptureKeyboard;
+        default:
+            return false;
+    }
+}
+
+bool SdlDisplay::TakeMenuEvent(InputEvent& event) {
+    if (menuEvents_.empty()) return false;
+    event = menuEvents_.front();
+    menuEvents_.pop_front();
+    return true;
+}
+
+void SdlDisplay::SetCaption(const std::string& utf8) {
+    if (window_) SDL_SetWindowTitle(window_, utf8.c_str());
+}
+
+bool SdlDisplay::SaveScreenshot(const std::string& path) {
+    if (last_.empty()) {
+        std::vector<std::uint8_t> black(800 * 600 * 3, 0);
+        return WritePng(path, PixelView{black.data(), 800, 600, 2400});
+    }
+    return WritePng(path, PixelView{last_.data(), 800, 600, lastStride_});
+}
+
+DesktopInfo SdlDisplay::Desktop() {
+    SDL_DisplayMode mode{};
+    int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetDesktopDisplayMode(index < 0 ? 0 : index, &mode) != 0) return {};
+    return {mode.w, mode.h};
+}
+
+WindowGeometry SdlDisplay::Geometry() {
+    WindowGeometry g;
+    if (!window_) return g;
+    SDL_GetWindowPosition(window_, &g.left, &g.top);
+    SDL_GetWindowSize(window_, &g.width, &g.height);
+    return g;
+}
+
+void SdlDisplay::SetGeometry(const WindowGeometry& g) {
+    if (!window_) return;
+    SDL_SetWindowSize(window_, g.width, g.height);
+    SDL_SetWindowPosition(window_, g.left, g.top);
+}
+
+void SdlDisplay::SetBorder(WindowBorder border) {
+    if (!window_) return;
+    SDL_SetWindowBordered(window_, border == WindowBorder::None ? SDL_FALSE : SDL_TRUE);
+    SDL_SetWindowResizable(window_, border == WindowBorder::Sizeable ? SDL_TRUE : SDL_FALSE);
+}
+
+bool SdlDisplay::EnterExclusiveMode(int width, int height, int bitsPerPixel) {
+    if (!window_) return false;
+    settleUntil_ = SDL_GetTicks64() + 500;
+    int index = SDL_GetWindowDisplayIndex(window_);
+    if (index < 0) index = 0;
+    for (int i = 0, n = SDL_GetNumDisplayModes(index); i < n; ++i) {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDisplayMode(index, i, &mode) != 0) continue;
+        if (mode.w != width || mode.h != height || int(SDL_BITSPERPIXEL(mode.format)) != bitsPerPixel)
+            continue;
+        if (SDL_SetWindowDisplayMode(window_, &mode) == 0 &&
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0)
+            return true;
+    }
+    // Wayland compositors and many X setups offer no 800x600 mode: a
+    // desktop-sized full screen with the stage scaled stands in.
+    return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+}
+
+void SdlDisplay::LeaveExclusiveMode() {
+    settleUntil_ = SDL_GetTicks64() + 500;
+    if (window_) SDL_SetWindowFullscreen(window_, 0);
+}
+
+}  // namespace vellum
