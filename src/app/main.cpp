@@ -155,7 +155,7 @@ int SetUpSdl(const LaunchOptions& options, InputScript script, PlatformAdapters&
             std::move(live));
     }
     if (script.answers.empty())
-        adapters.messageBox = std::make_unique<SdlMessageBox>(*display);
+        adapters.messageBox = std::make_unique<SdlMessageBox>(*display, TerminationRequested);
     else
         adapters.messageBox =
             std::make_unique<ScriptedMessageBox>(*adapters.clock, std::move(script.answers));

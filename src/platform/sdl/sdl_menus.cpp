@@ -160,7 +160,8 @@ void SdlDisplay::DrawModal() {
 }
 
 MessageAnswer SdlDisplay::RunModal(const std::string& text, const std::string& caption,
-                                   MessageButtons buttons, const WhileOpen& whileOpen) {
+                                   MessageButtons buttons, const WhileOpen& whileOpen,
+                                   const std::function<bool()>& stopRequested) {
     const MessageAnswer refusal = ButtonsOf(buttons).back().answer;
     if (!imgui_) return refusal;
     Modal modal{text, caption, buttons};
@@ -172,6 +173,7 @@ MessageAnswer SdlDisplay::RunModal(const std::string& text, const std::string& c
             ImGui_ImplSDL2_ProcessEvent(&sdl);
             if (sdl.type == SDL_QUIT) modal.answer = int(refusal);
         }
+        if (stopRequested && stopRequested()) modal.answer = int(refusal);
         RenderFrame();
         if (whileOpen && SDL_GetTicks64() >= nextWork) {
             whileOpen();

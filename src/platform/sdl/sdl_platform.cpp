@@ -213,7 +213,7 @@ bool SdlEventSource::Translate(const SDL_Event& sdl, InputEvent& event) {
 
 MessageAnswer SdlMessageBox::Ask(const std::string& textUtf8, const std::string& captionUtf8,
                                  MessageButtons buttons, const WhileOpen& whileOpen) {
-    return display_.RunModal(textUtf8, captionUtf8, buttons, whileOpen);
+    return display_.RunModal(textUtf8, captionUtf8, buttons, whileOpen, stopRequested_);
 }
 
 }  // namespace vellum

@@ -1,5 +1,6 @@
 #pragma once
 #include <SDL.h>
+#include <functional>
 
 #include <cstdint>
 #include <deque>
@@ -82,7 +83,7 @@ class SdlDisplay : public Display, public MenuHost {
     // Shows a modal box over the stage until it is answered, pumping events
     // into it and running `whileOpen` every kWhileOpenPeriodMs.
     MessageAnswer RunModal(const std::string& text, const std::string& caption, MessageButtons buttons,
-                           const WhileOpen& whileOpen);
+                           const WhileOpen& whileOpen, const std::function<bool()>& stopRequested);
     // True shortly after the display mode changed: the resizes that the
     // change itself causes are not the player's.
     bool ModeChangeSettling() const { return SDL_GetTicks64() < settleUntil_; }
@@ -143,7 +144,11 @@ class SdlEventSource : public EventSource {
 
 class SdlMessageBox : public MessageBoxHost {
   public:
-    explicit SdlMessageBox(SdlDisplay& display) : display_(display) {}
+    // `stopRequested` says the system asks the program to end (a logout,
+    // SIGTERM): an open box then takes its last button (Cancel or No) at
+    // once, so the run can end the orderly way.
+    SdlMessageBox(SdlDisplay& display, std::function<bool()> stopRequested)
+        : display_(display), stopRequested_(std::move(stopRequested)) {}
     // The box blocks this thread, drawn in the window over the stage;
     // `whileOpen` runs on this thread between its frames.
     MessageAnswer Ask(const std::string& textUtf8, const std::string& captionUtf8, MessageButtons buttons,
@@ -151,6 +156,7 @@ class SdlMessageBox : public MessageBoxHost {
 
   private:
     SdlDisplay& display_;
+    std::function<bool()> stopRequested_;
 };
 
 }  // namespace vellum
