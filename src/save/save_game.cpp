@@ -140,10 +140,10 @@ void ClearPlayModes(RunState& run) {
     run.ClickDebounce = 0;
 }
 
+// No track is current since the channels were emptied, so the saved one
+// starts again from its beginning even when it was playing before the load.
 void RestartSavedMusic(SaveContext& context, std::int32_t track) {
-    SoundContext& sound = context;
-    sound.sound.currentTrack = 0;
-    if (track != 0) Music(sound, track);
+    if (track != 0) Music(context, track);
 }
 
 void ResumeScript(SaveContext& context, const LoadableSlot& slot) {

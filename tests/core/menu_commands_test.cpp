@@ -8,6 +8,7 @@
 #include "menus/yes_no_prompt.h"
 #include "platform/menu_host.h"
 #include "support/game_builder.h"
+#include "support/played_game.h"
 #include "support/test_platform.h"
 
 namespace vellum {
@@ -21,24 +22,13 @@ const std::map<std::string, std::string> kGame = {
     {"stitle", "タイトル画面。\n\\\n"},
 };
 
-class MenuCommandsTest : public ::testing::Test {
+class MenuCommandsTest : public test::PlayedGameTest {
   protected:
     void Start(const std::string& input, const std::map<std::string, std::string>& scripts = kGame) {
-        state.reset();
-        platform = std::make_unique<test::TestPlatform>(input);
-        state = platform->MakeState();
-        test::WriteTestGame(game.path(), scripts);
-        state->launch.gameDirectory = game.path();
-        state->launch.saveDirectory = saves.path();
-        FormCreate(*state);
+        StartGame(scripts, input);
     }
-    void PlayUntil(std::uint64_t ms) { RunMessageLoop(*state, ms); }
     bool QuickSaveExists() { return bool(platform->files.FileSize(saves.File("save/save99.dat"))); }
     std::string Script() { return std::string(NameView(state->script.currentName)); }
-
-    test::TempDir game, saves;
-    std::unique_ptr<test::TestPlatform> platform;
-    std::unique_ptr<EngineState> state;
 };
 
 TEST_F(MenuCommandsTest, TheMenuLineChoosesAnItemAsThePlayerWould) {

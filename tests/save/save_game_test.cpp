@@ -13,6 +13,7 @@
 #include "save/save_banner.h"
 #include "save/slot_paths.h"
 #include "support/game_builder.h"
+#include "support/played_game.h"
 #include "support/test_platform.h"
 
 namespace vellum {
@@ -48,29 +49,17 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class SaveGameTest : public ::testing::Test {
+class SaveGameTest : public test::PlayedGameTest {
   protected:
     // Starts the game of `scripts`; `input` is an input script for the run.
     void Start(const std::string& input = "",
                const std::map<std::string, std::string>& scripts = {{"main", kThreePages}}) {
-        state.reset();  // it uses the platform
-        platform = std::make_unique<test::TestPlatform>(input);
-        state = platform->MakeState();
-        test::WriteTestGame(game.path(), scripts);
-        state->launch.gameDirectory = game.path();
-        state->launch.saveDirectory = saves.path();
-        FormCreate(*state);
+        StartGame(scripts, input);
     }
-    void PlayUntil(std::uint64_t ms) { RunMessageLoop(*state, ms); }
     std::string SlotFile(int slot) {
         return saves.File("save/save" + std::string(slot < 10 ? "0" : "") + std::to_string(slot) + ".dat");
     }
     SaveContext& context() { return *state; }
-
-    test::TempDir game;
-    test::TempDir saves;
-    std::unique_ptr<test::TestPlatform> platform;
-    std::unique_ptr<EngineState> state;
 };
 
 TEST_F(SaveGameTest, LoadingPutsBackTheStateAndTheScreenOfTheSave) {
