@@ -167,7 +167,9 @@ TEST_F(DemoGame, BuildsTheFullArchiveSet) {
               (Names{"AROOM", "ASKY", "ATITLE", "BAKANE", "BSORA", "NP01", "NP02", "PMOON", "SYS_CLICKW",
                      "SYS_NP", "SYS_TW", "SYS_TW1"}));
     EXPECT_EQ(test::MemberNames(members("vx_gjp.vlm")), (Names{"ANIGHT"}));
-    EXPECT_EQ(test::MemberNames(members("vx_se0.vlm")), (Names{"SE_BELL", "SE_CHIME", "SE_DOOR"}));
+    EXPECT_EQ(test::MemberNames(members("vx_se0.vlm")),
+              (Names{"SE_BELL", "SE_CHIME", "SE_DOOR", "SSE01", "SSE05", "SSE06", "SSE101", "SSE102",
+                     "SSE103", "SSE111", "SSE112", "SSE113"}));
     EXPECT_EQ(test::MemberNames(members("vx_se2.vlm")), (Names{"SE_WIND"}));
     EXPECT_EQ(test::MemberNames(members("vx_bgm.vlm")), (Names{"M01", "M02"}));
     EXPECT_EQ(test::MemberNames(members("vx_ogg1.vlm")),
@@ -334,6 +336,27 @@ TEST_F(DemoGame, TheMenusLeadBackToTheTitle) {
     const std::string end = test::ReadText(run.File("end.json"));
     EXPECT_NE(end.find("\"script\": \"STITLE\""), std::string::npos) << end;
     EXPECT_NE(end.find("\"dialog\": \"\""), std::string::npos) << end;
+}
+
+}  // namespace
+}  // namespace vellum
+
+namespace vellum {
+namespace {
+
+// Held Ctrl skips the opening pages, which carry no read mark, and stops at
+// the first marked page the player has never read.
+TEST_F(DemoGame, SkippingStopsAtThePageNeverReadBefore) {
+    test::TempDir run;
+    test::WriteText(run.File("input.txt"), "3000 click 400 300\n3500 keydown ctrl\n");
+    auto result = RunCommand({VELLUM_BIN, "--headless", "--input", run.File("input.txt"), "--run-for",
+                              "20000", "--dump-state", run.File("end.json"), "--config-dir",
+                              run.File("config"), "--save-dir", run.File("save"), game()});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const std::string dump = test::ReadText(run.File("end.json"));
+    for (const char* expected : {"\"script\": \"SCENE1\"", "\"skip_mode\": 0", "\"read_marks\": [101]",
+                                 "Ctrlを押している間は、読んだ文を飛ばします。"})
+        EXPECT_NE(dump.find(expected), std::string::npos) << expected << "\n" << dump;
 }
 
 }  // namespace
