@@ -81,7 +81,8 @@ struct PlatformAdapters {
     std::unique_ptr<Shell> shell;
     std::unique_ptr<SettingsBackend> settings;
     std::unique_ptr<AudioDevice> audio;
-    MenuHost* menus = nullptr;  // the window's, when there is one
+    MenuHost* menus = nullptr;      // the window's, when there is one
+    DialogHost* dialogs = nullptr;  // the window's, when there is one
 
     PlatformServices Services() {
         PlatformServices s;
@@ -96,6 +97,7 @@ struct PlatformAdapters {
         s.settingsBackend = settings.get();
         s.audio = audio.get();
         s.menus = menus;
+        s.dialogs = dialogs;
         return s;
     }
 };
@@ -160,6 +162,7 @@ int SetUpSdl(const LaunchOptions& options, InputScript script, PlatformAdapters&
         adapters.messageBox =
             std::make_unique<ScriptedMessageBox>(*adapters.clock, std::move(script.answers));
     adapters.menus = display.get();
+    adapters.dialogs = display.get();
     adapters.display = std::move(display);
     adapters.shell = std::make_unique<XdgOpenShell>();
     // The device brings up SDL's audio subsystem itself when the game starts

@@ -5,6 +5,7 @@
 #include "base/engine_host.h"
 #include "base/run_state.h"
 #include "core/command_line.h"
+#include "core/dialog_commands.h"
 #include "core/input.h"
 #include "graphics/compositor.h"
 #include "graphics/graphics_context.h"
@@ -96,6 +97,7 @@ struct EngineState {
     SaveState save;
     MenuState menus = InitialMenuState();
     PromptState prompt;
+    DialogSlot dialogs;
 
     CoreEngineHost host{*this};
     CommandRegistry commands;

@@ -1,5 +1,6 @@
 #include "core/frame_loop.h"
 
+#include "core/dialog_commands.h"
 #include "core/engine_state.h"
 #include "core/main_window.h"
 #include "core/menu_commands.h"
@@ -80,6 +81,7 @@ void AppIdle(EngineState& state) {
     const std::uint64_t t0 = state.platform.clock->NowMs();
     ++run.IdleTicks;
     if (run.ClickDebounce > 0) --run.ClickDebounce;
+    if (!run.EffectPumping) RunDialogActions(state);
     if (!run.Busy && !run.EffectPumping) RunPendingActions(state);
 
     if (!run.BacklogOpen && run.DialogState == 0 && !run.ConfigOpen) {

@@ -1,6 +1,7 @@
 #include "core/input.h"
 
 #include "base/log.h"
+#include "core/dialog_commands.h"
 #include "core/engine_state.h"
 #include "core/main_window.h"
 #include "core/menu_commands.h"
@@ -148,6 +149,11 @@ void RestoreTextWindow(EngineState& state) {
 
 void RouteInput(EngineState& state, const InputEvent& event) {
     using T = InputEvent::Type;
+    // An open dialog owns the keyboard, and the stage under it takes nothing.
+    if (DialogOpen(state)) {
+        if (event.type == T::KeyDown) QueueDialogKey(state, event.key);
+        return;
+    }
     switch (event.type) {
         case T::MouseDown:
             PBMouseMove(state, event.x, event.y);

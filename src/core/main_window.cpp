@@ -4,6 +4,7 @@
 
 #include "base/game_text.h"
 #include "base/log.h"
+#include "core/dialog_commands.h"
 #include "core/engine_state.h"
 #include "core/frame_loop.h"
 #include "core/input.h"
@@ -70,6 +71,12 @@ void DeliverEvent(EngineState& state, const InputEvent& event) {
             break;
         case InputEvent::Type::MenuChosen:
             ChooseMenuItem(state, event.key);
+            break;
+        case InputEvent::Type::Dialog:
+            ActOnDialogLine(state, event.text);
+            break;
+        case InputEvent::Type::DialogActed:
+            QueueDialogAction(state, event.dialogAction);
             break;
         case InputEvent::Type::PopupClosed:
             state.menus.popupOpen = false;

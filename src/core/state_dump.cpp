@@ -107,8 +107,12 @@ void DumpMenus(JsonWriter& json, EngineState& state) {
     json.field("menu_lock", state.run.MenuLock);
     // The open prompt's question; message boxes wait for their answer
     // before anything else runs, so none is open when a dump is written.
-    const std::string dialog = state.run.DialogState != 0 ? state.prompt.message : "";
-    json.field("dialog", GameTextToUtf8(state.platform, dialog));
+    if (DialogOpen(state)) {
+        json.field("dialog", OpenDialogCaption(state));
+    } else {
+        const std::string prompt = state.run.DialogState != 0 ? state.prompt.message : "";
+        json.field("dialog", GameTextToUtf8(state.platform, prompt));
+    }
     json.key("menus");
     json.BeginArray();
     for (const MenuItem& item : state.menus.items) {

@@ -128,6 +128,22 @@ std::optional<DialogAction> ActionForLine(const DialogView& view, std::string_vi
     return std::nullopt;
 }
 
+std::optional<DialogAction> ActionForLine(const DialogView& view, std::string_view line, std::string& why) {
+    auto names = [&view](std::string_view caption) {
+        for (const DialogControl& control : view.controls)
+            if (control.caption == caption && Shown(view, control)) return true;
+        return IndexOf(view.pages, caption) >= 0;
+    };
+    for (std::size_t end = line.size(); end != std::string_view::npos && end > 0;
+         end = line.rfind(' ', end - 1)) {
+        const std::string_view caption = line.substr(0, end);
+        if (!names(caption)) continue;
+        const std::string_view value = end < line.size() ? line.substr(end + 1) : std::string_view();
+        return ActionForLine(view, caption, value, why);
+    }
+    return ActionForLine(view, line, std::string_view(), why);
+}
+
 std::optional<std::string> FieldTextToGame(TextCodec& codec, std::string_view utf8, int maxBytes) {
     std::optional<std::string> text = codec.FromUtf8(utf8);
     if (!text || maxBytes <= 0) return text;

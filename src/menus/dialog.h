@@ -47,6 +47,9 @@ class Dialog {
 // column of a table's row.
 std::optional<DialogAction> ActionForLine(const DialogView& view, std::string_view caption,
                                           std::string_view value, std::string& why);
+// The same for the line's whole text, "<caption> [value]": captions may hold
+// blanks, so the longest leading words that name a control are its caption.
+std::optional<DialogAction> ActionForLine(const DialogView& view, std::string_view line, std::string& why);
 
 // A text field's UTF-8 text in the game's code page, cut on a character
 // boundary to `maxBytes` (0: no limit); nothing when a character has no

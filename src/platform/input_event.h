@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/dialog_host.h"
+
 namespace vellum {
 
 enum class MouseButton { None, Left, Right, Middle };
@@ -49,6 +51,8 @@ struct InputEvent {
         Menu,         // choose the menu item whose caption is `text` (UTF-8; scripted input)
         MenuChosen,   // the player chose the menu item whose id is `key` (see MenuHost)
         PopupClosed,  // the open pop-up menu closed without a choice
+        Dialog,       // act on the open dialog: `text` is "<caption> [value]" (UTF-8; scripted input)
+        DialogActed,  // the player acted on the open dialog: `dialogAction` (see DialogHost)
     };
     Type type = Type::MouseMove;
     int x = 0, y = 0;  // stage coordinates
@@ -57,6 +61,7 @@ struct InputEvent {
     int key = kKeyNone;
     bool repeat = false;  // a held key's automatic repetition
     std::string text;
+    DialogAction dialogAction;
 };
 
 class EventSource {
@@ -66,6 +71,9 @@ class EventSource {
     virtual bool Poll(InputEvent& event) = 0;
     // Where the mouse is, in stage coordinates.
     virtual void MousePosition(int& x, int& y) = 0;
+    // Drops the key presses and typed text that are due but not yet taken:
+    // a dialog that opens takes the keyboard with nothing typed before it.
+    virtual void DiscardPendingKeys() {}
 };
 
 }  // namespace vellum

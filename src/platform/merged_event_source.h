@@ -22,6 +22,10 @@ class MergedEventSource : public EventSource {
         return false;
     }
     void MousePosition(int& x, int& y) override { mouseSource_->MousePosition(x, y); }
+    void DiscardPendingKeys() override {
+        scripted_->DiscardPendingKeys();
+        live_->DiscardPendingKeys();
+    }
 
   private:
     static bool MovesMouse(const InputEvent& e) {

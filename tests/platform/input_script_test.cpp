@@ -26,11 +26,13 @@ TEST(InputScript, ParsesEveryEventKind) {
         "100 close\n"
         "110 answer cancel\n"
         "120 screenshot out dir/a.png\n"
-        "130 dump d.json\n",
+        "130 dump d.json\n"
+        "140 menu タイトルへ戻る\n"
+        "150 dialog Ctrl Shift Ctrl-オート Shift-スキップ\n",
         error);
     ASSERT_TRUE(script) << error;
     const auto& e = script->events;
-    ASSERT_EQ(e.size(), 14u);
+    ASSERT_EQ(e.size(), 16u);
     EXPECT_EQ(e[0].event.type, T::MouseMove);
     EXPECT_EQ(e[1].event.button, MouseButton::Left);
     EXPECT_EQ(e[2].event.button, MouseButton::Right);
@@ -45,6 +47,9 @@ TEST(InputScript, ParsesEveryEventKind) {
     EXPECT_EQ(e[10].event.text, "こんにちは world");
     EXPECT_EQ(e[11].event.type, T::Close);
     EXPECT_EQ(e[12].event.text, "out dir/a.png");
+    EXPECT_EQ(e[14].event.type, T::Menu);
+    EXPECT_EQ(e[15].event.type, T::Dialog);
+    EXPECT_EQ(e[15].event.text, "Ctrl Shift Ctrl-オート Shift-スキップ");
     ASSERT_EQ(script->answers.size(), 1u);
     EXPECT_EQ(script->answers[0].answer, MessageAnswer::Cancel);
 }
@@ -63,12 +68,28 @@ TEST(InputScript, ReportsTheLineOfABadEvent) {
         {"10 move 1\n", "line 1"},       {"\n\nfoo click 1 2\n", "line 3"}, {"10 jump\n", "line 1"},
         {"10 click 900 2\n", "line 1"},  {"10 key f13\n", "line 1"},        {"10 close now\n", "line 1"},
         {"10 answer maybe\n", "line 1"}, {"10 wheel sideways\n", "line 1"}, {"10 focus sideways\n", "line 1"},
+        {"10 dialog\n", "line 1"},       {"10 menu\n", "line 1"},
     };
     for (auto [text, where] : bad) {
         std::string error;
         EXPECT_FALSE(ParseInputScript(text, error)) << text;
         EXPECT_NE(error.find(where), std::string::npos) << error;
     }
+}
+
+TEST(ScriptedEvents, ADialogDropsOnlyTheKeysAndTextAlreadyDue) {
+    std::string error;
+    auto script = ParseInputScript("10 key a\n10 type x\n10 click 1 1\n30 key b\n", error);
+    ASSERT_TRUE(script) << error;
+    VirtualClock clock;
+    ScriptedEventSource source(clock, script->events);
+    clock.SleepUntilMs(20);
+    source.DiscardPendingKeys();
+    std::vector<InputEvent::Type> left;
+    clock.SleepUntilMs(40);
+    for (InputEvent e; source.Poll(e);) left.push_back(e.type);
+    EXPECT_EQ(left,
+              (std::vector<InputEvent::Type>{T::KeyUp, T::MouseDown, T::MouseUp, T::KeyDown, T::KeyUp}));
 }
 
 TEST(ScriptedEvents, ArriveAtTheFirstPollAtOrAfterTheirTime) {

@@ -180,6 +180,7 @@ struct LineParser {
         if (v == "screenshot") return WithText(T::Screenshot, "a file name");
         if (v == "dump") return WithText(T::Dump, "a file name");
         if (v == "menu") return WithText(T::Menu, "a menu caption");
+        if (v == "dialog") return WithText(T::Dialog, "a dialog control's caption");
         return Fail("unknown event '" + std::string(v) + "'");
     }
 };
@@ -229,6 +230,14 @@ bool ScriptedEventSource::Poll(InputEvent& event) {
         mouseY_ = event.y;
     }
     return true;
+}
+
+void ScriptedEventSource::DiscardPendingKeys() {
+    const std::uint64_t now = clock_.NowMs();
+    std::erase_if(pending_, [now](const ScriptedEvent& e) {
+        return e.timeMs <= now &&
+               (e.event.type == InputEvent::Type::KeyDown || e.event.type == InputEvent::Type::Text);
+    });
 }
 
 ScriptedMessageBox::ScriptedMessageBox(Clock& clock, std::vector<ScriptedAnswer> answers)

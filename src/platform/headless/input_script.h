@@ -41,6 +41,7 @@ class ScriptedEventSource : public EventSource {
         x = mouseX_;
         y = mouseY_;
     }
+    void DiscardPendingKeys() override;
 
   private:
     Clock& clock_;

@@ -120,6 +120,12 @@ void SdlDisplay::StartImGui() {
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // the menus have no layout worth keeping between runs
+    // The input method's candidate window opens at the text cursor of the
+    // field being edited (ImGui and SDL both count in window coordinates).
+    io.ImeSetInputScreenPosFn = [](int x, int y) {
+        SDL_Rect at{x, y, 1, int(kFontPixels) + 4};
+        SDL_SetTextInputRect(&at);
+    };
     ImGui::StyleColorsDark();
     LoadFont();
     ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
@@ -179,6 +185,7 @@ void SdlDisplay::RenderFrame() {
     DrawPopup("##stagepopup", MenuEntryView::Menu::Popup, 0, view_.popupOpen, view_.popupX, view_.popupY,
               popup_);
     DrawModal();
+    DrawDialog();
     hovered_ = io.WantCaptureMouse ||
                ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
     ImGui::Render();
@@ -192,12 +199,14 @@ void SdlDisplay::RenderFrame() {
 }
 
 bool SdlDisplay::WantsFrames() const {
-    return imgui_ && (hovered_ || modal_ || view_.popupOpen || view_.buttonPopupOpen);
+    return imgui_ && (hovered_ || modal_ || dialog_.open() || view_.popupOpen || view_.buttonPopupOpen);
 }
 
 bool SdlDisplay::TakesEvent(const SDL_Event& sdl) const {
     if (!imgui_) return false;
     const ImGuiIO& io = ImGui::GetIO();
+    // A dialog is modal: the stage gets nothing of the pointer or the keys.
+    const bool modal = dialog_.open();
     switch (sdl.type) {
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONDOWN:
@@ -207,12 +216,13 @@ bool SdlDisplay::TakesEvent(const SDL_Event& sdl) const {
             const int y = sdl.type == SDL_MOUSEMOTION  ? sdl.motion.y
                           : sdl.type == SDL_MOUSEWHEEL ? int(barHeight_)
                                                        : sdl.button.y;
-            return io.WantCaptureMouse || float(y) < barHeight_;
+            return modal || io.WantCaptureMouse || float(y) < barHeight_;
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
         case SDL_TEXTINPUT:
-            return io.WantCaptureKeyboard;
+        case SDL_TEXTEDITING:
+            return modal || io.WantCaptureKeyboard;
         default:
             return false;
     }

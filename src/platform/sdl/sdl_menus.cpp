@@ -18,6 +18,22 @@ void SdlDisplay::ShowMenus(const MenuView& view) {
     if ((view_.popupOpen && !popup_.opened) || (view_.buttonPopupOpen && !buttonPopup_.opened)) RenderFrame();
 }
 
+void SdlDisplay::ShowDialog(const DialogView& view) {
+    dialog_.Show(view);
+    RenderFrame();
+}
+
+void SdlDisplay::DrawDialog() {
+    std::vector<DialogAction> acted;
+    dialog_.Draw(acted);
+    for (DialogAction& action : acted) {
+        InputEvent event;
+        event.type = InputEvent::Type::DialogActed;
+        event.dialogAction = std::move(action);
+        menuEvents_.push_back(std::move(event));
+    }
+}
+
 void SdlDisplay::Choose(int id) {
     InputEvent event;
     event.type = InputEvent::Type::MenuChosen;

@@ -144,6 +144,8 @@ bool SdlEventSource::Poll(InputEvent& event) {
         // ImGui sees every event first; what it takes the stage never sees.
         ImGui_ImplSDL2_ProcessEvent(&sdl);
         fed = true;
+        if (sdl.type == SDL_TEXTEDITING) display_.SetComposition(sdl.edit.text);
+        if (sdl.type == SDL_TEXTINPUT) display_.SetComposition("");
         if (display_.TakesEvent(sdl))
             taken = true;
         else if (Translate(sdl, event))
@@ -153,6 +155,13 @@ bool SdlEventSource::Poll(InputEvent& event) {
     // may not change for a long time while the player browses them.
     if (taken || (fed && display_.WantsFrames())) display_.Repaint();
     return display_.TakeMenuEvent(event);
+}
+
+void SdlEventSource::DiscardPendingKeys() {
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_KEYDOWN);
+    SDL_FlushEvent(SDL_TEXTINPUT);
+    SDL_FlushEvent(SDL_TEXTEDITING);
 }
 
 bool SdlEventSource::Translate(const SDL_Event& sdl, InputEvent& event) {

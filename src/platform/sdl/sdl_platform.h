@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/dialog_host.h"
 #include "platform/display.h"
 #include "platform/input_event.h"
 #include "platform/menu_host.h"
 #include "platform/message_box.h"
+#include "platform/sdl/imgui_dialog.h"
 #include "platform/sdl/stage_layout.h"
 
 namespace vellum {
@@ -51,8 +53,8 @@ class SdlClock : public Clock {
 
 // The game window: an OpenGL context where Dear ImGui draws the stage (the
 // 800x600 window picture, a texture scaled with its aspect ratio kept) and
-// over it the menus the engine hands over and the message boxes.
-class SdlDisplay : public Display, public MenuHost {
+// over it the menus, the dialogs the engine hands over and the message boxes.
+class SdlDisplay : public Display, public MenuHost, public DialogHost {
   public:
     ~SdlDisplay() override;
     // Creates the window at `scale` times 800x600. False with `error` set when
@@ -69,6 +71,9 @@ class SdlDisplay : public Display, public MenuHost {
     bool EnterExclusiveMode(int width, int height, int bitsPerPixel) override;
     void LeaveExclusiveMode() override;
     void ShowMenus(const MenuView& view) override;
+    void ShowDialog(const DialogView& view) override;
+    // The input method's text being composed, shown in the dialog's field.
+    void SetComposition(std::string utf8) { dialog_.SetComposition(std::move(utf8)); }
     SDL_Window* window() const { return window_; }
     // Re-shows the last picture (after an expose) with the menus over it.
     void Repaint();
@@ -109,6 +114,7 @@ class SdlDisplay : public Display, public MenuHost {
                    PopupState& state);
     void DrawEntries(MenuEntryView::Menu menu, int parent);
     void DrawModal();
+    void DrawDialog();
     void Choose(int id);
     SDL_Window* window_ = nullptr;
     SDL_GLContext gl_ = nullptr;
@@ -119,6 +125,7 @@ class SdlDisplay : public Display, public MenuHost {
     MenuView view_;
     PopupState popup_, buttonPopup_;
     Modal* modal_ = nullptr;
+    ImGuiDialog dialog_;
     bool hovered_ = false;
     std::deque<InputEvent> menuEvents_;
     std::vector<std::uint8_t> last_;
@@ -135,6 +142,7 @@ class SdlEventSource : public EventSource {
         x = mouseX_;
         y = mouseY_;
     }
+    void DiscardPendingKeys() override;
 
   private:
     bool Translate(const SDL_Event& sdl, InputEvent& event);

@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "menus/dialog.h"
+
+namespace vellum {
+
+struct EngineState;
+
+// How a dialog holds the game while it is open.
+struct DialogOptions {
+    bool busy = true;       // the script and the timer's story work wait
+    bool menuLock = false;  // the menus are disabled
+};
+
+// The one dialog that may be open, and what the player did to it since the
+// last idle pass: actions and keys are applied there, never inside a running
+// effect, so a dialog may save, load or redraw the stage.
+struct DialogSlot {
+    struct Input {
+        std::optional<DialogAction> action;  // else a key
+        int key = 0;
+    };
+    std::unique_ptr<Dialog> open;
+    DialogOptions options;
+    std::vector<Input> pending;
+    int serial = 0;
+    std::optional<DialogView> published;  // what the window has
+};
+
+bool DialogOpen(const EngineState& state);
+
+// Opens `dialog` unless another is open: sets Busy and MenuLock as asked,
+// drops the keys typed before it and hands it to the window. Returns whether
+// it opened.
+bool OpenDialog(EngineState& state, std::unique_ptr<Dialog> dialog, const DialogOptions& options);
+
+// The player's action on the open dialog, from the window.
+void QueueDialogAction(EngineState& state, const DialogAction& action);
+// The `dialog` input line: "<caption> [value]" on the open dialog; a
+// caption that names no shown, enabled control is logged and ignored.
+void ActOnDialogLine(EngineState& state, std::string_view line);
+// A key while a dialog owns the keyboard.
+void QueueDialogKey(EngineState& state, int key);
+
+// The idle pass: applies what came since the last one, closes the dialog
+// when it asked to (its Finish, then Busy and MenuLock as they were before)
+// and hands the window the changed view.
+void RunDialogActions(EngineState& state);
+
+// The caption of the open dialog (UTF-8), "" when none.
+std::string OpenDialogCaption(const EngineState& state);
+
+}  // namespace vellum

@@ -1,0 +1,114 @@
+#include "platform/sdl/imgui_dialog.h"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+namespace vellum {
+namespace {
+
+using K = DialogAction::Kind;
+
+// An ImGui context without a renderer: frames are built and thrown away.
+class ImGuiDialogTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(800, 600);
+        io.DeltaTime = 1.0f / 60.0f;
+        for (ImGuiKey key : {ImGuiKey_Enter, ImGuiKey_Escape, ImGuiKey_UpArrow, ImGuiKey_DownArrow})
+            io.KeyMap[key] = int(key);
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    }
+    void TearDown() override { ImGui::DestroyContext(); }
+
+    std::vector<DialogAction> Frame(ImGuiKey pressed = ImGuiKey_COUNT) {
+        ImGuiIO& io = ImGui::GetIO();
+        for (bool& down : io.KeysDown) down = false;
+        if (pressed != ImGuiKey_COUNT) io.KeysDown[pressed] = true;
+        ImGui::NewFrame();
+        std::vector<DialogAction> actions;
+        dialog.Draw(actions);
+        ImGui::Render();
+        return actions;
+    }
+
+    static DialogControl Control(int id, ControlKind kind, std::string caption, int page = -1) {
+        DialogControl control;
+        control.id = id;
+        control.kind = kind;
+        control.caption = std::move(caption);
+        control.page = page;
+        return control;
+    }
+
+    // One control of every kind, on two pages and below them.
+    static DialogView EveryKind() {
+        DialogView view;
+        view.open = true;
+        view.serial = 1;
+        view.caption = "設定";
+        view.pages = {"one", "two"};
+        view.controls = {Control(1, ControlKind::Label, "label", 0),
+                         Control(2, ControlKind::TextField, "field", 0),
+                         Control(3, ControlKind::CheckBox, "check", 0),
+                         Control(4, ControlKind::RadioGroup, "radio", 0),
+                         Control(5, ControlKind::DropDown, "drop", 1),
+                         Control(6, ControlKind::Slider, "slider", 1),
+                         Control(7, ControlKind::NumberField, "number", 1),
+                         Control(8, ControlKind::Swatch, "swatch", 1),
+                         Control(9, ControlKind::Table, "table"),
+                         Control(10, ControlKind::Button, "close")};
+        view.controls[3].options = {"a", "b", "c"};
+        view.controls[3].optionColumns = 2;
+        view.controls[4].options = {"x", "y"};
+        view.controls[5].vertical = true;
+        view.controls[5].minimum = -255;
+        view.controls[6].maximum = 23;
+        view.controls[8].columns = {"スロット", "更新日時"};
+        view.controls[8].rows = {{"01", "a"}, {"02", "b"}, {"03", "c"}};
+        view.controls[8].value = 1;
+        view.controls[9].isDefault = true;
+        return view;
+    }
+
+    ImGuiDialog dialog;
+};
+
+TEST_F(ImGuiDialogTest, DrawsEveryKindOfControlWithoutActingOnItsOwn) {
+    dialog.Show(EveryKind());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Frame().empty()) << "frame " << i;
+    DialogView second = EveryKind();
+    second.page = 1;
+    dialog.Show(second);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Frame().empty()) << "frame " << i;
+}
+
+TEST_F(ImGuiDialogTest, KeysPressTheDefaultButtonCloseAndMoveTheSelection) {
+    dialog.Show(EveryKind());
+    Frame();
+    const std::pair<ImGuiKey, DialogAction> cases[] = {
+        {ImGuiKey_Enter, DialogAction::On(K::Press, 10)},
+        {ImGuiKey_Escape, DialogAction::On(K::Close)},
+        {ImGuiKey_UpArrow, DialogAction::On(K::Row, 9, 0)},
+        {ImGuiKey_DownArrow, DialogAction::On(K::Row, 9, 2)},
+    };
+    for (const auto& [key, expected] : cases) {
+        EXPECT_EQ(Frame(key), std::vector<DialogAction>{expected}) << key;
+        Frame();  // the key is let go
+    }
+}
+
+TEST_F(ImGuiDialogTest, AClosedViewDrawsNothing) {
+    dialog.Show(EveryKind());
+    Frame();
+    dialog.Show(DialogView{});
+    EXPECT_FALSE(dialog.open());
+    EXPECT_TRUE(Frame(ImGuiKey_Escape).empty());
+}
+
+}  // namespace
+}  // namespace vellum
