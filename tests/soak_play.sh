@@ -67,6 +67,10 @@ texts=(hello 'a b' あいう 漢字テスト zzz 'x;y' 123 'ﾃｽﾄ' '「」')
 # Menu items, all but those that end the game (a close has its own line).
 menus=(自動送り スキップ ログ ウィンドウ消去 直前の音声を再生 クイックロード クイックセーブ ロード セーブ 設定
        タイトルへ戻る タイトルへ 'Window モード' 次シーンへ 回想終了)
+# Acts on whichever dialog is open; most name no control of it and are ignored.
+dialogs=(ＯＫ デフォルト '苗字 山田' '名前 花子' '名前 ab' 'スロット 03' 'スロット 99' セーブ ロード 削除
+         'コメント登録(最大全角15文字)' 'ユーザーコメント テスト' 閉じる 音設定 テキスト設定 'BGM -1200'
+         '未読でスキップ等を止める off' 'フォントサイズ 30' 'スクリーンモード ウィンドウ' Default)
 
 # Writes the input script of seed $1 for $2 virtual milliseconds to stdout.
 GenerateScript() {
@@ -114,8 +118,10 @@ GenerateScript() {
             Random ${#texts[@]}; echo "$t type ${texts[$R]}"
         elif [ "$R" -lt 96 ]; then
             Random 2; [ "$R" -eq 0 ] && echo "$t focus out" || echo "$t focus in"
-        elif [ "$R" -lt 98 ]; then
+        elif [ "$R" -lt 97 ]; then
             Random ${#menus[@]}; echo "$t menu ${menus[$R]}"
+        elif [ "$R" -lt 99 ]; then
+            Random ${#dialogs[@]}; echo "$t dialog ${dialogs[$R]}"
         else
             echo "$t close"
             echo "$t answer cancel"

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/png_writer.h"
+#include "platform/posix/iconv_text_codec.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace vellum {
@@ -41,11 +42,34 @@ std::string FindJapaneseFont() {
     return path;
 }
 
+bool IsLeadByte(int b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// Every character code page 932 holds, so whatever a game's text or a
+// player's name holds shows in the menus and dialogs.
+const ImWchar* CodePage932Ranges() {
+    static ImVector<ImWchar> ranges;
+    if (!ranges.empty()) return ranges.Data;
+    IconvTextCodec codec;
+    std::string text;
+    for (int b = 0x20; b <= 0xDF; ++b)
+        if (b < 0x7F || b >= 0xA1) text.push_back(char(b));
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!IsLeadByte(lead)) continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail)
+            if (trail != 0x7F) text += {char(lead), char(trail)};
+    }
+    ImFontGlyphRangesBuilder builder;
+    builder.AddText(codec.ToUtf8(text).c_str());
+    builder.BuildRanges(&ranges);
+    return ranges.Data;
+}
+
 void LoadFont() {
     ImGuiIO& io = ImGui::GetIO();
     const std::string path = FindJapaneseFont();
-    if (!path.empty() &&
-        io.Fonts->AddFontFromFileTTF(path.c_str(), kFontPixels, nullptr, io.Fonts->GetGlyphRangesJapanese()))
+    if (!path.empty() && io.Fonts->AddFontFromFileTTF(path.c_str(), kFontPixels, nullptr, CodePage932Ranges()))
         return;
     std::fprintf(stderr,
                  "vellum: no Japanese font found through fontconfig; the menus use a Latin-only font\n");
