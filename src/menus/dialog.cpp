@@ -114,14 +114,22 @@ std::optional<DialogAction> ActionForLine(const DialogView& view, std::string_vi
         why = "no dialog is open";
         return std::nullopt;
     }
+    // A label may read the same as a button (the save dialog's mode over its
+    // action button): the control that takes an action answers first.
+    const DialogControl* label = nullptr;
     for (const DialogControl& control : view.controls) {
         if (control.caption != caption || !Shown(view, control)) continue;
+        if (control.kind == ControlKind::Label || control.kind == ControlKind::Swatch) {
+            if (!label) label = &control;
+            continue;
+        }
         if (!control.enabled) {
             why = "\"" + control.caption + "\" is disabled";
             return std::nullopt;
         }
         return ActionOn(control, value, why);
     }
+    if (label) return ActionOn(*label, value, why);
     const int page = IndexOf(view.pages, caption);
     if (page >= 0) return DialogAction::On(DialogAction::Kind::Page, 0, page);
     why = "the dialog \"" + view.caption + "\" shows no control \"" + std::string(caption) + "\"";

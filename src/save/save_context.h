@@ -7,6 +7,14 @@
 
 namespace vellum {
 
+// What the save/load dialog remembers between showings: the slot chosen
+// last, and the column the list was sorted by (-1 none) and its direction.
+struct SaveDialogMemory {
+    int slot = 1;
+    int sortColumn = -1;
+    bool sortDescending = false;
+};
+
 // What the saving layer keeps of its own between saves and loads.
 struct SaveState {
     // The reserved block of a slot and the reserved flag of its interpreter
@@ -14,6 +22,7 @@ struct SaveState {
     // the next save writes them back, so what other tools keep there stays.
     std::array<std::uint8_t, 1024> reserved{};
     bool reservedFlag = false;
+    SaveDialogMemory dialog;
 };
 
 // What saving and loading work on: the whole text layer (and through it the
