@@ -114,13 +114,24 @@ std::optional<DialogAction> ActionForLine(const DialogView& view, std::string_vi
         why = "no dialog is open";
         return std::nullopt;
     }
+    // Two controls of a page may share a caption (a check box and a slider
+    // both named after what they switch and set): the first that takes the
+    // value answers, else the first one's reason is told.
+    std::string firstWhy;
     for (const DialogControl& control : view.controls) {
         if (control.caption != caption || !Shown(view, control)) continue;
-        if (!control.enabled) {
-            why = "\"" + control.caption + "\" is disabled";
-            return std::nullopt;
-        }
-        return ActionOn(control, value, why);
+        std::string reason;
+        std::optional<DialogAction> action;
+        if (control.enabled)
+            action = ActionOn(control, value, reason);
+        else
+            reason = "\"" + control.caption + "\" is disabled";
+        if (action) return action;
+        if (firstWhy.empty()) firstWhy = std::move(reason);
+    }
+    if (!firstWhy.empty()) {
+        why = std::move(firstWhy);
+        return std::nullopt;
     }
     const int page = IndexOf(view.pages, caption);
     if (page >= 0) return DialogAction::On(DialogAction::Kind::Page, 0, page);
