@@ -150,17 +150,6 @@ CommandResult CommandTitle(EngineState& state, std::string_view args) {
     return CommandResult::Continue;
 }
 
-// The name entry is not built yet: the names stay as they are, and S006 says
-// whether they differ from the defaults.
-CommandResult CommandSetname(EngineState& state) {
-    StopAtDecisionPoint(state, false);
-    LogDebug("setname: the name entry is not supported yet");
-    const bool defaults = NameView(state.vars.strings[0]) == DefinitionDefaultName(state.definition, 0) &&
-                          NameView(state.vars.strings[1]) == DefinitionDefaultName(state.definition, 1);
-    state.vars.S(kNamesChangedValue) = defaults ? 0 : 1;
-    return CommandResult::EndStep;
-}
-
 CommandResult CommandRec(EngineState& state) {
     state.vars.F.clear();
     state.vars.ClearV();
@@ -226,7 +215,6 @@ void RegisterGameCommands(EngineState& state) {
     r.Register(CommandId::Break, [&state](const CommandInvocation&) { return CommandBreak(state); });
     r.Register(CommandId::Title,
                [&state](const CommandInvocation& c) { return CommandTitle(state, c.argument); });
-    r.Register(CommandId::Setname, [&state](const CommandInvocation&) { return CommandSetname(state); });
     r.Register(CommandId::Rec, [&state](const CommandInvocation&) { return CommandRec(state); });
     r.Register(CommandId::Web,
                [&state](const CommandInvocation& c) { return CommandWeb(state, c.argument); });

@@ -21,10 +21,8 @@ constexpr UnsupportedCommand kUnsupportedCommands[] = {
     {CommandId::Select, Decision::None, CommandResult::EndStep},
     {CommandId::Clickmap, Decision::IfBreakOnSelect, CommandResult::EndStep},
     {CommandId::Switch, Decision::None, CommandResult::EndStep},
-    {CommandId::Load, Decision::IfBreakOnSelect, CommandResult::EndStep},
     {CommandId::Movie, Decision::None, CommandResult::Continue},
     {CommandId::Seltree, Decision::IfBreakOnSelect, CommandResult::EndStep},
-    {CommandId::Save, Decision::IfBreakOnSelect, CommandResult::EndStep},
     {CommandId::Map, Decision::IfBreakOnSelect, CommandResult::EndStep},
     {CommandId::BgAnim, Decision::None, CommandResult::Continue},
     {CommandId::Roll, Decision::Always, CommandResult::EndStep},
@@ -39,7 +37,6 @@ constexpr UnsupportedCommand kUnsupportedCommands[] = {
     {CommandId::Effect, Decision::None, CommandResult::EndStep},
     {CommandId::Manpu, Decision::None, CommandResult::Continue},
     {CommandId::Efxanim, Decision::None, CommandResult::EndStep},
-    {CommandId::Config, Decision::None, CommandResult::EndStep},
 };
 
 }  // namespace

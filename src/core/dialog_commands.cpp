@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "core/engine_state.h"
 #include "core/menu_commands.h"
+#include "core/startup.h"
 #include "platform/dialog_host.h"
 #include "platform/input_event.h"
 
@@ -91,6 +92,8 @@ void RunDialogActions(EngineState& state) {
             if (slot.open->closed()) break;
         }
         if (slot.open->closed()) CloseFinished(state);
+        // The settings dialog changes what input works with.
+        if (!inputs.empty()) ApplyInputSettings(state);
     }
     Publish(state);
 }

@@ -299,9 +299,8 @@ void FormKeyPress(EngineState& state, char32_t c) {
     if (run.RunMode != kRunScript) return;
     if (c == char32_t(kKeyBackspace)) LogDebug("key: the backlog screen is not built yet");
     if ((c == U'l' || c == U'L') && state.vars.S(kSavePermissionValue) <= 1)
-        LogDebug("key: the save and load dialog is not built yet");
-    if ((c == U's' || c == U'S') && SavingAllowed(state))
-        LogDebug("key: the save and load dialog is not built yet");
+        return QueueMenuItem(state, MenuItemId::N20);
+    if ((c == U's' || c == U'S') && SavingAllowed(state)) return QueueMenuItem(state, MenuItemId::N21);
     if ((c == U'q' || c == U'Q') && SavingAllowed(state)) QuickSave(state);
 }
 

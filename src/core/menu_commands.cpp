@@ -1,6 +1,7 @@
 #include "core/menu_commands.h"
 
 #include "base/log.h"
+#include "core/dialog_openers.h"
 #include "core/engine_state.h"
 #include "core/input.h"
 #include "core/main_window.h"
@@ -82,19 +83,22 @@ void RunMenuItem(EngineState& state, MenuItemId id) {
             return BackToWindowMode(state);
         case N26:
         case SpeedButton2:
-            if (!state.run.Busy) StopSkipAndAuto(state);
-            return NotBuiltYet("the settings");
+            if (state.run.Busy) return;
+            StopSkipAndAuto(state);
+            return OpenSettings(state);
         case N13:
-            return NotBuiltYet("the settings");
+            return OpenSettings(state);
         case N4:
             return NotBuiltYet("the backlog screen");
         case N9:
-        case N10:
         case N20:
+        case SpeedButton4:
+            return OpenSaveLoadDialog(state, false);
+        case N10:
         case N21:
         case SpeedButton3:
-        case SpeedButton4:
-            return NotBuiltYet("the save and load dialog");
+            if (SavingAllowed(state)) OpenSaveLoadDialog(state, true);
+            return;
         case N1:
         case N2:
         case N19:

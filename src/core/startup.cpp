@@ -63,11 +63,7 @@ int ScreenModeForLaunch(const EngineState& state) {
 
 void ApplyInputAndScreenSettings(EngineState& state) {
     const SettingsStore& settings = state.settings;
-    state.input.RC_MODE = settings.RC_MODE;
-    state.input.WHEEL_MODE = settings.WHEEL_MODE;
-    state.input.CS_SWAP = settings.CS_SWAP != 0;
-    state.input.CV_THROUGH = settings.CV_THROUGH != 0;
-    state.input.Delay = settings.Delay;
+    ApplyInputSettings(state);
     state.screen.GMode = settings.GMode;
     state.screen.SMode = ScreenModeForLaunch(state);
     state.screen.FullScreenMode = false;
@@ -159,6 +155,15 @@ bool LoadGameData(EngineState& state) {
 }
 
 }  // namespace
+
+void ApplyInputSettings(EngineState& state) {
+    const SettingsStore& settings = state.settings;
+    state.input.RC_MODE = settings.RC_MODE;
+    state.input.WHEEL_MODE = settings.WHEEL_MODE;
+    state.input.CS_SWAP = settings.CS_SWAP != 0;
+    state.input.CV_THROUGH = settings.CV_THROUGH != 0;
+    state.input.Delay = settings.Delay;
+}
 
 void RunStartup(EngineState& state) {
     SeedScriptRandom(state);

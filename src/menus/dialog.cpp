@@ -114,22 +114,26 @@ std::optional<DialogAction> ActionForLine(const DialogView& view, std::string_vi
         why = "no dialog is open";
         return std::nullopt;
     }
-    // A label may read the same as a button (the save dialog's mode over its
-    // action button): the control that takes an action answers first.
-    const DialogControl* label = nullptr;
+    // Controls may share a caption (a check box and a slider both named
+    // after what they switch and set; the save dialog's mode label over its
+    // action button): the first that takes the value answers, else the first
+    // one's reason is told.
+    std::string firstWhy;
     for (const DialogControl& control : view.controls) {
         if (control.caption != caption || !Shown(view, control)) continue;
-        if (control.kind == ControlKind::Label || control.kind == ControlKind::Swatch) {
-            if (!label) label = &control;
-            continue;
-        }
-        if (!control.enabled) {
-            why = "\"" + control.caption + "\" is disabled";
-            return std::nullopt;
-        }
-        return ActionOn(control, value, why);
+        std::string reason;
+        std::optional<DialogAction> action;
+        if (control.enabled)
+            action = ActionOn(control, value, reason);
+        else
+            reason = "\"" + control.caption + "\" is disabled";
+        if (action) return action;
+        if (firstWhy.empty()) firstWhy = std::move(reason);
     }
-    if (label) return ActionOn(*label, value, why);
+    if (!firstWhy.empty()) {
+        why = std::move(firstWhy);
+        return std::nullopt;
+    }
     const int page = IndexOf(view.pages, caption);
     if (page >= 0) return DialogAction::On(DialogAction::Kind::Page, 0, page);
     why = "the dialog \"" + view.caption + "\" shows no control \"" + std::string(caption) + "\"";

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,10 @@ class FontRasterizer {
     std::optional<GlyphOutline> Render(std::string_view utf8Character, int pointSize) {
         return Render(utf8Character, pointSize, GlyphWeight::AsSelected);
     }
+    // The installed families that can show Japanese, one name each (UTF-8,
+    // the Japanese name where the family has one), sorted, each once: what
+    // the player may pick as the text font. Empty where nothing can be told.
+    virtual std::vector<std::string> JapaneseFamilies() { return {}; }
 };
 
 }  // namespace vellum

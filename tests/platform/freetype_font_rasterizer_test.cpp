@@ -78,5 +78,23 @@ TEST(FreeTypeFontRasterizerTest, NothingIsRenderedBeforeAFaceIsSelected) {
     EXPECT_EQ(fonts.Ascent(16), 0);
 }
 
+// The Japanese faces `make deps` installs are the ones this machine is sure
+// to have; the Latin-only DejaVu faces that come with them must not show.
+TEST(FreeTypeFontRasterizerTest, JapaneseFamiliesListEachJapaneseFaceOnceByItsJapaneseName) {
+    FreeTypeFontRasterizer fonts;
+    const std::vector<std::string> families = fonts.JapaneseFamilies();
+    EXPECT_TRUE(std::is_sorted(families.begin(), families.end()));
+    EXPECT_EQ(std::adjacent_find(families.begin(), families.end()), families.end());
+    for (const char* name : {"IPAゴシック", "IPA明朝", "IPA Pゴシック"})
+        EXPECT_NE(std::find(families.begin(), families.end(), name), families.end()) << name;
+    for (const std::string& name : families) {
+        EXPECT_EQ(name.find("DejaVu"), std::string::npos) << name;
+        EXPECT_NE(name, "IPAGothic");  // the same face under its Latin name
+    }
+    // A listed name selects the face it names.
+    ASSERT_TRUE(fonts.SelectFace("IPA明朝", false));
+    EXPECT_EQ(fonts.FaceFamily(), "IPAMincho");
+}
+
 }  // namespace
 }  // namespace vellum

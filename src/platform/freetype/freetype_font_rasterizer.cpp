@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace vellum {
@@ -100,7 +101,38 @@ class FontConfigSearch {
         return found;
     }
 
+    // One name per family that covers Japanese: its Japanese name when it
+    // has one, else its first.
+    std::vector<std::string> JapaneseFamilies() {
+        std::vector<std::string> families;
+        if (!config_) return families;
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja"));
+        FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, static_cast<char*>(nullptr));
+        FcFontSet* fonts = pattern && objects ? FcFontList(config_, pattern, objects) : nullptr;
+        for (int i = 0; fonts && i < fonts->nfont; ++i)
+            if (auto name = DisplayedFamily(fonts->fonts[i])) families.push_back(std::move(*name));
+        if (fonts) FcFontSetDestroy(fonts);
+        if (objects) FcObjectSetDestroy(objects);
+        if (pattern) FcPatternDestroy(pattern);
+        std::sort(families.begin(), families.end());
+        families.erase(std::unique(families.begin(), families.end()), families.end());
+        return families;
+    }
+
   private:
+    static std::optional<std::string> DisplayedFamily(FcPattern* font) {
+        std::optional<std::string> chosen;
+        FcChar8* name = nullptr;
+        for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+            FcChar8* lang = nullptr;
+            const bool japanese = FcPatternGetString(font, FC_FAMILYLANG, i, &lang) == FcResultMatch &&
+                                  std::string_view(reinterpret_cast<const char*>(lang)) == "ja";
+            if (!chosen || japanese) chosen = reinterpret_cast<const char*>(name);
+            if (japanese) break;
+        }
+        return chosen;
+    }
+
     static std::optional<FoundFace> Accept(FcPattern* match, const std::string& family, bool exact) {
         FcChar8* file = nullptr;
         if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;
@@ -221,6 +253,11 @@ std::optional<GlyphOutline> FreeTypeFontRasterizer::Render(std::string_view utf8
             target[x] = std::uint8_t((source[x] * kMaxLevel + levels / 2) / levels);
     }
     return outline;
+}
+
+std::vector<std::string> FreeTypeFontRasterizer::JapaneseFamilies() {
+    if (!impl_->search) impl_->search = std::make_unique<FontConfigSearch>();
+    return impl_->search->JapaneseFamilies();
 }
 
 const std::string& FreeTypeFontRasterizer::FaceFile() const {

@@ -21,6 +21,7 @@ class FreeTypeFontRasterizer : public FontRasterizer {
     using FontRasterizer::Render;
     std::optional<GlyphOutline> Render(std::string_view utf8Character, int pointSize,
                                        GlyphWeight weight) override;
+    std::vector<std::string> JapaneseFamilies() override;
 
     // The file of the selected face (empty when none), for logs and tests.
     const std::string& FaceFile() const;

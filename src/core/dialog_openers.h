@@ -1,0 +1,17 @@
+#pragma once
+
+namespace vellum {
+
+struct EngineState;
+
+// The ways into the dialogs, from the menus, the keys and the commands.
+
+// The save/load dialog, with one of its three opening sounds.
+void OpenSaveLoadDialog(EngineState& state, bool saving);
+// The settings: the settings dialog, with the menus locked while it is open
+// and the changed settings applied after it closes.
+void OpenSettings(EngineState& state);
+// The name entry of `setname`; S006 follows the names when it closes.
+void OpenNameEntry(EngineState& state);
+
+}  // namespace vellum
