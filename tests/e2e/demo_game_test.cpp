@@ -173,7 +173,7 @@ TEST_F(DemoGame, BuildsTheFullArchiveSet) {
     EXPECT_EQ(test::MemberNames(members("vx_se2.vlm")), (Names{"SE_WIND"}));
     EXPECT_EQ(test::MemberNames(members("vx_bgm.vlm")), (Names{"M01", "M02"}));
     EXPECT_EQ(test::MemberNames(members("vx_ogg1.vlm")),
-              (Names{"V_AKANE01", "V_AKANE02", "V_SORA01", "V_SORA02"}));
+              (Names{"V_AKANE01", "V_AKANE01X", "V_AKANE02", "V_SORA01", "V_SORA02"}));
 }
 
 TEST_F(DemoGame, ScriptsAreStoredExactlyAsWritten) {
@@ -282,6 +282,7 @@ TEST_F(DemoGame, ReachesTheFirstSceneWithTheSpeakerShown) {
     test::TempDir run;
     std::string input;
     for (int ms : {3500, 6000, 9000, 12500, 15000}) input += std::to_string(ms) + " click 400 300\n";
+    input += "4000 key enter\n";  // the name entry keeps the default names
     test::WriteText(run.File("input.txt"), input);
     auto result = RunCommand({VELLUM_BIN, "--headless", "--input", run.File("input.txt"), "--run-for",
                               "18000", "--dump-state", run.File("end.json"), "--config-dir",
@@ -322,10 +323,10 @@ TEST_F(DemoGame, ALoadStartsTheSavedMusicFromItsBeginning) {
 // then yes.
 TEST_F(DemoGame, TheMenusLeadBackToTheTitle) {
     test::TempDir run;
-    test::WriteText(run.File("input.txt"), "3500 click 400 300\n5000 menu タイトルへ戻る\n5500 screenshot " +
-                                               run.File("asking.png") + "\n5600 dump " +
-                                               run.File("asking.json") +
-                                               "\n6000 move 320 200\n6100 click 320 200\n");
+    test::WriteText(run.File("input.txt"),
+                    "3500 click 400 300\n4000 key enter\n5000 menu タイトルへ戻る\n5500 screenshot " +
+                        run.File("asking.png") + "\n5600 dump " + run.File("asking.json") +
+                        "\n6000 move 320 200\n6100 click 320 200\n");
     auto result = RunCommand({VELLUM_BIN, "--headless", "--input", run.File("input.txt"), "--run-for", "8000",
                               "--dump-state", run.File("end.json"), "--config-dir", run.File("config"),
                               "--save-dir", run.File("save"), game()});
@@ -348,7 +349,7 @@ namespace {
 // the first marked page the player has never read.
 TEST_F(DemoGame, SkippingStopsAtThePageNeverReadBefore) {
     test::TempDir run;
-    test::WriteText(run.File("input.txt"), "3000 click 400 300\n3500 keydown ctrl\n");
+    test::WriteText(run.File("input.txt"), "3000 click 400 300\n3500 key enter\n4000 keydown ctrl\n");
     auto result = RunCommand({VELLUM_BIN, "--headless", "--input", run.File("input.txt"), "--run-for",
                               "20000", "--dump-state", run.File("end.json"), "--config-dir",
                               run.File("config"), "--save-dir", run.File("save"), game()});
@@ -357,6 +358,54 @@ TEST_F(DemoGame, SkippingStopsAtThePageNeverReadBefore) {
     for (const char* expected : {"\"script\": \"SCENE1\"", "\"skip_mode\": 0", "\"read_marks\": [101]",
                                  "Ctrlを押している間は、読んだ文を飛ばします。"})
         EXPECT_NE(dump.find(expected), std::string::npos) << expected << "\n" << dump;
+}
+
+}  // namespace
+}  // namespace vellum
+
+namespace vellum {
+namespace {
+
+// The player names the protagonist at the start of the story, saves into
+// slot 3 with a comment through the save dialog, reads on, and loads the
+// slot back through the load dialog.
+TEST_F(DemoGame, NamesSavesAndLoadsThroughTheDialogs) {
+    test::TempDir run;
+    test::WriteText(run.File("input.txt"),
+                    "3500 click 400 300\n"
+                    "4000 dump " +
+                        run.File("naming.json") +
+                        "\n"
+                        "4100 dialog 名前 ハルカ\n"
+                        "4200 dialog ＯＫ\n"
+                        "9100 key s\n"
+                        "9400 dialog スロット 03\n"
+                        "9500 dialog ユーザーコメント 朝の空\n"
+                        "9600 dialog セーブ\n"
+                        "10000 click 400 300\n"
+                        "11900 dump " +
+                        run.File("named.json") +
+                        "\n"
+                        "12000 click 400 300\n"
+                        "15000 click 400 300\n"
+                        "17500 key l\n"
+                        "17700 dialog スロット 03\n"
+                        "17800 dialog ロード\n");
+    auto result = RunCommand({VELLUM_BIN, "--headless", "--input", run.File("input.txt"), "--run-for",
+                              "20000", "--dump-state", run.File("end.json"), "--config-dir",
+                              run.File("config"), "--save-dir", run.File("save"), game()});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const std::string naming = test::ReadText(run.File("naming.json"));
+    EXPECT_NE(naming.find("\"dialog\": \"名前の変更\""), std::string::npos) << naming;
+    const std::string named = test::ReadText(run.File("named.json"));
+    EXPECT_NE(named.find("「おはよう、ハルカ！　今日はいい天気だね」"), std::string::npos) << named;
+
+    auto show = RunCommand({VELLUM_TOOL_BIN, "save", "show", run.File("save/save/save03.dat")});
+    ASSERT_EQ(show.exitCode, 0) << show.output;
+    EXPECT_NE(show.output.find("\"comment\": \"朝の空\""), std::string::npos) << show.output;
+    const std::string end = test::ReadText(run.File("end.json"));
+    for (const char* expected : {"\"dialog\": \"\"", "朝の空は、どこまでも青く澄んでいた。", "\"ハルカ\""})
+        EXPECT_NE(end.find(expected), std::string::npos) << expected << "\n" << end;
 }
 
 }  // namespace
