@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 #include <imgui.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -69,7 +70,8 @@ const ImWchar* CodePage932Ranges() {
 void LoadFont() {
     ImGuiIO& io = ImGui::GetIO();
     const std::string path = FindJapaneseFont();
-    if (!path.empty() && io.Fonts->AddFontFromFileTTF(path.c_str(), kFontPixels, nullptr, CodePage932Ranges()))
+    if (!path.empty() &&
+        io.Fonts->AddFontFromFileTTF(path.c_str(), kFontPixels, nullptr, CodePage932Ranges()))
         return;
     std::fprintf(stderr,
                  "vellum: no Japanese font found through fontconfig; the menus use a Latin-only font\n");
@@ -104,6 +106,11 @@ bool SdlDisplay::open(int scale, std::string& error) {
     }
     if (!OpenGl(error)) return false;
     StartImGui();
+    // Room for the menu bar above the stage, so that the stage shows at its
+    // own size (times the scale), pixel for pixel.
+    const float bar = kFontPixels + 2 * ImGui::GetStyle().FramePadding.y;
+    SDL_SetWindowSize(window_, 800 * scale, 600 * scale + int(std::ceil(bar)));
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     RenderFrame();
     return true;
 }
@@ -201,9 +208,7 @@ void SdlDisplay::RenderFrame() {
     const ImGuiIO& io = ImGui::GetIO();
     barHeight_ = view_.menuBarShown ? ImGui::GetFrameHeight() : 0.0f;
     stage_ = StageRect::Fit(int(io.DisplaySize.x), int(io.DisplaySize.y), barHeight_);
-    ImGui::GetBackgroundDrawList()->AddImage(reinterpret_cast<ImTextureID>(std::uintptr_t(texture_)),
-                                             ImVec2(stage_.x, stage_.y),
-                                             ImVec2(stage_.x + stage_.width, stage_.y + stage_.height));
+    DrawStage();
     DrawMenuBar();
     DrawButtonBar();
     DrawPopup("##stagepopup", MenuEntryView::Menu::Popup, 0, view_.popupOpen, view_.popupX, view_.popupY,
@@ -220,6 +225,27 @@ void SdlDisplay::RenderFrame() {
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     SDL_GL_SwapWindow(window_);
+}
+
+// The stage is opaque: drawn without blending, and pixel for pixel without
+// filtering when the window shows it at its own size, it costs a software
+// renderer a plain copy instead of a blend of every pixel.
+void SdlDisplay::DrawStage() {
+    const ImGuiIO& io = ImGui::GetIO();
+    const bool unscaled = float(stage_.width) * io.DisplayFramebufferScale.x == 800.0f &&
+                          float(stage_.height) * io.DisplayFramebufferScale.y == 600.0f;
+    if (unscaled != stageUnscaled_) {
+        stageUnscaled_ = unscaled;
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        const GLint filter = unscaled ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    }
+    ImDrawList* draw = ImGui::GetBackgroundDrawList();
+    draw->AddCallback([](const ImDrawList*, const ImDrawCmd*) { glDisable(GL_BLEND); }, nullptr);
+    draw->AddImage(reinterpret_cast<ImTextureID>(std::uintptr_t(texture_)), ImVec2(stage_.x, stage_.y),
+                   ImVec2(stage_.x + stage_.width, stage_.y + stage_.height));
+    draw->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
 }
 
 bool SdlDisplay::WantsFrames() const {

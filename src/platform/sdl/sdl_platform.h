@@ -108,6 +108,7 @@ class SdlDisplay : public Display, public MenuHost, public DialogHost {
     bool OpenGl(std::string& error);
     void StartImGui();
     void RenderFrame();
+    void DrawStage();
     void DrawMenuBar();
     void DrawButtonBar();
     void DrawPopup(const char* name, MenuEntryView::Menu menu, int parent, bool open, int x, int y,
@@ -120,6 +121,7 @@ class SdlDisplay : public Display, public MenuHost, public DialogHost {
     SDL_GLContext gl_ = nullptr;
     bool imgui_ = false;
     unsigned texture_ = 0;
+    bool stageUnscaled_ = false;  // the texture is filtered for a scaled stage
     StageRect stage_;
     float barHeight_ = 0;  // the menu bar's, in window coordinates (0: not shown)
     MenuView view_;
