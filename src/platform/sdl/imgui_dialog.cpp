@@ -22,6 +22,12 @@ ImVec4 Colour(std::uint32_t rgb) {
                   float(rgb & 0xFF) / 255.0f, 1.0f);
 }
 
+// A fixed width: ImGui's default follows the window's width, which an
+// auto-sized window takes from its items, so neither would ever grow.
+float ItemWidth(const DialogControl& control) {
+    return control.width > 0 ? float(control.width) : 240.0f;
+}
+
 }  // namespace
 
 void ImGuiDialog::Show(const DialogView& view) {
@@ -47,8 +53,12 @@ void ImGuiDialog::Draw(std::vector<DialogAction>& actions) {
         needsOpen_ = false;
     }
     const ImGuiIO& io = ImGui::GetIO();
-    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Appearing,
+    // Centred, and never larger than the window: a taller page scrolls.
+    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always,
                             ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(io.DisplaySize.x - 16, io.DisplaySize.y - 16));
+    // Fitted to its content in every frame: a page of another size shows whole.
+    ImGui::SetNextWindowSize(ImVec2(0, 0), ImGuiCond_Always);
     bool keepOpen = true;
     if (!ImGui::BeginPopupModal(title.c_str(), &keepOpen, ImGuiWindowFlags_AlwaysAutoResize)) return;
     DrawPages(actions);
@@ -98,16 +108,19 @@ void ImGuiDialog::DrawControl(const DialogControl& c, std::vector<DialogAction>&
             break;
         }
         case ControlKind::RadioGroup:
+            // The caption, then the options in one row: a dialog of many
+            // groups still fits the window.
+            ImGui::AlignTextToFramePadding();
             ImGui::TextUnformatted(caption);
             for (std::size_t i = 0; i < c.options.size(); ++i) {
-                if (i % std::size_t(std::max(c.optionColumns, 1)) != 0) ImGui::SameLine();
+                ImGui::SameLine();
                 if (ImGui::RadioButton(c.options[i].c_str(), c.value == int(i)))
                     actions.push_back(Action(K::Option, c.id, int(i)));
             }
             break;
         case ControlKind::DropDown: {
             const bool inRange = c.value >= 0 && std::size_t(c.value) < c.options.size();
-            if (c.width > 0) ImGui::SetNextItemWidth(float(c.width));
+            ImGui::SetNextItemWidth(ItemWidth(c));
             if (ImGui::BeginCombo(caption, inRange ? c.options[std::size_t(c.value)].c_str() : "")) {
                 for (std::size_t i = 0; i < c.options.size(); ++i)
                     if (ImGui::Selectable(c.options[i].c_str(), c.value == int(i)))
@@ -121,7 +134,7 @@ void ImGuiDialog::DrawControl(const DialogControl& c, std::vector<DialogAction>&
             break;
         case ControlKind::NumberField: {
             int value = c.value;
-            if (c.width > 0) ImGui::SetNextItemWidth(float(c.width));
+            ImGui::SetNextItemWidth(ItemWidth(c));
             if (ImGui::InputInt(caption, &value))
                 actions.push_back(Action(K::Number, c.id, std::clamp(value, c.minimum, c.maximum)));
             break;
@@ -146,9 +159,10 @@ void ImGuiDialog::DrawControl(const DialogControl& c, std::vector<DialogAction>&
 void ImGuiDialog::DrawTextField(const DialogControl& c, std::vector<DialogAction>& actions) {
     std::string& text = fields_[c.id];
     if (activeField_ != c.id) text = c.text;
+    ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(c.caption.c_str());
     ImGui::SameLine();
-    ImGui::SetNextItemWidth(c.width > 0 ? float(c.width) : 240.0f);
+    ImGui::SetNextItemWidth(ItemWidth(c));
     if (ImGui::InputText("##text", &text)) {
         DialogAction action = Action(K::Text, c.id);
         action.text = text;
@@ -178,18 +192,14 @@ void ImGuiDialog::DrawSlider(const DialogControl& c, std::vector<DialogAction>& 
     int value = activeSlider_ == c.id ? sliderValue_ : c.value;
     bool changed = false;
     if (c.vertical) {
-        ImGui::BeginGroup();
+        // No caption of its own: the label above its row names it.
         changed = ImGui::VSliderInt("##slider", ImVec2(28, 120), &value, c.minimum, c.maximum, "");
     } else {
-        if (c.width > 0) ImGui::SetNextItemWidth(float(c.width));
+        ImGui::SetNextItemWidth(ItemWidth(c));
         changed = ImGui::SliderInt(c.caption.c_str(), &value, c.minimum, c.maximum);
     }
     const bool active = ImGui::IsItemActive();
     const bool released = ImGui::IsItemDeactivatedAfterEdit();
-    if (c.vertical) {
-        ImGui::TextUnformatted(c.caption.c_str());
-        ImGui::EndGroup();
-    }
     if (active) {
         activeSlider_ = c.id;
         sliderValue_ = value;
@@ -212,8 +222,10 @@ void ImGuiDialog::DrawTable(const DialogControl& c, std::vector<DialogAction>& a
     if (!ImGui::BeginTable("##table", columns, kFlags, ImVec2(0, 16 * ImGui::GetTextLineHeightWithSpacing())))
         return;
     for (int i = 0; i < columns; ++i) {
-        const float width =
-            std::size_t(i) < c.columnWidths.size() ? float(c.columnWidths[std::size_t(i)]) : 0.0f;
+        // A header never narrower than its caption.
+        const float header = ImGui::CalcTextSize(c.columns[std::size_t(i)].c_str()).x + 24.0f;
+        const float width = std::max(
+            header, std::size_t(i) < c.columnWidths.size() ? float(c.columnWidths[std::size_t(i)]) : 0.0f);
         ImGui::TableSetupColumn(c.columns[std::size_t(i)].c_str(), ImGuiTableColumnFlags_WidthFixed, width);
     }
     ImGui::TableSetupScrollFreeze(0, 1);

@@ -158,6 +158,13 @@ void SdlDisplay::StartImGui() {
         SDL_SetTextInputRect(&at);
     };
     ImGui::StyleColorsDark();
+    // Dialogs and menus are opaque: the story's text under them would show
+    // through their fields.
+    ImGuiStyle& style = ImGui::GetStyle();
+    for (ImGuiCol col : {ImGuiCol_WindowBg, ImGuiCol_PopupBg, ImGuiCol_MenuBarBg}) style.Colors[col].w = 1.0f;
+    style.Colors[ImGuiCol_FrameBg] = ImVec4(0.13f, 0.22f, 0.36f, 1.0f);
+    style.Colors[ImGuiCol_FrameBgHovered] = ImVec4(0.18f, 0.32f, 0.52f, 1.0f);
+    style.Colors[ImGuiCol_FrameBgActive] = ImVec4(0.22f, 0.40f, 0.64f, 1.0f);
     LoadFont();
     ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
     ImGui_ImplOpenGL3_Init("#version 150");
@@ -202,6 +209,7 @@ void SdlDisplay::Repaint() {
 
 void SdlDisplay::RenderFrame() {
     if (!imgui_) return;
+    lastFrameTicks_ = SDL_GetTicks64();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
@@ -246,6 +254,11 @@ void SdlDisplay::DrawStage() {
     draw->AddImage(reinterpret_cast<ImTextureID>(std::uintptr_t(texture_)), ImVec2(stage_.x, stage_.y),
                    ImVec2(stage_.x + stage_.width, stage_.y + stage_.height));
     draw->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+}
+
+bool SdlDisplay::FrameDue() const {
+    constexpr std::uint64_t kDialogFrameMs = 33;
+    return imgui_ && (dialog_.open() || modal_) && SDL_GetTicks64() >= lastFrameTicks_ + kDialogFrameMs;
 }
 
 bool SdlDisplay::WantsFrames() const {

@@ -153,7 +153,7 @@ bool SdlEventSource::Poll(InputEvent& event) {
     }
     // The menus answer the pointer only in frames of their own: the stage
     // may not change for a long time while the player browses them.
-    if (taken || (fed && display_.WantsFrames())) display_.Repaint();
+    if (taken || (fed && display_.WantsFrames()) || display_.FrameDue()) display_.Repaint();
     return display_.TakeMenuEvent(event);
 }
 

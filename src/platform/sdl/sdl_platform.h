@@ -80,6 +80,10 @@ class SdlDisplay : public Display, public MenuHost, public DialogHost {
     // True while the menus or a box want frames of their own (a pop-up or a
     // menu is open, or the pointer is over them).
     bool WantsFrames() const;
+    // An open dialog draws itself (its first frame only measures it, a
+    // field's cursor blinks): it gets a frame every kDialogFrameMs even when
+    // nothing else happens.
+    bool FrameDue() const;
     // Whether ImGui takes this event from the stage (it saw it first).
     bool TakesEvent(const SDL_Event& sdl) const;
     const StageRect& Stage() const { return stage_; }
@@ -133,6 +137,7 @@ class SdlDisplay : public Display, public MenuHost, public DialogHost {
     std::vector<std::uint8_t> last_;
     int lastStride_ = 0;
     std::uint64_t firstPresentTicks_ = 0;
+    std::uint64_t lastFrameTicks_ = 0;
     std::uint64_t settleUntil_ = 0;
 };
 
