@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/dialog_commands.h"
 #include "core/engine_state.h"
 #include "core/main_window.h"
 #include "core/state_dump.h"
@@ -121,6 +122,27 @@ TEST_F(MenuCommandsTest, TabIsTheRightButtonAndCTheSettingsItem) {
     EXPECT_EQ(state->run.SkipMode, 1);
     PlayUntil(2000);  // "設定" stops skip and auto before its screen opens
     EXPECT_EQ(state->run.SkipMode, 0);
+    EXPECT_EQ(OpenDialogCaption(*state), "設定");
+}
+
+// Where the script allows loading only (S000 = 1), the L key opens the load
+// dialog and the S key nothing; at 0 the S key opens the save dialog.
+TEST_F(MenuCommandsTest, TheLAndSKeysFollowTheSavePermission) {
+    const struct {
+        const char* permission;
+        const char* input;
+        const char* dialog;
+    } cases[] = {
+        {"1", "1000 key s\n", ""},
+        {"1", "1000 key l\n", "ロード"},
+        {"0", "1000 key s\n", "セーブ"},
+        {"2", "1000 key l\n", ""},
+    };
+    for (const auto& c : cases) {
+        Start(c.input, {{"main", std::string("!S000=") + c.permission + "\n!S028=1\n待つ。\n\\\n"}, {"stitle", ""}});
+        PlayUntil(2000);
+        EXPECT_EQ(OpenDialogCaption(*state), c.dialog) << "S000=" << c.permission << " " << c.input;
+    }
 }
 
 class RecordingMenuHost final : public MenuHost {
