@@ -9,6 +9,10 @@ namespace vellum {
 
 class TextCodec;
 
+// Shown at a text field that was sent characters the game's code page
+// cannot hold (UTF-8).
+inline constexpr std::string_view kRefusedTextNote = "この文字は使えません";
+
 // A modal dialog's logic, the same in the window and headless: it keeps the
 // view the host draws and changes it as the player acts. The core opens it,
 // feeds it the player's actions at the idle pass and drops it once closed.

@@ -25,7 +25,6 @@ constexpr std::string_view kFamilyName = "苗字";
 constexpr std::string_view kGivenName = "名前";
 constexpr std::string_view kOk = "ＯＫ";
 constexpr std::string_view kDefault = "デフォルト";
-constexpr std::string_view kRefusedNote = "この文字は使えません";
 
 constexpr std::size_t kNameCount = 3;
 constexpr std::size_t kMaxNameBytes = 12;  // six full-width characters
@@ -49,14 +48,6 @@ bool IsFullWidthName(std::string_view name) {
         if (!IsDoubleByteLead(std::uint8_t(name[i])) || !IsDoubleByteTrail(std::uint8_t(name[i + 1])))
             return false;
     return true;
-}
-
-DialogControl MakeControl(int id, ControlKind kind, std::string_view caption) {
-    DialogControl control;
-    control.id = id;
-    control.kind = kind;
-    control.caption = std::string(caption);
-    return control;
 }
 
 class NameEntryDialog final : public Dialog {
@@ -92,20 +83,21 @@ void NameEntryDialog::BuildView() {
     view_.open = true;
     view_.caption = std::string(kCaption);
     auto& controls = view_.controls;
-    controls.push_back(MakeControl(kNameEntryPrompt, ControlKind::Label, kPrompt));
-    controls.push_back(MakeControl(kNameEntryHint, ControlKind::Label, kHint));
+    controls.push_back(DialogControl::Make(kNameEntryPrompt, ControlKind::Label, std::string(kPrompt)));
+    controls.push_back(DialogControl::Make(kNameEntryHint, ControlKind::Label, std::string(kHint)));
     for (auto [id, caption] :
          {std::pair{kNameEntryFamilyName, kFamilyName}, std::pair{kNameEntryGivenName, kGivenName},
           std::pair{kNameEntryThirdName, kFamilyName}}) {
-        controls.push_back(MakeControl(id, ControlKind::TextField, caption));
+        controls.push_back(DialogControl::Make(id, ControlKind::TextField, std::string(caption)));
         controls.back().maxBytes = int(kMaxNameBytes);
     }
     // The third name is not offered; the scripted "dialog 苗字" line finds
     // the visible field of that caption.
     Control(kNameEntryThirdName).visible = false;
-    controls.push_back(MakeControl(kNameEntryOkButton, ControlKind::Button, kOk));
+    controls.push_back(DialogControl::Make(kNameEntryOkButton, ControlKind::Button, std::string(kOk)));
     controls.back().isDefault = true;
-    controls.push_back(MakeControl(kNameEntryDefaultButton, ControlKind::Button, kDefault));
+    controls.push_back(
+        DialogControl::Make(kNameEntryDefaultButton, ControlKind::Button, std::string(kDefault)));
     controls.back().sameLine = true;
 }
 
@@ -122,7 +114,7 @@ void NameEntryDialog::TakeName(std::size_t k, const std::string& utf8) {
     TextCodec* codec = text_.platform.textCodec;
     const std::optional<std::string> name = codec ? FieldTextToGame(*codec, utf8, 0) : utf8;
     if (!name) {
-        Control(kNameFields[k]).note = std::string(kRefusedNote);
+        Control(kNameFields[k]).note = std::string(kRefusedTextNote);
         return;
     }
     PutName(k, *name);

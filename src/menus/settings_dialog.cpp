@@ -130,25 +130,16 @@ constexpr const char* kLibraryNotices[] = {
     "inih - Copyright (C) 2009-2020 Ben Hoyt - BSD 3-Clause License",
 };
 
-DialogControl NewControl(int id, ControlKind kind, std::string caption, int page) {
-    DialogControl control;
-    control.id = id;
-    control.kind = kind;
-    control.caption = std::move(caption);
-    control.page = page;
-    return control;
-}
-
 DialogControl NewRadioGroup(int id, std::string caption, int page, std::vector<std::string> options,
                             int columns = 1) {
-    DialogControl control = NewControl(id, ControlKind::RadioGroup, std::move(caption), page);
+    DialogControl control = DialogControl::Make(id, ControlKind::RadioGroup, std::move(caption), page);
     control.options = std::move(options);
     control.optionColumns = columns;
     return control;
 }
 
 DialogControl NewSlider(int id, std::string caption, int page, int minimum, bool vertical = false) {
-    DialogControl control = NewControl(id, ControlKind::Slider, std::move(caption), page);
+    DialogControl control = DialogControl::Make(id, ControlKind::Slider, std::move(caption), page);
     control.minimum = minimum;
     control.maximum = 0;
     control.vertical = vertical;
@@ -214,7 +205,7 @@ SettingsDialog::SettingsDialog(MenusContext& context, std::vector<std::string> f
     BuildTextPage(std::move(fontFamilies));
     BuildCopyrightPage();
     BuildScenePage();
-    DialogControl close = NewControl(kCloseButton, ControlKind::Button, "閉じる", -1);
+    DialogControl close = DialogControl::Make(kCloseButton, ControlKind::Button, "閉じる", -1);
     close.isDefault = true;
     view_.controls.push_back(close);
     storedValues_.clear();
@@ -249,13 +240,16 @@ void SettingsDialog::BuildSystemPage(bool hasConfigScreen) {
     c.push_back(NewRadioGroup(kWheelGroup, "ホイール割り当て", page, {"シーン巻き戻し", "バックログ"}, 2));
     c.push_back(NewRadioGroup(kCtrlShiftGroup, "Ctrl Shift", page,
                               {"Ctrl-スキップ Shift-オート", "Ctrl-オート Shift-スキップ"}));
-    c.push_back(NewControl(kStopAtUnreadBox, ControlKind::CheckBox, "未読でスキップ等を止める", page));
-    c.push_back(NewControl(kBreakOnSelectBox, ControlKind::CheckBox, "選択時にスキップ等を解除", page));
-    c.push_back(NewControl(kEffectCutBox, ControlKind::CheckBox, "スキップ時、揺らし等を抑制", page));
-    c.push_back(NewControl(kConfigModeBox, ControlKind::CheckBox, "簡易設定を使わない", page));
-    c.back().visible = hasConfigScreen;
     c.push_back(
-        NewControl(kMemorySaveBox, ControlKind::CheckBox, "メモリ使用を節約する（推奨しません）", page));
+        DialogControl::Make(kStopAtUnreadBox, ControlKind::CheckBox, "未読でスキップ等を止める", page));
+    c.push_back(
+        DialogControl::Make(kBreakOnSelectBox, ControlKind::CheckBox, "選択時にスキップ等を解除", page));
+    c.push_back(
+        DialogControl::Make(kEffectCutBox, ControlKind::CheckBox, "スキップ時、揺らし等を抑制", page));
+    c.push_back(DialogControl::Make(kConfigModeBox, ControlKind::CheckBox, "簡易設定を使わない", page));
+    c.back().visible = hasConfigScreen;
+    c.push_back(DialogControl::Make(kMemorySaveBox, ControlKind::CheckBox,
+                                    "メモリ使用を節約する（推奨しません）", page));
     // The radio groups and check boxes show what the store holds.
     for (const IntegerSetting& setting : kIntegerSettings) {
         if (setting.id > kMemorySaveBox) continue;
@@ -274,28 +268,28 @@ void SettingsDialog::BuildSoundPage() {
     const int page = kSoundSettingsPage;
     auto& c = view_.controls;
     auto box = [&](int id, std::string caption, bool sameLine) {
-        c.push_back(NewControl(id, ControlKind::CheckBox, std::move(caption), page));
+        c.push_back(DialogControl::Make(id, ControlKind::CheckBox, std::move(caption), page));
         c.back().sameLine = sameLine;
     };
-    c.push_back(NewControl(kSoundOutputLabel, ControlKind::Label, "音声出力", page));
+    c.push_back(DialogControl::Make(kSoundOutputLabel, ControlKind::Label, "音声出力", page));
     box(kMusicBox, "BGM", false);
     box(kVoiceBox, "ボイス", true);
     box(kSecondVoiceBox, "男声", true);
     c.back().visible = false;
     box(kEffectBox, "効果音", true);
-    c.push_back(NewControl(kVolumeLabel, ControlKind::Label, "ボリューム", page));
-    c.push_back(NewControl(kQuietEndLabel, ControlKind::Label, "-", page));
-    c.push_back(NewControl(kLoudEndLabel, ControlKind::Label, "+", page));
+    c.push_back(DialogControl::Make(kVolumeLabel, ControlKind::Label, "ボリューム", page));
+    c.push_back(DialogControl::Make(kQuietEndLabel, ControlKind::Label, "-", page));
+    c.push_back(DialogControl::Make(kLoudEndLabel, ControlKind::Label, "+", page));
     c.back().sameLine = true;
     c.push_back(NewSlider(kMasterSlider, "全体音量", page, kVolumeFloor));
     c.push_back(NewSlider(kMusicSlider, "BGM", page, kVolumeFloor));
     // The voice slider goes before its button: a scripted "ボイス" with a
     // number moves the slider, without one it presses the button.
     c.push_back(NewSlider(kVoiceSlider, "ボイス", page, kVolumeFloor));
-    c.push_back(NewControl(kSampleVoiceButton, ControlKind::Button, "ボイス", page));
+    c.push_back(DialogControl::Make(kSampleVoiceButton, ControlKind::Button, "ボイス", page));
     c.back().sameLine = true;
     c.push_back(NewSlider(kEffectSlider, "効果音等", page, kVolumeFloor));
-    c.push_back(NewControl(kEffectDetailLabel, ControlKind::Label, "効果音詳細設定", page));
+    c.push_back(DialogControl::Make(kEffectDetailLabel, ControlKind::Label, "効果音詳細設定", page));
     for (int i = 0; i < 5; ++i) box(kEffectCategoryBox0 + i, "効果音" + std::to_string(i + 1), i > 0);
     box(kClickKeepsVoiceBox, "クリックで音声再生を止めない", false);
 
@@ -330,20 +324,20 @@ void SettingsDialog::BuildTextPage(std::vector<std::string> fontFamilies) {
     const int page = kTextSettingsPage;
     SettingsStore& s = settings();
     auto& c = view_.controls;
-    c.push_back(NewControl(kTextDisplayLabel, ControlKind::Label, "テキスト表示", page));
+    c.push_back(DialogControl::Make(kTextDisplayLabel, ControlKind::Label, "テキスト表示", page));
 
     storedFontName_ = SettingsBackend::FindValue(storedValues_, "FontName").value_or(s.FontName);
     const std::string current = GameTextToUtf8(context_.save.text.platform, storedFontName_);
-    DialogControl fonts = NewControl(kFontList, ControlKind::DropDown, "フォント指定(※)", page);
+    DialogControl fonts = DialogControl::Make(kFontList, ControlKind::DropDown, "フォント指定(※)", page);
     fonts.options = FontChoices(std::move(fontFamilies), current);
     const auto selected = std::find(fonts.options.begin(), fonts.options.end(), current);
     fonts.value = selected == fonts.options.end() ? -1 : int(selected - fonts.options.begin());
     c.push_back(std::move(fonts));
 
-    c.push_back(NewControl(kBoldBox, ControlKind::CheckBox, "太字", page));
+    c.push_back(DialogControl::Make(kBoldBox, ControlKind::CheckBox, "太字", page));
     stored_[kBoldBox] = StoredOr("FONTBold", s.FONTBold);
     c.back().checked = stored_[kBoldBox] != 0;
-    c.push_back(NewControl(kFontSizeField, ControlKind::NumberField, "フォントサイズ", page));
+    c.push_back(DialogControl::Make(kFontSizeField, ControlKind::NumberField, "フォントサイズ", page));
     c.back().minimum = kSmallestFontSize;
     c.back().maximum = kLargestFontSize;
     stored_[kFontSizeField] = StoredOr("FONTSIZE", s.FONTSIZE);
@@ -353,21 +347,22 @@ void SettingsDialog::BuildTextPage(std::vector<std::string> fontFamilies) {
     stored_[kFontDrawingGroup] = StoredOr("FONTAA", s.FONTAA);
     c.back().value =
         stored_[kFontDrawingGroup] == 0 || stored_[kFontDrawingGroup] == 1 ? stored_[kFontDrawingGroup] : -1;
-    c.push_back(NewControl(kFontNote, ControlKind::Label,
-                           "※. 問題が生ずる場合、readme.txt をご確認ください。", page));
+    c.push_back(DialogControl::Make(kFontNote, ControlKind::Label,
+                                    "※. 問題が生ずる場合、readme.txt をご確認ください。", page));
 
-    c.push_back(NewControl(kTextBackgroundLabel, ControlKind::Label, "テキスト背景", page));
-    c.push_back(NewControl(kColourSliderLabel, ControlKind::Label, "R       G       B        透過", page));
+    c.push_back(DialogControl::Make(kTextBackgroundLabel, ControlKind::Label, "テキスト背景", page));
+    c.push_back(
+        DialogControl::Make(kColourSliderLabel, ControlKind::Label, "R       G       B        透過", page));
     const std::pair<int, const char*> colourSliders[] = {
         {kRedSlider, "R"}, {kGreenSlider, "G"}, {kBlueSlider, "B"}, {kOpacitySlider, "透過"}};
     for (const auto& [id, caption] : colourSliders) {
         c.push_back(NewSlider(id, caption, page, kColourFloor, true));
         c.back().sameLine = id != kRedSlider;
     }
-    c.push_back(NewControl(kColourSwatch, ControlKind::Swatch, "", page));
+    c.push_back(DialogControl::Make(kColourSwatch, ControlKind::Swatch, "", page));
     c.back().sameLine = true;
-    c.push_back(NewControl(kDefaultColourButton, ControlKind::Button, "Default", page));
-    c.push_back(NewControl(kDimmingLabel, ControlKind::Label, "ノベルモード透過", page));
+    c.push_back(DialogControl::Make(kDefaultColourButton, ControlKind::Button, "Default", page));
+    c.push_back(DialogControl::Make(kDimmingLabel, ControlKind::Label, "ノベルモード透過", page));
     c.back().visible = false;
     c.push_back(NewSlider(kDimmingSlider, "透過→", page, kColourFloor));
     c.back().visible = false;
@@ -384,11 +379,11 @@ void SettingsDialog::BuildTextPage(std::vector<std::string> fontFamilies) {
 
 void SettingsDialog::BuildCopyrightPage() {
     auto& c = view_.controls;
-    c.push_back(NewControl(kCopyrightHeading, ControlKind::Label,
-                           "本製品は以下の技術及び著作物を利用しております", kCopyrightPage));
+    c.push_back(DialogControl::Make(kCopyrightHeading, ControlKind::Label,
+                                    "本製品は以下の技術及び著作物を利用しております", kCopyrightPage));
     int id = kLibraryNotice0;
     for (const char* notice : kLibraryNotices)
-        c.push_back(NewControl(id++, ControlKind::Label, notice, kCopyrightPage));
+        c.push_back(DialogControl::Make(id++, ControlKind::Label, notice, kCopyrightPage));
 }
 
 void SettingsDialog::BuildScenePage() {

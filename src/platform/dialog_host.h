@@ -49,6 +49,14 @@ struct DialogControl {
 
     std::uint32_t colour = 0;  // a swatch's 0xRRGGBB
 
+    static DialogControl Make(int id, ControlKind kind, std::string caption, int page = -1) {
+        DialogControl control;
+        control.id = id;
+        control.kind = kind;
+        control.caption = std::move(caption);
+        control.page = page;
+        return control;
+    }
     bool operator==(const DialogControl&) const = default;
 };
 

@@ -25,7 +25,6 @@ constexpr std::string_view kCommentCaption = "ユーザーコメント";
 constexpr std::string_view kDeleteCaption = "削除";
 constexpr std::string_view kCommentButtonCaption = "コメント登録(最大全角15文字)";
 constexpr std::string_view kCloseCaption = "閉じる";
-constexpr std::string_view kRefusedNote = "この文字は使えません";
 
 // A slot without a file reads " 未登録" (game text) in its date column.
 constexpr std::string_view kUnusedSlotDate = " \x96\xA2\x93\x6F\x98\x5E";
@@ -61,14 +60,6 @@ SlotRow ReadRow(SaveContext& context, int slot) {
 // Text order without regard to the case of single-byte letters.
 bool TextBefore(const std::string& a, const std::string& b) {
     return UpperCaseSjis(a) < UpperCaseSjis(b);
-}
-
-DialogControl MakeControl(int id, ControlKind kind, std::string_view caption) {
-    DialogControl control;
-    control.id = id;
-    control.kind = kind;
-    control.caption = std::string(caption);
-    return control;
 }
 
 class SaveLoadDialog final : public Dialog {
@@ -116,22 +107,25 @@ void SaveLoadDialog::BuildView() {
     view_.height = 408;
 
     auto& controls = view_.controls;
-    controls.push_back(MakeControl(kSaveDialogModeLabel, ControlKind::Label, mode));
-    DialogControl table = MakeControl(kSaveDialogSlotList, ControlKind::Table, kSlotListCaption);
+    controls.push_back(DialogControl::Make(kSaveDialogModeLabel, ControlKind::Label, std::string(mode)));
+    DialogControl table =
+        DialogControl::Make(kSaveDialogSlotList, ControlKind::Table, std::string(kSlotListCaption));
     table.columns = {"スロット", "更新日時", "詳細", "ユーザーコメント"};
     table.columnWidths = {0, 120, 150, 120};
     table.value = -1;
     controls.push_back(std::move(table));
-    DialogControl box = MakeControl(kSaveDialogCommentBox, ControlKind::TextField, kCommentCaption);
+    DialogControl box =
+        DialogControl::Make(kSaveDialogCommentBox, ControlKind::TextField, std::string(kCommentCaption));
     box.maxBytes = kCommentBytes;
     controls.push_back(std::move(box));
-    DialogControl action = MakeControl(kSaveDialogActionButton, ControlKind::Button, mode);
+    DialogControl action =
+        DialogControl::Make(kSaveDialogActionButton, ControlKind::Button, std::string(mode));
     action.isDefault = true;
     controls.push_back(std::move(action));
     for (auto [id, caption] : {std::pair{kSaveDialogDeleteButton, kDeleteCaption},
                                std::pair{kSaveDialogCommentButton, kCommentButtonCaption},
                                std::pair{kSaveDialogCloseButton, kCloseCaption}}) {
-        controls.push_back(MakeControl(id, ControlKind::Button, caption));
+        controls.push_back(DialogControl::Make(id, ControlKind::Button, std::string(caption)));
         controls.back().sameLine = true;
     }
 }
@@ -205,7 +199,7 @@ void SaveLoadDialog::TakeComment(const std::string& utf8) {
     TextCodec* codec = context_.text.platform.textCodec;
     std::optional<std::string> text = codec ? FieldTextToGame(*codec, utf8, 0) : utf8;
     if (!text) {
-        box.note = std::string(kRefusedNote);
+        box.note = std::string(kRefusedTextNote);
         return;
     }
     comment_ = std::move(*text);

@@ -9,29 +9,21 @@ namespace {
 
 using K = DialogAction::Kind;
 
-DialogControl Make(int id, ControlKind kind, std::string caption) {
-    DialogControl control;
-    control.id = id;
-    control.kind = kind;
-    control.caption = std::move(caption);
-    return control;
-}
-
 // A dialog of two pages with one control of each kind.
 DialogView SampleView() {
     DialogView view;
     view.open = true;
     view.caption = "設定";
     view.pages = {"システム設定", "音設定"};
-    view.controls = {Make(1, ControlKind::Button, "閉じる"),
-                     Make(2, ControlKind::TextField, "苗字"),
-                     Make(3, ControlKind::CheckBox, "未読でスキップ等を止める"),
-                     Make(4, ControlKind::RadioGroup, "Ctrl Shift"),
-                     Make(5, ControlKind::Slider, "BGM"),
-                     Make(6, ControlKind::Table, "スロット"),
-                     Make(7, ControlKind::Label, "説明"),
-                     Make(8, ControlKind::Button, "削除"),
-                     Make(9, ControlKind::Button, "隠れた")};
+    view.controls = {DialogControl::Make(1, ControlKind::Button, "閉じる"),
+                     DialogControl::Make(2, ControlKind::TextField, "苗字"),
+                     DialogControl::Make(3, ControlKind::CheckBox, "未読でスキップ等を止める"),
+                     DialogControl::Make(4, ControlKind::RadioGroup, "Ctrl Shift"),
+                     DialogControl::Make(5, ControlKind::Slider, "BGM"),
+                     DialogControl::Make(6, ControlKind::Table, "スロット"),
+                     DialogControl::Make(7, ControlKind::Label, "説明"),
+                     DialogControl::Make(8, ControlKind::Button, "削除"),
+                     DialogControl::Make(9, ControlKind::Button, "隠れた")};
     view.controls[3].options = {"Ctrl-スキップ Shift-オート", "Ctrl-オート Shift-スキップ"};
     view.controls[4].page = 1;
     view.controls[5].rows = {{"01", "a"}, {"02", "b"}};

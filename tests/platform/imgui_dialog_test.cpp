@@ -36,15 +36,6 @@ class ImGuiDialogTest : public testing::Test {
         return actions;
     }
 
-    static DialogControl Control(int id, ControlKind kind, std::string caption, int page = -1) {
-        DialogControl control;
-        control.id = id;
-        control.kind = kind;
-        control.caption = std::move(caption);
-        control.page = page;
-        return control;
-    }
-
     // One control of every kind, on two pages and below them.
     static DialogView EveryKind() {
         DialogView view;
@@ -52,16 +43,16 @@ class ImGuiDialogTest : public testing::Test {
         view.serial = 1;
         view.caption = "設定";
         view.pages = {"one", "two"};
-        view.controls = {Control(1, ControlKind::Label, "label", 0),
-                         Control(2, ControlKind::TextField, "field", 0),
-                         Control(3, ControlKind::CheckBox, "check", 0),
-                         Control(4, ControlKind::RadioGroup, "radio", 0),
-                         Control(5, ControlKind::DropDown, "drop", 1),
-                         Control(6, ControlKind::Slider, "slider", 1),
-                         Control(7, ControlKind::NumberField, "number", 1),
-                         Control(8, ControlKind::Swatch, "swatch", 1),
-                         Control(9, ControlKind::Table, "table"),
-                         Control(10, ControlKind::Button, "close")};
+        view.controls = {DialogControl::Make(1, ControlKind::Label, "label", 0),
+                         DialogControl::Make(2, ControlKind::TextField, "field", 0),
+                         DialogControl::Make(3, ControlKind::CheckBox, "check", 0),
+                         DialogControl::Make(4, ControlKind::RadioGroup, "radio", 0),
+                         DialogControl::Make(5, ControlKind::DropDown, "drop", 1),
+                         DialogControl::Make(6, ControlKind::Slider, "slider", 1),
+                         DialogControl::Make(7, ControlKind::NumberField, "number", 1),
+                         DialogControl::Make(8, ControlKind::Swatch, "swatch", 1),
+                         DialogControl::Make(9, ControlKind::Table, "table"),
+                         DialogControl::Make(10, ControlKind::Button, "close")};
         view.controls[3].options = {"a", "b", "c"};
         view.controls[3].optionColumns = 2;
         view.controls[4].options = {"x", "y"};
