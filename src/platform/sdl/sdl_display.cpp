@@ -70,8 +70,15 @@ const ImWchar* CodePage932Ranges() {
 void LoadFont() {
     ImGuiIO& io = ImGui::GetIO();
     const std::string path = FindJapaneseFont();
+    // Thousands of ideographs: rasterised once each, without the horizontal
+    // oversampling that Latin text wants, they cost a third of the time and
+    // of the atlas.
+    ImFontConfig config;
+    config.OversampleH = 1;
+    config.OversampleV = 1;
+    config.PixelSnapH = true;
     if (!path.empty() &&
-        io.Fonts->AddFontFromFileTTF(path.c_str(), kFontPixels, nullptr, CodePage932Ranges()))
+        io.Fonts->AddFontFromFileTTF(path.c_str(), kFontPixels, &config, CodePage932Ranges()))
         return;
     std::fprintf(stderr,
                  "vellum: no Japanese font found through fontconfig; the menus use a Latin-only font\n");
