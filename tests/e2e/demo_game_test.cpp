@@ -198,7 +198,9 @@ TEST_F(DemoGame, PicturesHaveTheSizesTheirUsersExpect) {
     for (const Expected& e :
          {Expected{"SYS_TW", 784, 304}, Expected{"SYS_TW1", 784, 152}, Expected{"SYS_NP", 200, 80},
           Expected{"NP01", 200, 80}, Expected{"SYS_CLICKW", 24 * 8, 48}, Expected{"BAKANE", 600, 560},
-          Expected{"ASKY", 800, 600}, Expected{"PMOON", 220, 110}}) {
+          Expected{"ASKY", 800, 600}, Expected{"PMOON", 220, 110}, Expected{"SYS_QBTN1", 56 * 12, 40},
+          Expected{"SYS_QBTN1_OM", 56 * 12, 40}, Expected{"SYS_QBTN1_ON", 56 * 12, 40},
+          Expected{"SYS_AUTOBAR", 32, 96}, Expected{"SYS_AUTO", 24, 12}}) {
         Surface picture;
         ASSERT_TRUE(DecodePicture(pictures.at(e.name), false, picture)) << e.name;
         EXPECT_EQ(picture.width(), e.width) << e.name;
