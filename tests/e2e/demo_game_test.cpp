@@ -164,8 +164,9 @@ TEST_F(DemoGame, BuildsTheFullArchiveSet) {
     EXPECT_EQ(test::MemberNames(members("vx_data.vlm", ArchiveLayout::Script)),
               (Names{"MAIN", "SCENE1", "SCENE2", "SCENE3", "STITLE", "_BGSET", "_CONFIG", "_SPRSET"}));
     EXPECT_EQ(test::MemberNames(members("vx_gra.vlm")),
-              (Names{"AROOM", "ASKY", "ATITLE", "BAKANE", "BSORA", "NP01", "NP02", "PMOON", "SYS_CLICKW",
-                     "SYS_NP", "SYS_TW", "SYS_TW1"}));
+              (Names{"AROOM", "ASKY", "ATITLE", "BAKANE", "BSORA", "NP01", "NP02", "PMOON", "SYS_AUTO",
+                     "SYS_AUTOBAR", "SYS_CLICKW", "SYS_NP", "SYS_QBTN1", "SYS_QBTN1_OM", "SYS_QBTN1_ON",
+                     "SYS_TW", "SYS_TW1"}));
     EXPECT_EQ(test::MemberNames(members("vx_gjp.vlm")), (Names{"ANIGHT"}));
     EXPECT_EQ(test::MemberNames(members("vx_se0.vlm")),
               (Names{"SE_BELL", "SE_CHIME", "SE_DOOR", "SSE01", "SSE05", "SSE06", "SSE101", "SSE102",
