@@ -325,6 +325,81 @@ Surface DrawClickWait(const AssetLine& a) {
     return out;
 }
 
+// A 3 x 5 pixel font for button labels: each glyph is five rows of three bits.
+struct LabelGlyph {
+    char c;
+    std::uint8_t rows[5];
+};
+constexpr LabelGlyph kLabelFont[] = {
+    {'A', {2, 5, 7, 5, 5}}, {'C', {7, 4, 4, 4, 7}}, {'D', {6, 5, 5, 5, 6}}, {'E', {7, 4, 6, 4, 7}},
+    {'F', {7, 4, 6, 4, 4}}, {'G', {7, 4, 5, 5, 7}}, {'H', {5, 5, 7, 5, 5}}, {'I', {7, 2, 2, 2, 7}},
+    {'K', {5, 5, 6, 5, 5}}, {'L', {4, 4, 4, 4, 7}}, {'N', {6, 5, 5, 5, 5}}, {'O', {7, 5, 5, 5, 7}},
+    {'P', {7, 5, 7, 4, 4}}, {'Q', {7, 5, 5, 7, 1}}, {'S', {7, 4, 7, 1, 7}}, {'T', {7, 2, 2, 2, 2}},
+    {'U', {5, 5, 5, 5, 7}}, {'V', {5, 5, 5, 5, 2}}, {'W', {5, 5, 7, 7, 5}}, {'+', {0, 2, 7, 2, 0}},
+    {'-', {0, 0, 7, 0, 0}}, {'1', {2, 6, 2, 2, 7}}, {'2', {7, 1, 7, 4, 7}}, {'3', {7, 1, 7, 1, 7}},
+};
+constexpr int kLabelScale = 2;
+constexpr int kLabelAdvance = 4 * kLabelScale;
+
+void DrawLabel(Surface& s, const std::string& text, int x, int y, Colour c) {
+    for (char ch : text) {
+        for (const LabelGlyph& g : kLabelFont) {
+            if (g.c != ch) continue;
+            for (int r = 0; r < 5; ++r)
+                for (int b = 0; b < 3; ++b)
+                    if (g.rows[r] & (4 >> b))
+                        FillRect(s, x + b * kLabelScale, y + r * kLabelScale, x + (b + 1) * kLabelScale,
+                                 y + (r + 1) * kLabelScale, c);
+        }
+        x += kLabelAdvance;
+    }
+}
+
+// A sheet of labelled buttons in a row, each over its mask directly below it
+// (the quick buttons' sheets): labels=A,B,... names them in order.
+Surface DrawButtonSheet(const AssetLine& a) {
+    const int w = a.number("width", 56), h = a.number("height", 20);
+    if (w < 8 || h < 8 || w > 200 || h > 100) a.Fail("width and height must be 8 ... 200 and 8 ... 100");
+    std::vector<std::string> labels;
+    std::istringstream list(a.text("labels"));
+    for (std::string label; std::getline(list, label, ',');) labels.push_back(label);
+    if (labels.empty() || labels.size() > 32) a.Fail("labels must name 1 ... 32 buttons");
+    const Colour face = a.colour("colour", {64, 80, 128}), ink = a.colour("ink", {255, 255, 255});
+    const int opacity = std::clamp(a.number("alpha", 224), 0, 255);
+    Surface out(w * int(labels.size()), h * 2);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const int x = int(i) * w;
+        FillRect(out, x + 1, 0, x + w - 1, h, Mix(face, ink, 0.45));
+        FillRect(out, x + 2, 1, x + w - 2, h - 1, face);
+        const int textWidth = int(labels[i].size()) * kLabelAdvance - kLabelScale;
+        DrawLabel(out, labels[i], x + (w - textWidth) / 2, (h - 5 * kLabelScale) / 2, ink);
+        FillRect(out, x + 1, h, x + w - 1, h * 2, {opacity, opacity, opacity});
+    }
+    return out;
+}
+
+// The auto-speed gauge's face (a frame) or its dot, each with its mask in
+// the right half.
+Surface DrawGaugePart(const AssetLine& a) {
+    const int w = a.number("width", 16), h = a.number("height", 96);
+    if (w < 4 || h < 4 || w > 400 || h > 600) a.Fail("width and height must be 4 ... 400 and 4 ... 600");
+    const Colour c = a.colour("colour", {255, 255, 255});
+    MaskedPicture p{Surface(w, h), Surface(w, h)};
+    if (a.kind == "gaugedot") {
+        paint(p, c, [&](Surface& s, Colour k) {
+            FillEllipse(s, (w - 1) / 2.0, (h - 1) / 2.0, w / 2.0 - 1, h / 2.0 - 1, k);
+        });
+        return p.SideBySide();
+    }
+    FillRect(p.colour, 0, 0, w, h, Mix(c, {0, 0, 0}, 0.6));
+    FillRect(p.mask, 0, 0, w, h, {128, 128, 128});
+    FillRect(p.colour, 0, 0, w, 2, c);
+    FillRect(p.colour, 0, h - 2, w, h, c);
+    FillRect(p.mask, 0, 0, w, 2, {255, 255, 255});
+    FillRect(p.mask, 0, h - 2, w, h, {255, 255, 255});
+    return p.SideBySide();
+}
+
 // --- Sound -------------------------------------------------------------------
 
 double NoteFrequency(const std::string& note, const AssetLine& a) {
@@ -521,6 +596,10 @@ void Generate(const AssetLine& a, const fs::path& out) {
         SavePicture(DrawPlate(a), pictures / (a.name + ".png"));
     else if (a.kind == "clickwait")
         SavePicture(DrawClickWait(a), pictures / (a.name + ".png"));
+    else if (a.kind == "buttons")
+        SavePicture(DrawButtonSheet(a), pictures / (a.name + ".png"));
+    else if (a.kind == "gaugeface" || a.kind == "gaugedot")
+        SavePicture(DrawGaugePart(a), pictures / (a.name + ".png"));
     else if (a.kind == "tune")
         SynthesiseTune(a, out / "music");
     else if (a.kind == "chime")

@@ -2,6 +2,7 @@
 
 #include "core/engine_state.h"
 #include "core/input.h"
+#include "core/quick_button_routing.h"
 #include "settings/script_settings_entry.h"
 
 namespace vellum {
@@ -10,6 +11,7 @@ void StopAtDecisionPoint(EngineState& state, bool always) {
     if (!always && !BreakOnSelectEnabled(state.settings)) return;
     StopSkip(state);
     state.run.AutoSpeed = 0;
+    if (state.run.RunMode == kRunScript) RedrawQuickButtons(state, kRedrawWindow);
 }
 
 }  // namespace vellum

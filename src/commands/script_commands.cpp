@@ -8,6 +8,7 @@
 #include "commands/script_commands.h"
 #include "core/engine_state.h"
 #include "core/main_window.h"
+#include "core/quick_button_routing.h"
 #include "graphics/stage_commands.h"
 #include "graphics/window_picture.h"
 #include "platform/shell.h"
@@ -110,6 +111,7 @@ CommandResult CommandMark(EngineState& state, int n) {
         state.script.TextAlreadyRead = false;
         state.run.SkipMode = 0;
         state.vars.S(kSkipSourceValue) = 0;
+        RedrawQuickButtons(state, kRedrawWindow);
     }
     return CommandResult::Continue;
 }

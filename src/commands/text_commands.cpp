@@ -3,6 +3,7 @@
 #include "base/shift_jis.h"
 #include "commands/register_commands.h"
 #include "core/engine_state.h"
+#include "core/quick_button_routing.h"
 #include "graphics/presentation.h"
 #include "script/system_values.h"
 #include "text/text_flow.h"
@@ -59,7 +60,10 @@ void CommandMode(EngineState& state, int layout) {
     if (layout != current) {
         StartNewPage(state);
         state.vars.S(kTextLayoutValue) = current == 0 ? 1 : 0;
-        if (current == 0) RebuildBackBuffer(state);
+        if (current == 0)
+            RebuildBackBuffer(state);
+        else
+            RedrawQuickButtons(state, kRedrawBackBuffer);
         ShowStage(state, kLayoutTransition);
     }
     state.script.needLine = true;

@@ -3,11 +3,13 @@
 #include "core/input.h"
 #include "core/main_window.h"
 #include "core/output_paths.h"
+#include "core/quick_button_routing.h"
 
 namespace vellum {
 
 EngineState::EngineState(const PlatformServices& services) : platform(services) {
     compositor.textWindow = &textWindowPainter;
+    InstallQuickButtons(*this);
 }
 
 void CoreEngineHost::Pump() {

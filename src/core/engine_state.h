@@ -14,6 +14,7 @@
 #include "graphics/surfaces.h"
 #include "menus/menu_items.h"
 #include "menus/menus_context.h"
+#include "menus/quick_buttons.h"
 #include "platform/platform_services.h"
 #include "resources/archive_set.h"
 #include "resources/game_definition.h"
@@ -97,6 +98,7 @@ struct EngineState {
     SaveState save;
     MenuState menus = InitialMenuState();
     PromptState prompt;
+    QuickButtonState quickButtons;
     DialogSlot dialogs;
 
     CoreEngineHost host{*this};

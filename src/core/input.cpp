@@ -5,6 +5,7 @@
 #include "core/engine_state.h"
 #include "core/main_window.h"
 #include "core/menu_commands.h"
+#include "core/quick_button_routing.h"
 #include "core/run_modes.h"
 #include "graphics/window_picture.h"
 #include "menus/yes_no_prompt.h"
@@ -62,6 +63,7 @@ void LeftClickInPlay(EngineState& state) {
 
 void ClickInPlay(EngineState& state, bool left) {
     RunState& run = state.run;
+    if (left && GaugeTakesClick(state)) return;
     if (state.input.Delay == 0 && run.WaitKind == kWaitNone && run.InteractionKind == kInteractionNone)
         run.InstantText = true;
     if (run.HoldTicks != 0) {
@@ -73,6 +75,7 @@ void ClickInPlay(EngineState& state, bool left) {
         StopSkip(state);
         return;
     }
+    if (left && run.InteractionKind == kInteractionNone && QuickButtonsTakeClick(state)) return;
     if (left)
         LeftClickInPlay(state);
     else
@@ -102,6 +105,7 @@ void ToggleAutoByKey(EngineState& state) {
         run.AutoSpeed = 0;
     }
     state.vars.S(kSkipSourceValue) = 0;
+    RedrawQuickButtons(state, kRedrawWindow);
 }
 
 }  // namespace
@@ -145,6 +149,7 @@ void RestoreTextWindow(EngineState& state) {
     state.input.keptBackBuffer = Surface();
     state.run.RunMode = kRunScript;
     state.run.MenuLock = false;
+    RedrawQuickButtons(state, kRedrawWindow);
 }
 
 void RouteInput(EngineState& state, const InputEvent& event) {
@@ -215,8 +220,7 @@ void PBMouseUp(EngineState& state, bool left) {
 }
 
 void ReleaseInPlay(EngineState& state, bool) {
-    // The quick buttons' pressed states.
-    for (int n : {63, 64, 65}) state.vars.S(n) = 0;
+    QuickButtonsReleased(state);
 }
 
 void PBMouseMove(EngineState& state, int x, int y) {
@@ -226,7 +230,10 @@ void PBMouseMove(EngineState& state, int x, int y) {
     const RunState& run = state.run;
     if (run.Busy || run.EffectPumping || run.ConfigOpen) return;
     state.menus.buttonBarShown = state.screen.FullScreenMode && y < kButtonBarRows;
-    if (run.DialogState != 0) PromptHover(state, x, y);
+    if (run.DialogState != 0)
+        PromptHover(state, x, y);
+    else if (!run.BacklogOpen && run.RunMode == kRunScript)
+        QuickButtonsPointerMoved(state, x, y);
 }
 
 void FormMouseWheel(EngineState& state, int delta) {
@@ -259,6 +266,7 @@ void KeyDownInPlay(EngineState& state, int key) {
         run.SkipMode = 0;
         if (state.vars.S(kPreferredAutoSpeedValue) == 0) state.vars.S(kPreferredAutoSpeedValue) = 4;
         run.AutoSpeed = run.AutoSpeed == 0 ? state.vars.S(kPreferredAutoSpeedValue) : 0;
+        RedrawQuickButtons(state, kRedrawWindow);
     } else if (key == kKeyTab) {
         RightButtonAction(state);
     } else if (key == kKeyCtrl) {
@@ -269,6 +277,8 @@ void KeyDownInPlay(EngineState& state, int key) {
         } else {
             StopSkip(state);
         }
+    } else if (key == kKeyUp || key == kKeyDown) {
+        QuickButtonsKey(state, key);
     }
 }
 
@@ -277,6 +287,7 @@ void FormKeyUp(EngineState& state, int key) {
     if (SwapCtrlShift(state, key) != kKeyCtrl) return;
     state.vars.S(kSkipSourceValue) = 0;
     state.run.SkipMode = 0;
+    if (state.run.RunMode == kRunScript && !state.run.Busy) RedrawQuickButtons(state, kRedrawWindow);
 }
 
 void FormKeyPress(EngineState& state, char32_t c) {
@@ -307,6 +318,7 @@ void FormKeyPress(EngineState& state, char32_t c) {
 void StartSkip(EngineState& state) {
     StopVoice(state);
     state.vars.S(kSkipSourceValue) = 2;
+    RedrawQuickButtons(state, kRedrawWindow);
     state.run.SkipMode = 1;
 }
 
@@ -314,11 +326,13 @@ void StopSkip(EngineState& state) {
     state.vars.S(kSkipSourceValue) = 0;
     state.vars.S(kAutoSourceValue) = 0;
     state.run.SkipMode = 0;
+    if (TextWindowShown(state) && state.run.RunMode == kRunScript) RedrawQuickButtons(state, kRedrawWindow);
 }
 
 void StartAuto(EngineState& state) {
     if (state.vars.S(kPreferredAutoSpeedValue) == 0) state.vars.S(kPreferredAutoSpeedValue) = 4;
     state.run.AutoSpeed = state.vars.S(kPreferredAutoSpeedValue);
+    RedrawQuickButtons(state, kRedrawWindow);
 }
 
 }  // namespace vellum

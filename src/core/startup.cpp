@@ -4,6 +4,7 @@
 #include "core/engine_state.h"
 #include "core/main_window.h"
 #include "core/output_paths.h"
+#include "core/quick_button_routing.h"
 #include "graphics/presentation.h"
 #include "graphics/screen_mode.h"
 #include "graphics/stage_layers.h"
@@ -151,6 +152,7 @@ bool LoadGameData(EngineState& state) {
     }
     LoadTextWindowPictures(state);
     PrepareFontAndGlyphs(state);
+    LoadQuickButtons(state);
     return true;
 }
 

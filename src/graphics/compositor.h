@@ -34,6 +34,14 @@ struct Compositor {
     std::vector<std::function<void()>> windowOverlays;
     // Painters drawn over the stage in the normal text layout during play.
     std::vector<std::function<void()>> stageOverlays;
+    // Brings the quick buttons and the auto-speed gauge up to date: 0 into
+    // the back buffer, 1 also on the window, 2 into the composed window
+    // picture only. Registered by their owner.
+    std::function<void(int mode)> redrawButtons;
+
+    void RedrawButtons(int mode) const {
+        if (redrawButtons) redrawButtons(mode);
+    }
 
     // The stage was recomposed or replaced: the translucent window over it
     // must be composed again before it is drawn.

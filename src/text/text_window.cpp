@@ -29,6 +29,9 @@ constexpr int kGaugeInWindow = 1;
 constexpr int kGaugeByWindow = 2;
 constexpr int kGaugeOnStage = 3;
 
+// The quick buttons' redraw that writes into the composed window picture.
+constexpr int kButtonsIntoWindowPicture = 2;
+
 bool Skipping(const TextContext& context) {
     return context.run.SkipMode != 0;
 }
@@ -150,6 +153,7 @@ void ComposeNormalLayout(TextContext& context) {
     window.stageWithWindow = stage;
     PutPicture(window.composed, origin.x, origin.y, window.stageWithWindow);
     CutSpeedGaugeBackground(context, stage);
+    context.compositor.RedrawButtons(kButtonsIntoWindowPicture);
     window.savedComposed = window.composed;
     CutPlateBackground(context);
     window.composedValid = true;

@@ -164,8 +164,9 @@ TEST_F(DemoGame, BuildsTheFullArchiveSet) {
     EXPECT_EQ(test::MemberNames(members("vx_data.vlm", ArchiveLayout::Script)),
               (Names{"MAIN", "SCENE1", "SCENE2", "SCENE3", "STITLE", "_BGSET", "_CONFIG", "_SPRSET"}));
     EXPECT_EQ(test::MemberNames(members("vx_gra.vlm")),
-              (Names{"AROOM", "ASKY", "ATITLE", "BAKANE", "BSORA", "NP01", "NP02", "PMOON", "SYS_CLICKW",
-                     "SYS_NP", "SYS_TW", "SYS_TW1"}));
+              (Names{"AROOM", "ASKY", "ATITLE", "BAKANE", "BSORA", "NP01", "NP02", "PMOON", "SYS_AUTO",
+                     "SYS_AUTOBAR", "SYS_CLICKW", "SYS_NP", "SYS_QBTN1", "SYS_QBTN1_OM", "SYS_QBTN1_ON",
+                     "SYS_TW", "SYS_TW1"}));
     EXPECT_EQ(test::MemberNames(members("vx_gjp.vlm")), (Names{"ANIGHT"}));
     EXPECT_EQ(test::MemberNames(members("vx_se0.vlm")),
               (Names{"SE_BELL", "SE_CHIME", "SE_DOOR", "SSE01", "SSE05", "SSE06", "SSE101", "SSE102",
@@ -198,7 +199,9 @@ TEST_F(DemoGame, PicturesHaveTheSizesTheirUsersExpect) {
     for (const Expected& e :
          {Expected{"SYS_TW", 784, 304}, Expected{"SYS_TW1", 784, 152}, Expected{"SYS_NP", 200, 80},
           Expected{"NP01", 200, 80}, Expected{"SYS_CLICKW", 24 * 8, 48}, Expected{"BAKANE", 600, 560},
-          Expected{"ASKY", 800, 600}, Expected{"PMOON", 220, 110}}) {
+          Expected{"ASKY", 800, 600}, Expected{"PMOON", 220, 110}, Expected{"SYS_QBTN1", 56 * 12, 40},
+          Expected{"SYS_QBTN1_OM", 56 * 12, 40}, Expected{"SYS_QBTN1_ON", 56 * 12, 40},
+          Expected{"SYS_AUTOBAR", 32, 96}, Expected{"SYS_AUTO", 24, 12}}) {
         Surface picture;
         ASSERT_TRUE(DecodePicture(pictures.at(e.name), false, picture)) << e.name;
         EXPECT_EQ(picture.width(), e.width) << e.name;
