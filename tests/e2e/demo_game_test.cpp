@@ -410,3 +410,102 @@ TEST_F(DemoGame, NamesSavesAndLoadsThroughTheDialogs) {
 
 }  // namespace
 }  // namespace vellum
+
+namespace vellum {
+namespace {
+
+// The page row `r` as UTF-8.
+std::string PageRow(test::TestPlatform& platform, const EngineState& state, int r) {
+    std::string bytes;
+    for (std::uint8_t b : state.page.text[std::size_t(r)])
+        if (b != 0) bytes.push_back(char(b));
+    return platform.codec.ToUtf8(bytes);
+}
+
+// Whether two frames agree outside the click-wait icon, which animates on.
+bool SameOutsideClickIcon(const std::vector<std::uint8_t>& a, const PixelView& b) {
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) {
+            if (x >= 740 && y >= 540 && y < 600) continue;
+            for (int c = 0; c < 3; ++c)
+                if (a[std::size_t(y * b.width + x) * 3 + std::size_t(c)] !=
+                    b.pixels[std::size_t(y) * std::size_t(b.stride) + std::size_t(x) * 3 + std::size_t(c)])
+                    return false;
+        }
+    return true;
+}
+
+std::vector<std::uint8_t> Frame(const PixelView& v) {
+    std::vector<std::uint8_t> out;
+    for (int y = 0; y < v.height; ++y)
+        out.insert(out.end(), v.pixels + std::size_t(y) * std::size_t(v.stride),
+                   v.pixels + std::size_t(y) * std::size_t(v.stride) + std::size_t(v.width) * 3);
+    return out;
+}
+
+// On Akane's third page: the wheel shows Sora's page again and Right goes
+// back; Backspace opens the log over the darkened stage and closes it.
+TEST_F(DemoGame, ThePageReviewAndTheBacklogShowWhatWasReadAndGiveTheStoryBack) {
+    test::TempDir saves;
+    std::string input = "4000 key enter\n";
+    for (int ms : {3500, 6000, 9000, 12500, 15000}) input += std::to_string(ms) + " click 400 300\n";
+    input += "16000 wheel up\n17000 key right\n18000 key backspace\n19000 key backspace\n";
+    test::TestPlatform platform(input);
+    auto state = platform.MakeState();
+    state->launch.gameDirectory = game();
+    state->launch.saveDirectory = saves.path();
+    FormCreate(*state);
+
+    RunMessageLoop(*state, 15900);
+    ASSERT_EQ(PageRow(platform, *state, 1), "「じゃあ、いっしょに見に行こうか」");
+    RunMessageLoop(*state, 16500);
+    EXPECT_EQ(state->run.RunMode, kRunPageReview);
+    EXPECT_EQ(PageRow(platform, *state, 0), "空");
+    EXPECT_TRUE(state->run.MenuLock);
+    RunMessageLoop(*state, 17500);
+    EXPECT_EQ(state->run.RunMode, kRunScript) << "Right past the newest page leaves the review";
+    EXPECT_EQ(PageRow(platform, *state, 1), "「じゃあ、いっしょに見に行こうか」");
+    EXPECT_FALSE(state->run.MenuLock);
+
+    RunMessageLoop(*state, 17950);
+    const std::vector<std::uint8_t> before = Frame(platform.display.LastFrame());
+    RunMessageLoop(*state, 18500);
+    ASSERT_TRUE(state->run.BacklogOpen);
+    const PixelView open = platform.display.LastFrame();
+    // Above the log text the stage shows at 40/256 of its brightness.
+    const std::uint8_t* stage = state->surfaces.Stage.row(10) + 10 * 3;
+    EXPECT_EQ(open.pixels[std::size_t(10 * open.stride + 10 * 3)], stage[0] * 40 / 256);
+    RunMessageLoop(*state, 19500);
+    EXPECT_FALSE(state->run.BacklogOpen);
+    EXPECT_TRUE(SameOutsideClickIcon(before, platform.display.LastFrame())) << "the story is back as it was";
+}
+
+// With the right button set to the panic picture, a right click shows the
+// game's panic.bmp and silences the sound; any click takes it away.
+TEST_F(DemoGame, ThePanicPictureCoversTheGameUntilTheNextClick) {
+    test::TempDir saves;
+    std::string input = "4000 key enter\n";
+    for (int ms : {3500, 6000, 9000, 12500, 15000}) input += std::to_string(ms) + " click 400 300\n";
+    input += "16000 click 400 300 right\n17000 click 400 300 left\n";
+    test::TestPlatform platform(input);
+    auto state = platform.MakeState();
+    state->launch.gameDirectory = game();
+    state->launch.saveDirectory = saves.path();
+    FormCreate(*state);
+    state->input.RC_MODE = 4;
+    RunMessageLoop(*state, 16500);
+    ASSERT_TRUE(state->backlog.panic.shown);
+    EXPECT_TRUE(state->sound.muted);
+    const PixelView shown = platform.display.LastFrame();
+    const std::uint8_t* p = shown.pixels + 30 * shown.stride + 10 * 3;
+    EXPECT_EQ(p[0], 255) << "the white sheet of the picture";
+    RunMessageLoop(*state, 17500);
+    EXPECT_FALSE(state->backlog.panic.shown);
+    EXPECT_EQ(PageRow(platform, *state, 1), "「じゃあ、いっしょに見に行こうか」")
+        << "the story goes on where it was";
+    EXPECT_FALSE(state->sound.muted);
+    EXPECT_FALSE(state->run.Busy);
+}
+
+}  // namespace
+}  // namespace vellum
