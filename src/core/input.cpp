@@ -296,7 +296,7 @@ void FormKeyPress(EngineState& state, char32_t c) {
     if (run.BacklogOpen && run.DialogState == 0 && c == char32_t(kKeyBackspace))
         return CloseBacklogByPlayer(state);
     if (run.DialogState != 0 || run.BacklogOpen || run.ConfigOpen) return;
-    if (c == U'z'' || c == U'Z' || c == char32_t(kKeyEnter)) return PBMouseDown(state, true);
+    if (c == U'z' || c == U'Z' || c == char32_t(kKeyEnter)) return PBMouseDown(state, true);
     if (c == U'v' || c == U'V') return PlaySystemSound(state, state.sound.lastVoice);
     if (run.EffectPumping || run.Busy) return;
     if (c == U'x' || c == U'X') return PBMouseDown(state, false);

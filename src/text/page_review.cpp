@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/run_state.h"
+#include "base/shift_jis.h"
 #include "graphics/presentation.h"
 #include "graphics/stage_layers.h"
 #include "graphics/window_picture.h"
@@ -32,7 +33,12 @@ void SetPageValues(TextContext& context, const std::array<int, kPageValueCount>&
 }
 
 void SetStage(TextContext& context, std::string_view background, std::string_view characters) {
-    if (background != context.stage.backgroundName) SetBackground(context, background);
+    if (background != context.stage.backgroundName) {
+        // Shown again, not seen anew: the picture is loaded without marking it seen.
+        context.stage.backgroundName = std::string(background);
+        context.surfaces.backgroundChanged = true;
+        LoadBackground(context, UpperCaseSjis(background), context.surfaces.BackgroundLayer);
+    }
     RemoveAllCharacters(context);
     SetCharacters(context, characters);
 }

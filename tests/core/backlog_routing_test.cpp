@@ -4,6 +4,7 @@
 
 #include "core/engine_state.h"
 #include "core/input.h"
+#include "core/menu_commands.h"
 #include "core/state_dump.h"
 #include "graphics/stage_layers.h"
 #include "menus/menu_items.h"

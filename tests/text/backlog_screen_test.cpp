@@ -6,8 +6,8 @@
 
 #include "graphics/packed_picture_encoder.h"
 #include "graphics/window_picture.h"
-#include "support/game_builder.h"
 #include "script/system_values.h"
+#include "support/game_builder.h"
 #include "support/test_platform.h"
 #include "text/backlog_lines.h"
 
@@ -140,7 +140,8 @@ TEST_F(BacklogScreenTest, AKnobAsTallAsItsTrackLeavesTheScrollAlone) {
     Surface knob(40, 240);
     knob.fill(255, 255, 255);
     test::TempDir dir;
-    InstallPictureArchive(*state, platform.files, dir.path(), {{"SYS_BL_CUR", EncodePackedPicture(knob.View())}});
+    test::InstallPictureArchive(*state, platform.files, dir.path(),
+                                {{"SYS_BL_CUR", EncodePackedPicture(knob.View())}});
     AddLines(50);
     ASSERT_TRUE(OpenBacklogScreen(text));
     BacklogWheel(text, 1);
