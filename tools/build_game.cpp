@@ -313,7 +313,8 @@ void CopyLooseFiles(const fs::path& dir, const fs::path& outDir) {
     if (!fs::is_directory(dir, ec)) return;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
         if (!entry.is_regular_file(ec)) continue;
-        fs::copy_file(entry.path(), outDir / entry.path().filename(), fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(entry.path(), outDir / entry.path().filename(), fs::copy_options::overwrite_existing,
+                      ec);
         if (ec) FailAt(entry.path(), "cannot copy the file");
     }
 }
