@@ -307,6 +307,18 @@ void WriteArchives(const fs::path& outDir, std::vector<OutputArchive>& archives)
     }
 }
 
+// Files the engine reads beside the archives (the panic picture) are copied as they are.
+void CopyLooseFiles(const fs::path& dir, const fs::path& outDir) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        fs::copy_file(entry.path(), outDir / entry.path().filename(), fs::copy_options::overwrite_existing,
+                      ec);
+        if (ec) FailAt(entry.path(), "cannot copy the file");
+    }
+}
+
 void buildGame(const fs::path& src, const fs::path& out) {
     std::error_code ec;
     if (!fs::is_directory(src, ec)) FailAt(src, "no such game source folder");
@@ -323,6 +335,7 @@ void buildGame(const fs::path& src, const fs::path& out) {
     archives.push_back({"vx_ogg1.vlm", ArchiveLayout::Sized, false, {}});
     BuildVoices(src / "voices", archives[6].contents);
     WriteArchives(out, archives);
+    CopyLooseFiles(src / "files", out);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/stage_layers.h"
 #include "graphics/surface.h"
 #include "platform/png_writer.h"
 #include "platform/posix/posix_file_system.h"
@@ -400,6 +401,66 @@ Surface DrawGaugePart(const AssetLine& a) {
     return p.SideBySide();
 }
 
+// A part of the backlog's scroll bar, colour left of its opacity: a framed
+// rounded box, with an arrow for the buttons (arrow=up or down).
+Surface DrawBarPart(const AssetLine& a) {
+    const int w = a.number("width", 24), h = a.number("height", 24);
+    if (w < 4 || h < 4 || w > 800 || h > 600) a.Fail("width and height must be 4 ... 800 and 4 ... 600");
+    const Colour c = a.colour("colour", {90, 110, 160}), edge = a.colour("edge", {220, 230, 250});
+    const int alpha = std::clamp(a.number("alpha", 255), 0, 255);
+    MaskedPicture p{Surface(w, h), Surface(w, h)};
+    FillRect(p.colour, 0, 0, w, h, edge);
+    FillRect(p.colour, 2, 2, w - 2, h - 2, c);
+    FillRect(p.mask, 0, 0, w, h, {alpha, alpha, alpha});
+    const std::string arrow = a.text("arrow");
+    if (arrow == "up" || arrow == "down") {
+        for (int row = 0; row < h / 3; ++row) {
+            const int y = arrow == "up" ? h / 3 + row : h * 2 / 3 - row;
+            FillRect(p.colour, w / 2 - row, y, w / 2 + row + 1, y + 1, edge);
+        }
+    } else if (!arrow.empty()) {
+        a.Fail("arrow must be up or down");
+    }
+    return p.SideBySide();
+}
+
+// The backlog's voice icon, colour over its opacity: a small loudspeaker.
+Surface DrawVoiceIcon(const AssetLine& a) {
+    const int size = a.number("size", 20);
+    if (size < 8 || size > 64) a.Fail("size must be 8 ... 64");
+    const Colour c = a.colour("colour", {255, 255, 255});
+    MaskedPicture p{Surface(size, size), Surface(size, size)};
+    paint(p, c, [&](Surface& s, Colour k) {
+        FillRect(s, size / 6, size * 3 / 8, size * 3 / 8, size * 5 / 8, k);
+        for (int x = size * 3 / 8; x < size * 5 / 8; ++x) {
+            const int spread = (x - size * 3 / 8) * 3 / 4;
+            FillRect(s, x, size * 3 / 8 - spread, x + 1, size * 5 / 8 + spread, k);
+        }
+        FillRect(s, size * 3 / 4, size / 4, size * 3 / 4 + 2, size * 3 / 4, k);
+    });
+    return p.stacked();
+}
+
+// A plain 24-bit bitmap file of the whole stage, kept beside the archives:
+// a dull table of figures, for the picture that hides the game at once.
+void DrawPanicPicture(const AssetLine& a, const fs::path& dir) {
+    Surface s(kStageWidth, kStageHeight);
+    s.fill(255, 255, 255);
+    const Colour grid = a.colour("grid", {200, 200, 200}), ink = a.colour("ink", {60, 60, 60});
+    FillRect(s, 0, 0, kStageWidth, 24, {220, 228, 240});
+    for (int y = 24; y < kStageHeight; y += 20) FillRect(s, 0, y, kStageWidth, y + 1, grid);
+    for (int x = 40; x < kStageWidth; x += 96) FillRect(s, x, 0, x + 1, kStageHeight, grid);
+    std::mt19937 random(unsigned(a.number("seed", 5)));
+    for (int y = 30; y + 12 < kStageHeight; y += 20)
+        for (int x = 48; x + 80 < kStageWidth; x += 96)
+            FillRect(s, x + 80 - int(random() % 60), y + 4, x + 80, y + 12, ink);
+    const std::vector<unsigned char> bytes = EncodeBmp(s);
+    PosixFileSystem files;
+    const fs::path path = dir / (a.name + ".bmp");
+    if (!files.WriteFileAtomic(path.string(), std::span<const std::uint8_t>(bytes.data(), bytes.size())))
+        throw AssetFailure(path.string() + ": cannot write the file");
+}
+
 // --- Sound -------------------------------------------------------------------
 
 double NoteFrequency(const std::string& note, const AssetLine& a) {
@@ -600,6 +661,12 @@ void Generate(const AssetLine& a, const fs::path& out) {
         SavePicture(DrawButtonSheet(a), pictures / (a.name + ".png"));
     else if (a.kind == "gaugeface" || a.kind == "gaugedot")
         SavePicture(DrawGaugePart(a), pictures / (a.name + ".png"));
+    else if (a.kind == "barpart")
+        SavePicture(DrawBarPart(a), pictures / (a.name + ".png"));
+    else if (a.kind == "voiceicon")
+        SavePicture(DrawVoiceIcon(a), pictures / (a.name + ".png"));
+    else if (a.kind == "panic")
+        DrawPanicPicture(a, out / "files");
     else if (a.kind == "tune")
         SynthesiseTune(a, out / "music");
     else if (a.kind == "chime")
@@ -625,7 +692,7 @@ int RunDemoAssets(const std::vector<std::string>& args) {
     const fs::path out = args[1];
     try {
         const auto assets = ParseAssetFile(std::string(params->begin(), params->end()));
-        for (const char* sub : {"pictures/jpeg", "effects/loop", "music", "voices"})
+        for (const char* sub : {"pictures/jpeg", "effects/loop", "music", "voices", "files"})
             if (!files.MakeDirectories((out / sub).string()))
                 throw AssetFailure((out / sub).string() + ": cannot create the folder");
         for (const AssetLine& asset : assets) Generate(asset, out);

@@ -19,6 +19,7 @@
 
 #include "graphics/jpeg_picture.h"
 #include "graphics/packed_picture_encoder.h"
+#include "graphics/stage_layers.h"
 #include "graphics/surface.h"
 #include "platform/posix/iconv_text_codec.h"
 #include "resources/archive_format.h"
@@ -109,6 +110,12 @@ vellum::Surface WindowPicture(int width, int height) {
         }
     }
     return picture;
+}
+
+// 24-bit bitmaps, as the panic picture comes.
+void BmpSeeds(SeedWriter& seeds) {
+    seeds.write("bmp_picture", "pixel", vellum::EncodeBmp(TestPicture(1, 1, 1)));
+    seeds.write("bmp_picture", "gradient", vellum::EncodeBmp(TestPicture(7, 5, 2)));
 }
 
 void PackedPictureSeeds(SeedWriter& seeds) {
@@ -391,6 +398,7 @@ int main(int argc, char** argv) {
     fs::remove_all(out, ec);  // seeds of an older generator never linger
     SeedWriter seeds(out);
     PackedPictureSeeds(seeds);
+    BmpSeeds(seeds);
     JpegSeeds(seeds);
     SoundSeeds(seeds);
     ScriptSeeds(seeds, source / "games" / "demo" / "scripts");

@@ -1,5 +1,6 @@
 #include "core/frame_loop.h"
 
+#include "core/backlog_routing.h"
 #include "core/dialog_commands.h"
 #include "core/engine_state.h"
 #include "core/main_window.h"
@@ -84,6 +85,7 @@ void AppIdle(EngineState& state) {
     if (!run.EffectPumping) RunDialogActions(state);
     if (!run.Busy && !run.EffectPumping) RunPendingActions(state);
 
+    if (run.BacklogOpen) BacklogIdleTick(state);
     if (!run.BacklogOpen && run.DialogState == 0 && !run.ConfigOpen) {
         const RunModeRoute& route = RouteOf(run.RunMode);
         if (route.idle && route.idle(state, t0)) return;

@@ -1,6 +1,7 @@
 #include "core/input.h"
 
 #include "base/log.h"
+#include "core/backlog_routing.h"
 #include "core/dialog_commands.h"
 #include "core/engine_state.h"
 #include "core/main_window.h"
@@ -130,6 +131,9 @@ void RightButtonAction(EngineState& state) {
             if (state.vars.S(kPreferredAutoSpeedValue) == 0) state.vars.S(kPreferredAutoSpeedValue) = 5;
             StartAuto(state);
             break;
+        case 4:
+            ShowPanic(state);
+            break;
         default:
             break;
     }
@@ -204,17 +208,19 @@ void PBMouseDown(EngineState& state, bool left) {
         state.input.answeredPrompt = PromptClick(state, left);
         return;
     }
+    if (LeavePanicOnClick(state)) return;
     if (left) state.menus.popupOpen = false;
     if (run.Busy || run.ConfigOpen) return;
     if (left && run.WaitKind != kWaitClickKeepVoice && run.ClickDebounce < 3 && !state.input.CV_THROUGH)
         StopVoice(state);
-    if (run.BacklogOpen) return;
+    if (run.BacklogOpen) return BacklogButtonDown(state, left);
     const RunModeRoute& route = RouteOf(run.RunMode);
     if (route.mouseDown) route.mouseDown(state, left);
 }
 
 void PBMouseUp(EngineState& state, bool left) {
-    if (state.run.ConfigOpen || state.run.BacklogOpen) return;
+    if (state.run.BacklogOpen) return BacklogButtonUp(state);
+    if (state.run.ConfigOpen) return;
     const RunModeRoute& route = RouteOf(state.run.RunMode);
     if (route.mouseUp) route.mouseUp(state, left);
 }
@@ -232,14 +238,16 @@ void PBMouseMove(EngineState& state, int x, int y) {
     state.menus.buttonBarShown = state.screen.FullScreenMode && y < kButtonBarRows;
     if (run.DialogState != 0)
         PromptHover(state, x, y);
-    else if (!run.BacklogOpen && run.RunMode == kRunScript)
+    else if (run.BacklogOpen)
+        BacklogPointerMoved(state);
+    else if (run.RunMode == kRunScript)
         QuickButtonsPointerMoved(state, x, y);
 }
 
 void FormMouseWheel(EngineState& state, int delta) {
     RunState& run = state.run;
-    if (state.input.wheelGuard || run.DialogState != 0 || run.Busy || run.BacklogOpen || run.ConfigOpen)
-        return;
+    if (state.input.wheelGuard || run.DialogState != 0 || run.Busy || run.ConfigOpen) return;
+    if (run.BacklogOpen) return BacklogWheelTurned(state, delta);
     state.input.wheelGuard = true;
     const RunModeRoute& route = RouteOf(run.RunMode);
     if (route.wheel) route.wheel(state, delta);
@@ -247,7 +255,8 @@ void FormMouseWheel(EngineState& state, int delta) {
 }
 
 void WheelInPlay(EngineState& state, int delta) {
-    if (state.run.InteractionKind != kInteractionNone || delta >= 0) return;
+    if (state.run.InteractionKind != kInteractionNone || delta == 0) return;
+    if (delta > 0) return WheelUpInPlay(state);
     if (!state.input.CV_THROUGH) StopVoice(state);
     EndWait(state);
 }
@@ -262,7 +271,9 @@ void FormKeyDown(EngineState& state, int key) {
 void KeyDownInPlay(EngineState& state, int key) {
     RunState& run = state.run;
     key = SwapCtrlShift(state, key);
-    if (key == kKeyShift) {
+    if (key == kKeyLeft && run.InteractionKind == kInteractionNone) {
+        EnterPageReview(state);
+    } else if (key == kKeyShift) {
         run.SkipMode = 0;
         if (state.vars.S(kPreferredAutoSpeedValue) == 0) state.vars.S(kPreferredAutoSpeedValue) = 4;
         run.AutoSpeed = run.AutoSpeed == 0 ? state.vars.S(kPreferredAutoSpeedValue) : 0;
@@ -292,6 +303,8 @@ void FormKeyUp(EngineState& state, int key) {
 
 void FormKeyPress(EngineState& state, char32_t c) {
     RunState& run = state.run;
+    if (run.BacklogOpen && run.DialogState == 0 && c == char32_t(kKeyBackspace))
+        return CloseBacklogByPlayer(state);
     if (run.DialogState != 0 || run.BacklogOpen || run.ConfigOpen) return;
     if (c == U'z' || c == U'Z' || c == char32_t(kKeyEnter)) return PBMouseDown(state, true);
     if (c == U'v' || c == U'V') return PlaySystemSound(state, state.sound.lastVoice);
@@ -308,7 +321,7 @@ void FormKeyPress(EngineState& state, char32_t c) {
     if (c == char32_t(kKeyEscape)) state.menus.popupOpen = false;
     if (c == char32_t(kKeySpace)) ToggleAutoByKey(state);
     if (run.RunMode != kRunScript) return;
-    if (c == char32_t(kKeyBackspace)) LogDebug("key: the backlog screen is not built yet");
+    if (c == char32_t(kKeyBackspace)) return OpenBacklogByPlayer(state);
     if ((c == U'l' || c == U'L') && state.vars.S(kSavePermissionValue) <= 1)
         return QueueMenuItem(state, MenuItemId::N20);
     if ((c == U's' || c == U'S') && SavingAllowed(state)) return QueueMenuItem(state, MenuItemId::N21);

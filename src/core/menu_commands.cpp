@@ -1,6 +1,7 @@
 #include "core/menu_commands.h"
 
 #include "base/log.h"
+#include "core/backlog_routing.h"
 #include "core/dialog_openers.h"
 #include "core/engine_state.h"
 #include "core/input.h"
@@ -89,7 +90,7 @@ void RunMenuItem(EngineState& state, MenuItemId id) {
         case N13:
             return OpenSettings(state);
         case N4:
-            return NotBuiltYet("the backlog screen");
+            return OpenBacklogByPlayer(state);
         case N9:
         case N20:
         case SpeedButton4:

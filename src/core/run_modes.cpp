@@ -1,5 +1,6 @@
 #include "core/run_modes.h"
 
+#include "core/backlog_routing.h"
 #include "core/engine_state.h"
 #include "core/frame_loop.h"
 #include "core/input.h"
@@ -15,6 +16,7 @@ void RestoreOnClick(EngineState& state, bool) {
 const RunModeRoute kRoutes[] = {
     {kRunScript, ScriptIdlePass, ScriptTimerTick, ClickInPlay, ReleaseInPlay, WheelInPlay, KeyDownInPlay},
     {kRunWindowHidden, nullptr, nullptr, RestoreOnClick, nullptr, nullptr, nullptr},
+    {kRunPageReview, nullptr, nullptr, ReviewMouseDown, nullptr, ReviewWheel, ReviewKeyDown},
 };
 // clang-format on
 

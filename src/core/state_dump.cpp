@@ -128,6 +128,7 @@ void DumpMenus(JsonWriter& json, EngineState& state) {
     json.field("popup_open", state.menus.popupOpen);
     json.field("backlog_open", state.run.BacklogOpen);
     json.field("config_open", state.run.ConfigOpen);
+    json.field("panic_shown", state.backlog.panic.shown);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 
+#include "text/backlog_screen_state.h"
 #include "text/text_page.h"
 
 namespace vellum {
@@ -39,6 +40,10 @@ struct BacklogState {
     int closedCount = 0;
     int writePosition = 0;  // bytes written to the open line (slot closedCount)
     PageHistory pages;
+    // The screens that show them; not saved.
+    BacklogScreenState screen;
+    PageReviewState review;
+    PanicState panic;
 };
 
 }  // namespace vellum

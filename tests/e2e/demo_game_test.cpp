@@ -164,12 +164,14 @@ TEST_F(DemoGame, BuildsTheFullArchiveSet) {
     EXPECT_EQ(test::MemberNames(members("vx_data.vlm", ArchiveLayout::Script)),
               (Names{"MAIN", "SCENE1", "SCENE2", "SCENE3", "STITLE", "_BGSET", "_CONFIG", "_SPRSET"}));
     EXPECT_EQ(test::MemberNames(members("vx_gra.vlm")),
-              (Names{"AROOM", "ASKY", "ATITLE", "BAKANE", "BSORA", "NP01", "NP02", "PMOON", "SYS_AUTO",
-                     "SYS_AUTOBAR", "SYS_CLICKW", "SYS_NP", "SYS_QBTN1", "SYS_QBTN1_OM", "SYS_QBTN1_ON",
-                     "SYS_TW", "SYS_TW1"}));
+              (Names{"AROOM",      "ASKY",         "ATITLE",       "BAKANE",       "BSORA",
+                     "NP01",       "NP02",         "PMOON",        "SYS_AUTO",     "SYS_AUTOBAR",
+                     "SYS_BL_BAR", "SYS_BL_CUR",   "SYS_BL_DOWN1", "SYS_BL_DOWN2", "SYS_BL_UP1",
+                     "SYS_BL_UP2", "SYS_BL_VR1",   "SYS_BL_VR2",   "SYS_CLICKW",   "SYS_NP",
+                     "SYS_QBTN1",  "SYS_QBTN1_OM", "SYS_QBTN1_ON", "SYS_TW",       "SYS_TW1"}));
     EXPECT_EQ(test::MemberNames(members("vx_gjp.vlm")), (Names{"ANIGHT"}));
     EXPECT_EQ(test::MemberNames(members("vx_se0.vlm")),
-              (Names{"SE_BELL", "SE_CHIME", "SE_DOOR", "SSE01", "SSE05", "SSE06", "SSE101", "SSE102",
+              (Names{"SE_BELL", "SE_CHIME", "SE_DOOR", "SSE01", "SSE05", "SSE06", "SSE09", "SSE101", "SSE102",
                      "SSE103", "SSE111", "SSE112", "SSE113"}));
     EXPECT_EQ(test::MemberNames(members("vx_se2.vlm")), (Names{"SE_WIND"}));
     EXPECT_EQ(test::MemberNames(members("vx_bgm.vlm")), (Names{"M01", "M02"}));
@@ -409,6 +411,109 @@ TEST_F(DemoGame, NamesSavesAndLoadsThroughTheDialogs) {
     const std::string end = test::ReadText(run.File("end.json"));
     for (const char* expected : {"\"dialog\": \"\"", "朝の空は、どこまでも青く澄んでいた。", "\"ハルカ\""})
         EXPECT_NE(end.find(expected), std::string::npos) << expected << "\n" << end;
+}
+
+}  // namespace
+}  // namespace vellum
+
+namespace vellum {
+namespace {
+
+// The page row `r` as UTF-8.
+std::string PageRow(test::TestPlatform& platform, const EngineState& state, int r) {
+    std::string bytes;
+    for (std::uint8_t b : state.page.text[std::size_t(r)])
+        if (b != 0) bytes.push_back(char(b));
+    return platform.codec.ToUtf8(bytes);
+}
+
+// Whether two frames agree outside the click-wait icon, which animates on.
+bool SameOutsideClickIcon(const std::vector<std::uint8_t>& a, const PixelView& b) {
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) {
+            if (x >= 740 && y >= 540 && y < 600) continue;
+            for (int c = 0; c < 3; ++c)
+                if (a[std::size_t(y * b.width + x) * 3 + std::size_t(c)] !=
+                    b.pixels[std::size_t(y) * std::size_t(b.stride) + std::size_t(x) * 3 + std::size_t(c)])
+                    return false;
+        }
+    return true;
+}
+
+std::vector<std::uint8_t> Frame(const PixelView& v) {
+    std::vector<std::uint8_t> out;
+    for (int y = 0; y < v.height; ++y)
+        out.insert(out.end(), v.pixels + std::size_t(y) * std::size_t(v.stride),
+                   v.pixels + std::size_t(y) * std::size_t(v.stride) + std::size_t(v.width) * 3);
+    return out;
+}
+
+// On Akane's third page: the wheel shows her first page again and Right goes
+// back; Backspace opens the log over the darkened stage and closes it.
+TEST_F(DemoGame, ThePageReviewAndTheBacklogShowWhatWasReadAndGiveTheStoryBack) {
+    test::TempDir saves;
+    std::string input = "4000 key enter\n";
+    for (int ms : {3500, 6000, 9000, 12500, 15000}) input += std::to_string(ms) + " click 400 300\n";
+    input += "18000 wheel up\n19000 key right\n20000 key backspace\n21000 key backspace\n";
+    test::TestPlatform platform(input);
+    auto state = platform.MakeState();
+    state->launch.gameDirectory = game();
+    state->launch.saveDirectory = saves.path();
+    FormCreate(*state);
+
+    RunMessageLoop(*state, 17900);
+    ASSERT_EQ(PageRow(platform, *state, 1), "「じゃあ、いっしょに見に行こうか」");
+    RunMessageLoop(*state, 18500);
+    EXPECT_EQ(state->run.RunMode, kRunPageReview);
+    // The story waits inside its page (〓), which is not recorded yet: the newest record is
+    // Sora's page, and the review opens one before it.
+    EXPECT_EQ(PageRow(platform, *state, 0), "茜");
+    EXPECT_EQ(PageRow(platform, *state, 1), "「おはよう、ユウ！　今日はいい天気だね」");
+    EXPECT_TRUE(state->run.MenuLock);
+    RunMessageLoop(*state, 19500);
+    EXPECT_EQ(state->run.RunMode, kRunScript) << "Right past the newest page leaves the review";
+    EXPECT_EQ(PageRow(platform, *state, 1), "「じゃあ、いっしょに見に行こうか」");
+    EXPECT_FALSE(state->run.MenuLock);
+
+    RunMessageLoop(*state, 19950);
+    const std::vector<std::uint8_t> before = Frame(platform.display.LastFrame());
+    RunMessageLoop(*state, 20500);
+    ASSERT_TRUE(state->run.BacklogOpen);
+    const PixelView open = platform.display.LastFrame();
+    // Above the log text the stage shows at 40/256 of its brightness.
+    const std::uint8_t* stage = state->surfaces.Stage.row(10) + 10 * 3;
+    EXPECT_EQ(open.pixels[std::size_t(10 * open.stride + 10 * 3)], stage[0] * 40 / 256);
+    RunMessageLoop(*state, 21500);
+    EXPECT_FALSE(state->run.BacklogOpen);
+    EXPECT_TRUE(SameOutsideClickIcon(before, platform.display.LastFrame())) << "the story is back as it was";
+}
+
+// With the right button set to the panic picture, a right click shows the
+// game's panic.bmp and silences the sound; any click takes it away.
+TEST_F(DemoGame, ThePanicPictureCoversTheGameUntilTheNextClick) {
+    test::TempDir saves;
+    std::string input = "4000 key enter\n";
+    for (int ms : {3500, 6000, 9000, 12500, 15000}) input += std::to_string(ms) + " click 400 300\n";
+    input += "18000 click 400 300 right\n19000 click 400 300 left\n";
+    test::TestPlatform platform(input);
+    auto state = platform.MakeState();
+    state->launch.gameDirectory = game();
+    state->launch.saveDirectory = saves.path();
+    FormCreate(*state);
+    RunMessageLoop(*state, 17000);
+    state->input.RC_MODE = 4;  // the settings' パニック
+    RunMessageLoop(*state, 18500);
+    ASSERT_TRUE(state->backlog.panic.shown);
+    EXPECT_TRUE(state->sound.muted);
+    const PixelView shown = platform.display.LastFrame();
+    const std::uint8_t* p = shown.pixels + 30 * shown.stride + 10 * 3;
+    EXPECT_EQ(p[0], 255) << "the white sheet of the picture";
+    RunMessageLoop(*state, 19500);
+    EXPECT_FALSE(state->backlog.panic.shown);
+    EXPECT_EQ(PageRow(platform, *state, 1), "「じゃあ、いっしょに見に行こうか」")
+        << "the story goes on where it was";
+    EXPECT_FALSE(state->sound.muted);
+    EXPECT_FALSE(state->run.Busy);
 }
 
 }  // namespace

@@ -155,6 +155,13 @@ TEST_F(BuildGame, AnOggVoiceIsStoredAsItIs) {
     EXPECT_EQ(test::ReadMembers(out("vx_ogg1.vlm"), ArchiveLayout::Sized).at("V02"), ogg);
 }
 
+TEST_F(BuildGame, LooseFilesAreCopiedBesideTheArchivesAsTheyAre) {
+    fs::create_directories(Src("files"));
+    write("files/panic.bmp", std::string("BM\0\x01raw bytes", 15));
+    ASSERT_EQ(Build().exitCode, 0);
+    EXPECT_EQ(test::ReadText(out("panic.bmp")), std::string("BM\0\x01raw bytes", 15));
+}
+
 TEST_F(BuildGame, ARebuildRemovesArchivesWhoseSourcesAreGone) {
     ASSERT_EQ(Build().exitCode, 0);
     ASSERT_TRUE(fs::exists(out("vx_ogg1.vlm")));
