@@ -157,9 +157,11 @@ TEST_F(BuildGame, AnOggVoiceIsStoredAsItIs) {
 
 TEST_F(BuildGame, LooseFilesAreCopiedBesideTheArchivesAsTheyAre) {
     fs::create_directories(Src("files"));
-    write("files/panic.bmp", std::string("BM\0\x01raw bytes", 15));
+    using namespace std::string_literals;
+    const std::string bytes = "BM\0\x01raw bytes"s;  // a NUL inside, kept
+    write("files/panic.bmp", bytes);
     ASSERT_EQ(Build().exitCode, 0);
-    EXPECT_EQ(test::ReadText(out("panic.bmp")), std::string("BM\0\x01raw bytes", 15));
+    EXPECT_EQ(test::ReadText(out("panic.bmp")), bytes);
 }
 
 TEST_F(BuildGame, ARebuildRemovesArchivesWhoseSourcesAreGone) {
