@@ -39,7 +39,7 @@ bool DialogOpen(const EngineState& state) {
 bool OpenDialog(EngineState& state, std::unique_ptr<Dialog> dialog, const DialogOptions& options) {
     DialogSlot& slot = state.dialogs;
     if (slot.open || !dialog) {
-        LogDebug("dialog: \"" + (dialog ? dialog->view().caption : "") + "\" waits: another is open");
+        LogDebug("dialog: \"" + (dialog ? dialog->view().caption : "") + "\" not opened: another is open");
         return false;
     }
     slot.open = std::move(dialog);

@@ -82,7 +82,7 @@ TEST_F(DialogCommandsTest, TheDialogOwnsTheKeyboardAndDropsWhatWasTypedBeforeIt)
     EXPECT_EQ(finished, 1);
 }
 
-TEST_F(DialogCommandsTest, ALineTextReachesTheFieldAndASecondDialogWaits) {
+TEST_F(DialogCommandsTest, ALineTextReachesTheFieldAndASecondDialogIsRefused) {
     OpenAt(1000, "1100 dialog 名前 山田 花子\n");
     int other = 0;
     EXPECT_FALSE(OpenDialog(*state, std::make_unique<NoteDialog>(other), DialogOptions{}));
