@@ -161,6 +161,8 @@ void RouteInput(EngineState& state, const InputEvent& event) {
     // An open dialog owns the keyboard, and the stage under it takes nothing.
     if (DialogOpen(state)) {
         if (event.type == T::KeyDown) QueueDialogKey(state, event.key);
+        // Letting Ctrl go still ends the skipping it started.
+        if (event.type == T::KeyUp) FormKeyUp(state, event.key);
         return;
     }
     switch (event.type) {

@@ -82,6 +82,15 @@ TEST_F(DialogCommandsTest, TheDialogOwnsTheKeyboardAndDropsWhatWasTypedBeforeIt)
     EXPECT_EQ(finished, 1);
 }
 
+TEST_F(DialogCommandsTest, CtrlLetGoUnderTheDialogEndsTheSkipping) {
+    StartGame(kGame, "100 keydown ctrl\n600 keyup ctrl\n");
+    PlayUntil(300);
+    ASSERT_EQ(state->run.SkipMode, 1);
+    ASSERT_TRUE(OpenDialog(*state, std::make_unique<NoteDialog>(finished), DialogOptions{}));
+    PlayUntil(800);
+    EXPECT_EQ(state->run.SkipMode, 0);
+}
+
 TEST_F(DialogCommandsTest, ALineTextReachesTheFieldAndASecondDialogIsRefused) {
     OpenAt(1000, "1100 dialog 名前 山田 花子\n");
     int other = 0;
