@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -11,31 +10,15 @@
 #include "platform/input_event.h"
 #include "save/save_game.h"
 #include "support/played_game.h"
+#include "three_page_game.h"
 
 namespace vellum {
 namespace {
 
-// Three pages, each ending in a click wait; saving is allowed from the start.
-constexpr const char* kThreePages =
-    "!S000=0\n"
-    "!S028=1\n"
-    "@title 第一章\n"
-    "一ページ目。\n"
-    "\\\n"
-    "!V010=5\n"
-    "@bg BG_TEST,1\n"
-    "二ページ目。\n"
-    "\\\n"
-    "!V010=9\n"
-    "三ページ目。\n"
-    "\\\n";
+using test::DumpWithoutClocks;
+using test::kThreePages;
 
 const std::vector<std::string> kUnusedRow = {" 未登録", " ", " "};
-
-std::string DumpWithoutClocks(EngineState& state) {
-    static const std::regex clocks(R"re("(idle_ticks|timer_ticks)": [0-9]+)re");
-    return std::regex_replace(BuildStateDump(state), clocks, "");
-}
 
 const DialogControl& ControlOf(const Dialog& dialog, int id) {
     for (const DialogControl& control : dialog.view().controls)

@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <regex>
 
 #include "base/bytes.h"
 #include "core/engine_state.h"
@@ -15,35 +14,19 @@
 #include "support/game_builder.h"
 #include "support/played_game.h"
 #include "support/test_platform.h"
+#include "three_page_game.h"
 
 namespace vellum {
 namespace {
 
-using namespace slot_file;
+using test::DumpWithoutClocks;
+using test::kThreePages;
 
-// Three pages, each ending in a click wait; saving is allowed from the start.
-constexpr const char* kThreePages =
-    "!S000=0\n"
-    "!S028=1\n"
-    "@title 第一章\n"
-    "一ページ目。\n"
-    "\\\n"
-    "!V010=5\n"
-    "@bg BG_TEST,1\n"
-    "二ページ目。\n"
-    "\\\n"
-    "!V010=9\n"
-    "三ページ目。\n"
-    "\\\n";
+using namespace slot_file;
 
 const SaveRequest kQuiet{.quiet = true, .comment = {}};
 
 // The dump without the counters of time passing, which a load does not turn back.
-std::string DumpWithoutClocks(EngineState& state) {
-    static const std::regex clocks(R"re("(idle_ticks|timer_ticks)": [0-9]+)re");
-    return std::regex_replace(BuildStateDump(state), clocks, "");
-}
-
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

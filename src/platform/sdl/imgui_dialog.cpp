@@ -28,6 +28,13 @@ float ItemWidth(const DialogControl& control) {
     return control.width > 0 ? float(control.width) : 240.0f;
 }
 
+// The column whose header the table is sorted by, -1 for none.
+int SortedColumn(int columns) {
+    for (int i = 0; i < columns; ++i)
+        if (ImGui::TableGetColumnFlags(i) & ImGuiTableColumnFlags_IsSorted) return i;
+    return -1;
+}
+
 }  // namespace
 
 void ImGuiDialog::Show(const DialogView& view) {
@@ -232,8 +239,8 @@ void ImGuiDialog::DrawTable(const DialogControl& c, std::vector<DialogAction>& a
     ImGui::TableHeadersRow();
     if (ImGuiTableSortSpecs* sort = ImGui::TableGetSortSpecs(); sort && sort->SpecsDirty) {
         // The first frame reports the table's initial order, which is no click.
-        if (!scrollToSelection_ && sort->SpecsCount > 0)
-            actions.push_back(Action(K::SortBy, c.id, sort->Specs[0].ColumnIndex));
+        const int column = SortedColumn(columns);
+        if (!scrollToSelection_ && column >= 0) actions.push_back(Action(K::SortBy, c.id, column));
         sort->SpecsDirty = false;
     }
     for (std::size_t r = 0; r < c.rows.size(); ++r) {
