@@ -338,22 +338,27 @@ constexpr LabelGlyph kLabelFont[] = {
     {'P', {7, 5, 7, 4, 4}}, {'Q', {7, 5, 5, 7, 1}}, {'S', {7, 4, 7, 1, 7}}, {'T', {7, 2, 2, 2, 2}},
     {'U', {5, 5, 5, 5, 7}}, {'V', {5, 5, 5, 5, 2}}, {'W', {5, 5, 7, 7, 5}}, {'+', {0, 2, 7, 2, 0}},
     {'-', {0, 0, 7, 0, 0}}, {'1', {2, 6, 2, 2, 7}}, {'2', {7, 1, 7, 4, 7}}, {'3', {7, 1, 7, 1, 7}},
+    {'B', {6, 5, 6, 5, 6}}, {'M', {5, 7, 7, 5, 5}}, {'R', {6, 5, 6, 5, 5}}, {'X', {5, 5, 2, 5, 5}},
+    {'Y', {5, 5, 2, 2, 2}}, {'0', {7, 5, 5, 5, 7}}, {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 7, 1, 7}},
 };
 constexpr int kLabelScale = 2;
-constexpr int kLabelAdvance = 4 * kLabelScale;
 
-void DrawLabel(Surface& s, const std::string& text, int x, int y, Colour c) {
+void DrawLabel(Surface& s, const std::string& text, int x, int y, Colour c, int scale = kLabelScale) {
     for (char ch : text) {
         for (const LabelGlyph& g : kLabelFont) {
             if (g.c != ch) continue;
             for (int r = 0; r < 5; ++r)
                 for (int b = 0; b < 3; ++b)
                     if (g.rows[r] & (4 >> b))
-                        FillRect(s, x + b * kLabelScale, y + r * kLabelScale, x + (b + 1) * kLabelScale,
-                                 y + (r + 1) * kLabelScale, c);
+                        FillRect(s, x + b * scale, y + r * scale, x + (b + 1) * scale, y + (r + 1) * scale,
+                                 c);
         }
-        x += kLabelAdvance;
+        x += 4 * scale;
     }
+}
+
+int LabelWidth(const std::string& text, int scale = kLabelScale) {
+    return int(text.size()) * 4 * scale - scale;
 }
 
 // A sheet of labelled buttons in a row, each over its mask directly below it
@@ -372,8 +377,7 @@ Surface DrawButtonSheet(const AssetLine& a) {
         const int x = int(i) * w;
         FillRect(out, x + 1, 0, x + w - 1, h, Mix(face, ink, 0.45));
         FillRect(out, x + 2, 1, x + w - 2, h - 1, face);
-        const int textWidth = int(labels[i].size()) * kLabelAdvance - kLabelScale;
-        DrawLabel(out, labels[i], x + (w - textWidth) / 2, (h - 5 * kLabelScale) / 2, ink);
+        DrawLabel(out, labels[i], x + (w - LabelWidth(labels[i])) / 2, (h - 5 * kLabelScale) / 2, ink);
         FillRect(out, x + 1, h, x + w - 1, h * 2, {opacity, opacity, opacity});
     }
     return out;
@@ -439,6 +443,121 @@ Surface DrawVoiceIcon(const AssetLine& a) {
         FillRect(s, size * 3 / 4, size / 4, size * 3 / 4 + 2, size * 3 / 4, k);
     });
     return p.stacked();
+}
+
+// The numbers of each configuration-screen key in the game definition
+// (KEY:n,n,...), so the pictures follow the layout the game reads.
+std::map<std::string, std::vector<int>> ConfigLayout(const fs::path& file, const AssetLine& a) {
+    PosixFileSystem files;
+    const auto bytes = files.ReadFile(file.string());
+    if (!bytes) a.Fail(file.string() + ": cannot read the game definition");
+    std::map<std::string, std::vector<int>> layout;
+    std::istringstream in(std::string(bytes->begin(), bytes->end()));
+    for (std::string line; std::getline(in, line);) {
+        const auto colon = line.find(':');
+        if (line.rfind("CFG_", 0) != 0 || colon == std::string::npos) continue;
+        std::vector<int>& numbers = layout[line.substr(0, colon)];
+        std::istringstream list(line.substr(colon + 1));
+        for (std::string field; std::getline(list, field, ',');) {
+            try {
+                numbers.push_back(std::stoi(field));
+            } catch (const std::exception&) {
+                numbers.clear();  // a picture name, not an area
+                break;
+            }
+        }
+    }
+    return layout;
+}
+
+struct ConfigButton {
+    int x1, y1, x2, y2;
+    std::string label;
+};
+
+// Every button of the screen with its label: the areas, then the lists of
+// points that share one size.
+std::vector<ConfigButton> ConfigButtons(const std::map<std::string, std::vector<int>>& layout) {
+    const std::pair<const char*, const char*> areas[] = {
+        {"CFG_WM_WIN", "WINDOW"},   {"CFG_WM_FULL", "FULL"},        {"CFG_GM_NORMAL", "NORMAL"},
+        {"CFG_GM_FAST", "FAST"},    {"CFG_TM_NORMAL", "TYPED"},     {"CFG_TM_FAST", "FAST"},
+        {"CFG_MS_STOP", "UNREAD"},  {"CFG_MS_NONE", "ALL"},         {"CFG_MW_SCENE", "REVIEW"},
+        {"CFG_MW_LOG", "LOG"},      {"CFG_CLOSE", "CLOSE"},         {"CFG_DETAIL", "DETAIL"},
+        {"CFG_DEFAULT", "DEFAULT"}, {"CFG_VOL_DEFAULT", "VOL DEF"}, {"CFG_VOL_CVTEST", "TEST"}};
+    std::vector<ConfigButton> buttons;
+    for (const auto& [key, label] : areas) {
+        const auto it = layout.find(key);
+        if (it != layout.end() && it->second.size() == 4)
+            buttons.push_back({it->second[0], it->second[1], it->second[2], it->second[3], label});
+    }
+    const auto pointList = [&](const char* key, const std::vector<int>& size, std::size_t first,
+                               std::vector<std::string> labels) {
+        const auto it = layout.find(key);
+        if (it == layout.end() || size.size() < 2) return;
+        for (std::size_t i = 0; i < labels.size() && first + 2 * i + 1 < it->second.size(); ++i) {
+            const int x = it->second[first + 2 * i], y = it->second[first + 2 * i + 1];
+            if (x != 0 || y != 0) buttons.push_back({x, y, x + size[0], y + size[1], labels[i]});
+        }
+    };
+    for (const char* key : {"CFG_RIGHT_CLICK", "CFG_HSE"})
+        if (layout.count(key)) pointList(key, layout.at(key), 2, {"1", "2", "3", "4", "5"});
+    if (layout.count("CFG_SOUND"))
+        pointList("CFG_SOUND", layout.at("CFG_SOUND"), 2, {"MUSIC", "VOICE", "SE", "VOICE2"});
+    if (layout.count("CFG_SHASEL_SIZE"))
+        for (const char* key : {"CFG_SHASEL1", "CFG_SHASEL2", "CFG_SHASEL3"})
+            pointList(key, layout.at("CFG_SHASEL_SIZE"), 0, {"A", "B", "C"});
+    return buttons;
+}
+
+// Grooves for the four volume sliders and the auto bar, the same in both looks.
+void DrawConfigTracks(Surface& s, const std::map<std::string, std::vector<int>>& layout, Colour groove) {
+    const auto bar = layout.find("CFG_VOL_BAR");
+    for (const char* key : {"CFG_VOL1", "CFG_VOL2", "CFG_VOL3", "CFG_VOL4"}) {
+        const auto p = layout.find(key);
+        if (p == layout.end() || p->second.size() != 2 || bar == layout.end() || bar->second.size() != 2)
+            continue;
+        const int y = p->second[1] + bar->second[1] / 2;
+        FillRect(s, p->second[0], y - 2, p->second[0] + bar->second[0], y + 2, groove);
+    }
+    const auto track = layout.find("CFG_AUTO");
+    if (track != layout.end() && track->second.size() == 4) {
+        const int y = (track->second[1] + track->second[3]) / 2;
+        FillRect(s, track->second[0], y - 2, track->second[2], y + 2, groove);
+    }
+}
+
+// The configuration screen: NAME is its normal look, NAME_LIT the lit one
+// (the same screen with every button lit); captions=X/Y:TEXT,... label the
+// rows, with _ for a space. The layout comes from config=, the game definition.
+void DrawConfigScreen(const AssetLine& a, const fs::path& sourceDir, const fs::path& dir) {
+    const auto layout = ConfigLayout(sourceDir / a.text("config", "scripts/_config.txt"), a);
+    const Colour top = a.colour("top", {24, 32, 60}), bottom = a.colour("bottom", {50, 40, 80});
+    const Colour face = a.colour("face", {60, 72, 112}), lit = a.colour("lit", {232, 184, 96});
+    const Colour ink = a.colour("ink", {230, 236, 255});
+    Surface normal(kStageWidth, kStageHeight);
+    VerticalGradient(normal, 0, kStageHeight, top, bottom);
+    DrawLabel(normal, "CONFIG", 40, 16, ink, 4);
+    std::istringstream captions(a.text("captions"));
+    for (std::string caption; std::getline(captions, caption, ',');) {
+        int x = 0, y = 0, used = 0;
+        if (std::sscanf(caption.c_str(), "%d/%d:%n", &x, &y, &used) != 2 || used == 0)
+            a.Fail("captions are X/Y:TEXT, with _ for a space");
+        std::string text = caption.substr(std::size_t(used));
+        std::replace(text.begin(), text.end(), '_', ' ');
+        DrawLabel(normal, text, x, y, ink);
+    }
+    DrawConfigTracks(normal, layout, Mix(face, ink, 0.3));
+    Surface shining = normal;
+    for (const ConfigButton& b : ConfigButtons(layout)) {
+        for (auto [s, colour] : {std::pair<Surface*, Colour>{&normal, face}, {&shining, lit}}) {
+            FillRect(*s, b.x1, b.y1, b.x2, b.y2, Mix(colour, ink, 0.4));
+            FillRect(*s, b.x1 + 2, b.y1 + 2, b.x2 - 2, b.y2 - 2, colour);
+            DrawLabel(*s, b.label, (b.x1 + b.x2 - LabelWidth(b.label)) / 2, (b.y1 + b.y2) / 2 - 5,
+                      s == &normal ? ink : Colour{40, 24, 8});
+        }
+    }
+    SavePicture(normal, dir / (a.name + ".png"));
+    SavePicture(shining, dir / (a.name + "_LIT.png"));
 }
 
 // A plain 24-bit bitmap file of the whole stage, kept beside the archives:
@@ -642,7 +761,7 @@ void SynthesiseVoice(const AssetLine& a, const fs::path& dir) {
 
 // --- The command -------------------------------------------------------------
 
-void Generate(const AssetLine& a, const fs::path& out) {
+void Generate(const AssetLine& a, const fs::path& sourceDir, const fs::path& out) {
     const fs::path pictures = out / "pictures";
     if (a.kind == "background")
         SavePicture(DrawBackground(a),
@@ -665,6 +784,8 @@ void Generate(const AssetLine& a, const fs::path& out) {
         SavePicture(DrawBarPart(a), pictures / (a.name + ".png"));
     else if (a.kind == "voiceicon")
         SavePicture(DrawVoiceIcon(a), pictures / (a.name + ".png"));
+    else if (a.kind == "configscreen")
+        DrawConfigScreen(a, sourceDir, pictures);
     else if (a.kind == "panic")
         DrawPanicPicture(a, out / "files");
     else if (a.kind == "tune")
@@ -695,7 +816,7 @@ int RunDemoAssets(const std::vector<std::string>& args) {
         for (const char* sub : {"pictures/jpeg", "effects/loop", "music", "voices", "files"})
             if (!files.MakeDirectories((out / sub).string()))
                 throw AssetFailure((out / sub).string() + ": cannot create the folder");
-        for (const AssetLine& asset : assets) Generate(asset, out);
+        for (const AssetLine& asset : assets) Generate(asset, fs::path(args[0]).parent_path(), out);
     } catch (const AssetFailure& failure) {
         std::fprintf(stderr, "vellum-tool: %s: %s\n", args[0].c_str(), failure.what());
         return 1;

@@ -2,6 +2,7 @@
 
 #include "core/engine_state.h"
 #include "core/menu_commands.h"
+#include "core/quick_button_routing.h"
 #include "platform/input_event.h"
 #include "script/system_values.h"
 #include "text/backlog_screen.h"
@@ -19,6 +20,7 @@ void OpenBacklogByPlayer(EngineState& state) {
     if (state.run.RunMode != kRunScript || state.run.BacklogOpen) return;
     std::int32_t& highlight = state.vars.S(kBacklogButtonValue);
     highlight = 2;
+    RedrawQuickButtons(state, kRedrawWindow);
     const bool opened = OpenBacklogScreen(state);
     highlight = opened ? 1 : 0;
     if (!opened) return;
@@ -32,6 +34,7 @@ void CloseBacklogByPlayer(EngineState& state) {
     state.run.MenuLock = false;
     state.vars.S(kBacklogButtonValue) = 0;
     RefreshMenus(state);
+    RedrawQuickButtons(state, kRedrawWindow);
 }
 
 void BacklogButtonDown(EngineState& state, bool left) {
@@ -78,7 +81,10 @@ void LeaveReview(EngineState& state) {
 }  // namespace
 
 void ReviewMouseDown(EngineState& state, bool left) {
-    if (left) return;
+    if (left) {
+        QuickButtonsTakeClick(state);
+        return;
+    }
     ClosePageReview(state);
     LeaveReview(state);
 }

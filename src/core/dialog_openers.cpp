@@ -1,7 +1,9 @@
 #include "core/dialog_openers.h"
 
+#include "core/config_screen_routing.h"
 #include "core/dialog_commands.h"
 #include "core/engine_state.h"
+#include "menus/config_screen.h"
 #include "menus/name_entry.h"
 #include "menus/settings_dialog.h"
 #include "menus/system_sounds.h"
@@ -34,10 +36,17 @@ void OpenSaveLoadDialog(EngineState& state, bool saving) {
 }
 
 void OpenSettings(EngineState& state) {
-    if (DialogOpen(state)) return;
+    if (DialogOpen(state) || state.run.ConfigOpen) return;
     PlaySystemSound(state, "SSE07");
-    // No configuration screen of the game's own yet: the dialog it is.
-    OpenDialog(state, MakeSettingsDialog(state, FontFamilies(state), false),
+    // A game without a screen of its own always gets the dialog, whatever
+    // CONFIG_MODE says.
+    if (state.settings.CONFIG_MODE == 0 && OpenConfigScreenInGame(state)) return;
+    OpenSettingsDialog(state);
+}
+
+void OpenSettingsDialog(EngineState& state) {
+    if (DialogOpen(state)) return;
+    OpenDialog(state, MakeSettingsDialog(state, FontFamilies(state), ConfigScreenDefined(state.definition)),
                DialogOptions{.busy = true, .menuLock = true});
 }
 

@@ -8,9 +8,12 @@ struct EngineState;
 
 // The save/load dialog, with one of its three opening sounds.
 void OpenSaveLoadDialog(EngineState& state, bool saving);
-// The settings: the settings dialog, with the menus locked while it is open
-// and the changed settings applied after it closes.
+// The settings: the game's configuration screen when it has one and
+// CONFIG_MODE does not ask for the dialog, else the settings dialog.
 void OpenSettings(EngineState& state);
+// The settings dialog, with the menus locked while it is open and the
+// changed settings applied after it closes.
+void OpenSettingsDialog(EngineState& state);
 // The name entry of `setname`; S006 follows the names when it closes.
 void OpenNameEntry(EngineState& state);
 

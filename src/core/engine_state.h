@@ -12,6 +12,7 @@
 #include "graphics/screen_mode.h"
 #include "graphics/stage_state.h"
 #include "graphics/surfaces.h"
+#include "menus/config_screen.h"
 #include "menus/menu_items.h"
 #include "menus/menus_context.h"
 #include "menus/quick_buttons.h"
@@ -99,6 +100,7 @@ struct EngineState {
     MenuState menus = InitialMenuState();
     PromptState prompt;
     QuickButtonState quickButtons;
+    ConfigScreenState configScreen;
     DialogSlot dialogs;
 
     CoreEngineHost host{*this};

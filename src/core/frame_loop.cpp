@@ -2,6 +2,7 @@
 
 #include "core/backlog_routing.h"
 #include "core/dialog_commands.h"
+#include "core/config_screen_routing.h"
 #include "core/engine_state.h"
 #include "core/main_window.h"
 #include "core/menu_commands.h"
@@ -83,7 +84,10 @@ void AppIdle(EngineState& state) {
     ++run.IdleTicks;
     if (run.ClickDebounce > 0) --run.ClickDebounce;
     if (!run.EffectPumping) RunDialogActions(state);
-    if (!run.Busy && !run.EffectPumping) RunPendingActions(state);
+    if (!run.Busy && !run.EffectPumping) {
+        RunConfigScreenRequests(state);
+        RunPendingActions(state);
+    }
 
     if (run.BacklogOpen) BacklogIdleTick(state);
     if (!run.BacklogOpen && run.DialogState == 0 && !run.ConfigOpen) {

@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "core/backlog_routing.h"
+#include "core/config_screen_routing.h"
 #include "core/dialog_commands.h"
 #include "core/engine_state.h"
 #include "core/main_window.h"
@@ -212,7 +213,8 @@ void PBMouseDown(EngineState& state, bool left) {
     }
     if (LeavePanicOnClick(state)) return;
     if (left) state.menus.popupOpen = false;
-    if (run.Busy || run.ConfigOpen) return;
+    if (run.Busy) return;
+    if (run.ConfigOpen) return ConfigScreenButtonDown(state, left);
     if (left && run.WaitKind != kWaitClickKeepVoice && run.ClickDebounce < 3 && !state.input.CV_THROUGH)
         StopVoice(state);
     if (run.BacklogOpen) return BacklogButtonDown(state, left);
@@ -222,7 +224,7 @@ void PBMouseDown(EngineState& state, bool left) {
 
 void PBMouseUp(EngineState& state, bool left) {
     if (state.run.BacklogOpen) return BacklogButtonUp(state);
-    if (state.run.ConfigOpen) return;
+    if (state.run.ConfigOpen) return ConfigScreenButtonUp(state);
     const RunModeRoute& route = RouteOf(state.run.RunMode);
     if (route.mouseUp) route.mouseUp(state, left);
 }
@@ -236,7 +238,8 @@ void PBMouseMove(EngineState& state, int x, int y) {
     state.input.mouseY = y;
     state.input.mouseMoved = true;
     const RunState& run = state.run;
-    if (run.Busy || run.EffectPumping || run.ConfigOpen) return;
+    if (run.Busy || run.EffectPumping) return;
+    if (run.ConfigOpen) return ConfigScreenPointerMoved(state, x, y);
     state.menus.buttonBarShown = state.screen.FullScreenMode && y < kButtonBarRows;
     if (run.DialogState != 0)
         PromptHover(state, x, y);

@@ -21,7 +21,9 @@ void InstallQuickButtons(EngineState& state) {
         if (SavingAllowed(state)) QuickSave(state);
     };
     hooks.openBacklog = [&state] { QueueMenuItem(state, MenuItemId::N4); };
-    hooks.openSettings = [&state] { OpenSettings(state); };
+    // The configuration screen slides in: it opens at the next idle pass,
+    // outside the click that asked for it.
+    hooks.openSettings = [&state] { QueueMenuItem(state, MenuItemId::N13); };
     state.compositor.redrawButtons = [&state](int mode) { RedrawQuickButtons(state, mode); };
     state.compositor.windowOverlays.push_back([&state] { RedrawQuickButtons(state, kRedrawBackBuffer); });
 }

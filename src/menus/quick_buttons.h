@@ -8,10 +8,6 @@
 namespace vellum {
 
 struct MenusContext;
-struct RunState;
-struct ScriptBuffer;
-struct SettingsStore;
-struct VariableBanks;
 
 // The quick buttons, numbered 1 ... 19 in the order of their keys.
 enum QuickButton : int {

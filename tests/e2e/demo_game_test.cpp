@@ -163,12 +163,13 @@ TEST_F(DemoGame, BuildsTheFullArchiveSet) {
     using Names = std::vector<std::string>;
     EXPECT_EQ(test::MemberNames(members("vx_data.vlm", ArchiveLayout::Script)),
               (Names{"MAIN", "SCENE1", "SCENE2", "SCENE3", "STITLE", "_BGSET", "_CONFIG", "_SPRSET"}));
-    EXPECT_EQ(test::MemberNames(members("vx_gra.vlm")),
-              (Names{"AROOM",      "ASKY",         "ATITLE",       "BAKANE",       "BSORA",
-                     "NP01",       "NP02",         "PMOON",        "SYS_AUTO",     "SYS_AUTOBAR",
-                     "SYS_BL_BAR", "SYS_BL_CUR",   "SYS_BL_DOWN1", "SYS_BL_DOWN2", "SYS_BL_UP1",
-                     "SYS_BL_UP2", "SYS_BL_VR1",   "SYS_BL_VR2",   "SYS_CLICKW",   "SYS_NP",
-                     "SYS_QBTN1",  "SYS_QBTN1_OM", "SYS_QBTN1_ON", "SYS_TW",       "SYS_TW1"}));
+    EXPECT_EQ(
+        test::MemberNames(members("vx_gra.vlm")),
+        (Names{"AROOM",        "ASKY",         "ATITLE",     "BAKANE",       "BSORA",        "CFG_BASE",
+               "CFG_BASE_LIT", "CFG_KNOB",     "NP01",       "NP02",         "PMOON",        "SYS_AUTO",
+               "SYS_AUTOBAR",  "SYS_BL_BAR",   "SYS_BL_CUR", "SYS_BL_DOWN1", "SYS_BL_DOWN2", "SYS_BL_UP1",
+               "SYS_BL_UP2",   "SYS_BL_VR1",   "SYS_BL_VR2", "SYS_CLICKW",   "SYS_NP",       "SYS_QBTN1",
+               "SYS_QBTN1_OM", "SYS_QBTN1_ON", "SYS_TW",     "SYS_TW1"}));
     EXPECT_EQ(test::MemberNames(members("vx_gjp.vlm")), (Names{"ANIGHT"}));
     EXPECT_EQ(test::MemberNames(members("vx_se0.vlm")),
               (Names{"SE_BELL", "SE_CHIME", "SE_DOOR", "SSE01", "SSE05", "SSE06", "SSE09", "SSE101", "SSE102",
@@ -176,7 +177,7 @@ TEST_F(DemoGame, BuildsTheFullArchiveSet) {
     EXPECT_EQ(test::MemberNames(members("vx_se2.vlm")), (Names{"SE_WIND"}));
     EXPECT_EQ(test::MemberNames(members("vx_bgm.vlm")), (Names{"M01", "M02"}));
     EXPECT_EQ(test::MemberNames(members("vx_ogg1.vlm")),
-              (Names{"V_AKANE01", "V_AKANE01X", "V_AKANE02", "V_SORA01", "V_SORA02"}));
+              (Names{"SAMPLECV", "V_AKANE01", "V_AKANE01X", "V_AKANE02", "V_SORA01", "V_SORA02"}));
 }
 
 TEST_F(DemoGame, ScriptsAreStoredExactlyAsWritten) {
@@ -514,6 +515,51 @@ TEST_F(DemoGame, ThePanicPictureCoversTheGameUntilTheNextClick) {
         << "the story goes on where it was";
     EXPECT_FALSE(state->sound.muted);
     EXPECT_FALSE(state->run.Busy);
+}
+
+// The CONFIG quick button slides the game's configuration screen in; its
+// lit choices are copied from the lit picture, a click on "FAST" changes the
+// text speed at once, and CLOSE gives the story back as it was.
+TEST_F(DemoGame, TheConfigurationScreenShowsTheSettingsAndGivesTheStoryBack) {
+    test::TempDir saves;
+    std::string input = "4000 key enter\n";
+    for (int ms : {3500, 6000, 9000, 12500, 15000}) input += std::to_string(ms) + " click 400 300\n";
+    input += "18000 click 500 575\n19500 click 340 158\n20000 click 700 556\n";
+    test::TestPlatform platform(input);
+    auto state = platform.MakeState();
+    state->launch.gameDirectory = game();
+    state->launch.saveDirectory = saves.path();
+    FormCreate(*state);
+    RunMessageLoop(*state, 17900);
+    const std::vector<std::uint8_t> before = Frame(platform.display.LastFrame());
+
+    RunMessageLoop(*state, 19000);
+    ASSERT_TRUE(state->run.ConfigOpen);
+    EXPECT_TRUE(state->run.MenuLock);
+    Surface base, lit;
+    ASSERT_TRUE(LoadPicture(*state, "CFG_BASE", base));
+    ASSERT_TRUE(LoadPicture(*state, "CFG_BASE_LIT", lit));
+    const PixelView open = platform.display.LastFrame();
+    const auto sameAs = [&](const Surface& picture, int x, int y) {
+        return std::equal(picture.row(y) + x * 3, picture.row(y) + x * 3 + 3,
+                          open.pixels + std::size_t(y) * std::size_t(open.stride) + std::size_t(x) * 3);
+    };
+    EXPECT_TRUE(sameAs(lit, 230, 78)) << "window mode is lit";
+    EXPECT_TRUE(sameAs(base, 340, 78)) << "full screen is not";
+    EXPECT_TRUE(sameAs(lit, 230, 158)) << "typed text is lit";
+    EXPECT_TRUE(sameAs(base, 20, 500)) << "the screen's own picture elsewhere";
+
+    RunMessageLoop(*state, 19900);
+    EXPECT_EQ(state->input.Delay, 1) << "fast text at once";
+    RunMessageLoop(*state, 21000);
+    EXPECT_FALSE(state->run.ConfigOpen);
+    EXPECT_FALSE(state->run.MenuLock);
+    EXPECT_EQ(state->settings.Delay, 1);
+    const PixelView after = platform.display.LastFrame();
+    for (int y = 0; y < 400; y += 7)
+        ASSERT_TRUE(std::equal(before.begin() + y * 2400, before.begin() + (y + 1) * 2400,
+                               after.pixels + std::size_t(y) * std::size_t(after.stride)))
+            << "row " << y << " of the story is back";
 }
 
 }  // namespace
