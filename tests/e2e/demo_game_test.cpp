@@ -163,13 +163,17 @@ class DemoGame : public testing::Test {
 TEST_F(DemoGame, BuildsTheFullArchiveSet) {
     using Names = std::vector<std::string>;
     EXPECT_EQ(test::MemberNames(members("vx_data.vlm", ArchiveLayout::Script)),
-              (Names{"MAIN", "SCENE1", "SCENE2", "SCENE3", "STITLE", "_BGSET", "_CONFIG", "_SPRSET"}));
-    EXPECT_EQ(test::MemberNames(members("vx_gra.vlm")),
-              (Names{"AROOM",      "ASKY",         "ATITLE",       "BAKANE",       "BSORA",
-                     "NP01",       "NP02",         "PMOON",        "SYS_AUTO",     "SYS_AUTOBAR",
-                     "SYS_BL_BAR", "SYS_BL_CUR",   "SYS_BL_DOWN1", "SYS_BL_DOWN2", "SYS_BL_UP1",
-                     "SYS_BL_UP2", "SYS_BL_VR1",   "SYS_BL_VR2",   "SYS_CLICKW",   "SYS_NP",
-                     "SYS_QBTN1",  "SYS_QBTN1_OM", "SYS_QBTN1_ON", "SYS_TW",       "SYS_TW1"}));
+              (Names{"MAIN", "MAPCTRL", "SCENE1", "SCENE2", "SCENE3", "SELTREE", "STITLE", "TOWN", "TOWNMAP",
+                     "TREE_LEAVE", "TREE_MEMORY", "TREE_ROOM", "TREE_SKY", "_BGSET", "_CONFIG", "_SPRSET"}));
+    EXPECT_EQ(
+        test::MemberNames(members("vx_gra.vlm")),
+        (Names{"AROOM",        "ASKY",         "ATITLE",     "BAKANE",       "BSORA",        "HIZUKE01",
+               "HIZUKE02",     "MAP01",        "MPI_011",    "MPI_012",      "MPI_021",      "MPI_022",
+               "MPI_031",      "MPI_032",      "NP01",       "NP02",         "PMOON",        "SYS_AUTO",
+               "SYS_AUTOBAR",  "SYS_BL_BAR",   "SYS_BL_CUR", "SYS_BL_DOWN1", "SYS_BL_DOWN2", "SYS_BL_UP1",
+               "SYS_BL_UP2",   "SYS_BL_VR1",   "SYS_BL_VR2", "SYS_CLICKW",   "SYS_NP",       "SYS_QBTN1",
+               "SYS_QBTN1_OM", "SYS_QBTN1_ON", "SYS_TW",     "SYS_TW1",      "TREE1A",       "TREE1B",
+               "TREE2A",       "TREE2B",       "TREE3A",     "TREE3B",       "TREELV1",      "TREE_BASE"}));
     EXPECT_EQ(test::MemberNames(members("vx_gjp.vlm")), (Names{"ANIGHT"}));
     EXPECT_EQ(test::MemberNames(members("vx_se0.vlm")),
               (Names{"SE_BELL", "SE_CHIME", "SE_DOOR", "SSE01", "SSE05", "SSE06", "SSE09", "SSE101", "SSE102",
@@ -204,7 +208,9 @@ TEST_F(DemoGame, PicturesHaveTheSizesTheirUsersExpect) {
           Expected{"NP01", 200, 80}, Expected{"SYS_CLICKW", 24 * 8, 48}, Expected{"BAKANE", 600, 560},
           Expected{"ASKY", 800, 600}, Expected{"PMOON", 220, 110}, Expected{"SYS_QBTN1", 56 * 12, 40},
           Expected{"SYS_QBTN1_OM", 56 * 12, 40}, Expected{"SYS_QBTN1_ON", 56 * 12, 40},
-          Expected{"SYS_AUTOBAR", 32, 96}, Expected{"SYS_AUTO", 24, 12}}) {
+          Expected{"SYS_AUTOBAR", 32, 96}, Expected{"SYS_AUTO", 24, 12}, Expected{"TREE1A", 260, 84},
+          Expected{"TREE_BASE", 800, 592}, Expected{"MAP01", 800, 600}, Expected{"MPI_011", 112, 56},
+          Expected{"HIZUKE01", 192, 80}}) {
         Surface picture;
         ASSERT_TRUE(DecodePicture(pictures.at(e.name), false, picture)) << e.name;
         EXPECT_EQ(picture.width(), e.width) << e.name;
