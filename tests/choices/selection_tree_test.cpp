@@ -212,16 +212,18 @@ TEST_F(SelectionTreeTest, ATreeThatCannotBeShownLetsTheScriptGoOn) {
 }
 
 TEST_F(SelectionTreeTest, ShowsTheFirstFiveRootsAndChildren) {
-    std::vector<std::string> lines;
-    for (int r = 0; r < 7; ++r) lines.push_back("R" + std::to_string(r) + ",1,SKY");
+    std::vector<std::string> lines{"R0,1,SKY"};
     for (int j = 0; j < 7; ++j) lines.push_back(" C" + std::to_string(j) + ",1,ROOM");
+    for (int r = 1; r < 7; ++r) lines.push_back("R" + std::to_string(r) + ",1,SKY");
     ReadTrees(lines);
     StartMain();
     Step();
     EXPECT_EQ(open().rootCount, 5);
+    Move(200, 360);
+    EXPECT_EQ(open().childCount, 5);
     Move(200, 352 + 46 * 4 + 10);
     EXPECT_EQ(open().hovered, 5);
-    EXPECT_EQ(open().childCount, 0) << "the children belong to the seventh root";
+    EXPECT_EQ(open().childCount, 0);
 }
 
 TEST(SelectionTreeChildren, FollowTheDepthOfTheFirstChild) {
