@@ -153,6 +153,26 @@ void Hills(Surface& s, int base, double height, double phase, Colour c) {
     }
 }
 
+// A town seen from above: blocks between two roads, a river, a park.
+void DrawTownMap(Surface& s, Colour ground, Colour accent) {
+    FillRect(s, 0, 0, kStageWidth, kStageHeight, ground);
+    const Colour road = Mix(accent, {0, 0, 0}, 0.25), block = Mix(ground, accent, 0.45);
+    for (int y = 0; y < kStageHeight; ++y) {
+        const int x = int(560 + 40 * std::sin(y / 70.0));
+        FillRect(s, x, y, x + 46, y + 1, {80, 140, 210});
+    }
+    FillRect(s, 0, 250, kStageWidth, 276, road);
+    FillRect(s, 300, 0, 326, kStageHeight, road);
+    for (int by = 0; by < 2; ++by)
+        for (int bx = 0; bx < 3; ++bx) {
+            const int x = 40 + bx * 86, y = 60 + by * 300;
+            FillRect(s, x, y, x + 70, y + 150, block);
+            FillRect(s, x + 6, y + 6, x + 64, y + 144, Mix(block, {255, 255, 255}, 0.25));
+        }
+    FillEllipse(s, 440, 430, 80, 60, Mix(ground, {0, 80, 0}, 0.3));
+    FillRect(s, 660, 60, 770, 200, block);
+}
+
 Surface DrawBackground(const AssetLine& a) {
     Surface s(kStageWidth, kStageHeight);
     const Colour top = a.colour("top", {80, 140, 210}), bottom = a.colour("bottom", {240, 210, 170});
@@ -189,8 +209,10 @@ Surface DrawBackground(const AssetLine& a) {
         FillRect(s, 0, 250, kStageWidth, 350, Mix(top, {0, 0, 0}, 0.35));
         FillRect(s, 0, 250, kStageWidth, 254, accent);
         FillRect(s, 0, 346, kStageWidth, 350, accent);
+    } else if (scene == "map") {
+        DrawTownMap(s, ground, accent);
     } else {
-        a.Fail("scene must be sky, room, night or title");
+        a.Fail("scene must be sky, room, night, title or map");
     }
     return s;
 }
@@ -338,8 +360,10 @@ constexpr LabelGlyph kLabelFont[] = {
     {'P', {7, 5, 7, 4, 4}}, {'Q', {7, 5, 5, 7, 1}}, {'S', {7, 4, 7, 1, 7}}, {'T', {7, 2, 2, 2, 2}},
     {'U', {5, 5, 5, 5, 7}}, {'V', {5, 5, 5, 5, 2}}, {'W', {5, 5, 7, 7, 5}}, {'+', {0, 2, 7, 2, 0}},
     {'-', {0, 0, 7, 0, 0}}, {'1', {2, 6, 2, 2, 7}}, {'2', {7, 1, 7, 4, 7}}, {'3', {7, 1, 7, 1, 7}},
-    {'B', {6, 5, 6, 5, 6}}, {'M', {5, 7, 7, 5, 5}}, {'R', {6, 5, 6, 5, 5}}, {'X', {5, 5, 2, 5, 5}},
-    {'Y', {5, 5, 2, 2, 2}}, {'0', {7, 5, 5, 5, 7}}, {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 7, 1, 7}},
+    {'0', {7, 5, 5, 5, 7}}, {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 7, 1, 7}}, {'6', {7, 4, 7, 5, 7}},
+    {'7', {7, 1, 1, 1, 1}}, {'8', {7, 5, 7, 5, 7}}, {'9', {7, 5, 7, 1, 7}}, {'/', {1, 1, 2, 4, 4}},
+    {'M', {5, 7, 7, 5, 5}}, {'R', {7, 5, 6, 5, 5}}, {'Y', {5, 5, 2, 2, 2}}, {'B', {6, 5, 6, 5, 6}},
+    {'X', {5, 5, 2, 5, 5}},
 };
 constexpr int kLabelScale = 2;
 
@@ -359,6 +383,70 @@ void DrawLabel(Surface& s, const std::string& text, int x, int y, Colour c, int 
 
 int LabelWidth(const std::string& text, int scale = kLabelScale) {
     return int(text.size()) * 4 * scale - scale;
+}
+
+// A framed translucent panel over its opacity, with an optional label
+// (label=TEXT, '_' for a blank): the selection tree's base and level.
+Surface DrawPanel(const AssetLine& a) {
+    const int w = a.number("width", 200), h = a.number("height", 100);
+    if (w < 8 || h < 8 || w > 800 || h > 300) a.Fail("width and height must be 8 ... 800 and 8 ... 300");
+    const Colour c = a.colour("colour", {32, 48, 80}), edge = a.colour("edge", {200, 216, 248});
+    const int alpha = std::clamp(a.number("alpha", 200), 0, 255);
+    MaskedPicture p{Surface(w, h), Surface(w, h)};
+    FillRect(p.colour, 0, 0, w, h, edge);
+    FillRect(p.colour, 3, 3, w - 3, h - 3, c);
+    FillRect(p.mask, 0, 0, w, h, {alpha, alpha, alpha});
+    FillRect(p.mask, 0, 0, w, 3, {255, 255, 255});
+    std::string label = a.text("label");
+    std::replace(label.begin(), label.end(), '_', ' ');
+    const int scale = 3;
+    DrawLabel(p.colour, label, (w - int(label.size()) * 4 * scale) / 2, (h - 5 * scale) / 2, edge, scale);
+    return p.stacked();
+}
+
+// A character's round map icon, image left of its mask: a face under its
+// hair, with a ring in the ring colour when one is given (the lit icon).
+Surface DrawMapIcon(const AssetLine& a) {
+    const int size = a.number("size", 56);
+    if (size < 16 || size > 128) a.Fail("size must be 16 ... 128");
+    const Colour skin = a.colour("skin", {255, 224, 200}), hair = a.colour("hair", {90, 50, 40});
+    const double c = (size - 1) / 2.0;
+    MaskedPicture p{Surface(size, size), Surface(size, size)};
+    if (!a.text("ring").empty())
+        paint(p, a.colour("ring", {255, 240, 160}),
+              [&](Surface& s, Colour k) { FillEllipse(s, c, c, c, c, k); });
+    paint(p, Mix(hair, {255, 255, 255}, 0.2),
+          [&](Surface& s, Colour k) { FillEllipse(s, c, c, c - 4, c - 4, k); });
+    FillEllipse(p.colour, c, c + size / 10.0, size * 0.3, size * 0.3, skin);
+    FillEllipse(p.colour, c, c - size * 0.22, size * 0.32, size * 0.14, hair);
+    FillEllipse(p.colour, c - size * 0.11, c + size / 10.0, 2, 3, Mix(hair, {0, 0, 0}, 0.5));
+    FillEllipse(p.colour, c + size * 0.11, c + size / 10.0, 2, 3, Mix(hair, {0, 0, 0}, 0.5));
+    return p.SideBySide();
+}
+
+// A date card that both of its users read: the map places it with its mask
+// on the right, the date panel with its mask below. So the card is four
+// quarters: the date top left, its mask top right and bottom left, and a
+// clear quarter bottom right.
+Surface DrawDateCard(const AssetLine& a) {
+    const int w = a.number("width", 96), h = a.number("height", 40);
+    if (w < 16 || h < 16 || w > 400 || h > 300) a.Fail("width and height must be 16 ... 400 and 16 ... 300");
+    const Colour c = a.colour("colour", {250, 244, 224}), ink = a.colour("ink", {60, 40, 30});
+    MaskedPicture p{Surface(w, h), Surface(w, h)};
+    FillRect(p.colour, 0, 0, w, h, Mix(c, ink, 0.4));
+    FillRect(p.colour, 2, 2, w - 2, h - 2, c);
+    FillRect(p.mask, 0, 0, w, h, {230, 230, 230});
+    std::string label = a.text("label");
+    std::replace(label.begin(), label.end(), '_', ' ');
+    const int scale = 4;
+    DrawLabel(p.colour, label, (w - int(label.size()) * 4 * scale) / 2, (h - 5 * scale) / 2, ink, scale);
+    Surface out(w * 2, h * 2);
+    const Surface side = p.SideBySide();
+    for (int y = 0; y < h; ++y) {
+        std::copy_n(side.row(y), w * 6, out.row(y));
+        std::copy_n(p.mask.row(y), w * 3, out.row(h + y));
+    }
+    return out;
 }
 
 // A sheet of labelled buttons in a row, each over its mask directly below it
@@ -782,6 +870,12 @@ void Generate(const AssetLine& a, const fs::path& sourceDir, const fs::path& out
         SavePicture(DrawGaugePart(a), pictures / (a.name + ".png"));
     else if (a.kind == "barpart")
         SavePicture(DrawBarPart(a), pictures / (a.name + ".png"));
+    else if (a.kind == "panel")
+        SavePicture(DrawPanel(a), pictures / (a.name + ".png"));
+    else if (a.kind == "mapicon")
+        SavePicture(DrawMapIcon(a), pictures / (a.name + ".png"));
+    else if (a.kind == "datecard")
+        SavePicture(DrawDateCard(a), pictures / (a.name + ".png"));
     else if (a.kind == "voiceicon")
         SavePicture(DrawVoiceIcon(a), pictures / (a.name + ".png"));
     else if (a.kind == "configscreen")

@@ -316,7 +316,11 @@ void ScriptSeeds(SeedWriter& seeds, const fs::path& demoScripts) {
     for (const fs::path& file : files) {
         const std::string name = file.stem().string();
         const Bytes loaded = LoadedScript(codec, ReadText(file), name);
-        seeds.write(name == "_config" ? "game_definition" : "script_interpreter", "demo-" + name, loaded);
+        const bool mapScreens = name == "seltree" || name == "mapctrl";
+        seeds.write(name == "_config" ? "game_definition"
+                    : mapScreens      ? "map_screen_files"
+                                      : "script_interpreter",
+                    "demo-" + name, loaded);
         Bytes stored = loaded;
         vellum::NegateBytes(stored);
         members.push_back({name, stored});

@@ -16,6 +16,8 @@ void RegisterTextCommands(EngineState& state);
 void RegisterWindowCommands(EngineState& state);
 // save, load, config and setname: the commands that open a dialog.
 void RegisterDialogCommands(EngineState& state);
+// seltree, map and chgprm: the selection tree and the map screen.
+void RegisterMapScreenCommands(EngineState& state);
 // The commands games use that are not built yet.
 void RegisterUnsupportedCommands(EngineState& state);
 

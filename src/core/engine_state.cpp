@@ -2,6 +2,7 @@
 
 #include "core/input.h"
 #include "core/main_window.h"
+#include "core/map_screen_routing.h"
 #include "core/output_paths.h"
 #include "core/quick_button_routing.h"
 
@@ -10,6 +11,7 @@ namespace vellum {
 EngineState::EngineState(const PlatformServices& services) : platform(services) {
     compositor.textWindow = &textWindowPainter;
     InstallQuickButtons(*this);
+    InstallMapScreens(*this);
 }
 
 void CoreEngineHost::Pump() {

@@ -4,6 +4,7 @@
 
 #include "base/engine_host.h"
 #include "base/run_state.h"
+#include "choices/map_screens_context.h"
 #include "core/command_line.h"
 #include "core/dialog_commands.h"
 #include "core/input.h"
@@ -102,6 +103,7 @@ struct EngineState {
     QuickButtonState quickButtons;
     ConfigScreenState configScreen;
     DialogSlot dialogs;
+    MapScreensState mapScreens;
 
     CoreEngineHost host{*this};
     CommandRegistry commands;
@@ -121,6 +123,7 @@ struct EngineState {
     SystemDataContext systemDataContext{platform, host, vars, settings, recollectionRecords};
     SaveContext saveContext{textContext, systemDataContext, save};
     MenusContext menusContext{saveContext, menus, prompt};
+    MapScreensContext mapScreensContext{textContext, mapScreens};
 
     operator ExpressionContext&() { return expressionContext; }
     operator ScriptContext&() { return scriptContext; }
@@ -130,6 +133,7 @@ struct EngineState {
     operator SystemDataContext&() { return systemDataContext; }
     operator SaveContext&() { return saveContext; }
     operator MenusContext&() { return menusContext; }
+    operator MapScreensContext&() { return mapScreensContext; }
     operator const ExpressionContext&() const { return expressionContext; }
     operator const ScriptContext&() const { return scriptContext; }
     operator const SoundContext&() const { return soundContext; }

@@ -6,6 +6,7 @@
 #include "core/dialog_commands.h"
 #include "core/engine_state.h"
 #include "core/main_window.h"
+#include "core/map_screen_routing.h"
 #include "core/menu_commands.h"
 #include "core/quick_button_routing.h"
 #include "core/run_modes.h"
@@ -78,6 +79,7 @@ void ClickInPlay(EngineState& state, bool left) {
         return;
     }
     if (left && run.InteractionKind == kInteractionNone && QuickButtonsTakeClick(state)) return;
+    if (SelectionTreeTakesClick(state, left)) return;
     if (left)
         LeftClickInPlay(state);
     else
@@ -245,6 +247,8 @@ void PBMouseMove(EngineState& state, int x, int y) {
         PromptHover(state, x, y);
     else if (run.BacklogOpen)
         BacklogPointerMoved(state);
+    else if (run.RunMode == kRunMapControl || run.InteractionKind == kInteractionSelectionTree)
+        MapScreensPointerMoved(state, x, y);
     else if (run.RunMode == kRunScript)
         QuickButtonsPointerMoved(state, x, y);
 }

@@ -4,6 +4,7 @@
 #include "core/engine_state.h"
 #include "core/frame_loop.h"
 #include "core/input.h"
+#include "core/map_screen_routing.h"
 
 namespace vellum {
 namespace {
@@ -16,6 +17,7 @@ void RestoreOnClick(EngineState& state, bool) {
 const RunModeRoute kRoutes[] = {
     {kRunScript, ScriptIdlePass, ScriptTimerTick, ClickInPlay, ReleaseInPlay, WheelInPlay, KeyDownInPlay},
     {kRunWindowHidden, nullptr, nullptr, RestoreOnClick, nullptr, nullptr, nullptr},
+    {kRunMapControl, MapIdle, nullptr, MapMouseDown, nullptr, nullptr, nullptr},
     {kRunPageReview, nullptr, nullptr, ReviewMouseDown, nullptr, ReviewWheel, ReviewKeyDown},
 };
 // clang-format on

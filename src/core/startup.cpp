@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "core/engine_state.h"
 #include "core/main_window.h"
+#include "core/map_screen_routing.h"
 #include "core/output_paths.h"
 #include "core/quick_button_routing.h"
 #include "graphics/presentation.h"
@@ -129,6 +130,7 @@ void SetPlayerNames(EngineState& state) {
 // The data scripts of the screens; those of screens not built yet are not read.
 void ReadDataScripts(EngineState& state) {
     ReadCompositeLists(state);
+    LoadMapScreenData(state);
 }
 
 // Archives, game definition, settings, surfaces and system pictures. False

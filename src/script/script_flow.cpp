@@ -97,7 +97,6 @@ CommandResult CommandChain(ScriptContext& context, std::string_view args) {
 }
 
 CommandResult CommandCall(ScriptContext& context, std::string_view args) {
-    ScriptBuffer& script = context.script;
     const ScriptTargetArgument target = SplitScriptArgument(args, kCallCutLimit);
     std::string_view name = target.name;
     if (!name.empty() && name[0] == '$') {
@@ -105,24 +104,31 @@ CommandResult CommandCall(ScriptContext& context, std::string_view args) {
         if (n < 0 || n > 9) n = 0;
         name = NameView(context.vars.strings[std::size_t(n)]);
     }
+    // A script that did not load still has the label looked for in the one
+    // that stays; a refused call does nothing.
+    if (CallScript(context, name) != CallOutcome::Refused && !target.label.empty())
+        JumpToLabel(context, target.label);
+    return CommandResult::EndStep;
+}
+
+CallOutcome CallScript(ScriptContext& context, std::string_view name) {
+    ScriptBuffer& script = context.script;
     if (script.depth >= kCallStackDepth) {
         LogDebug("call: the call stack is full (9 levels); refused: " + std::string(name));
-        return CommandResult::EndStep;
+        return CallOutcome::Refused;
     }
     if (name.size() >= kScriptNameBytes) {
         LogDebug("call: script name longer than 29 bytes refused: " + std::string(name));
-        return CommandResult::EndStep;
+        return CallOutcome::Refused;
     }
     CallStackEntry& entry = script.callStack[std::size_t(script.depth)];
     entry.returnPosition = script.readPosition;
     entry.name = script.currentName;
-    if (LoadScript(context, name, ScriptTarget::Main)) {
-        ResetTextFlow(context);
-        SetName(script.currentName, name);
-        ++script.depth;
-    }
-    if (!target.label.empty()) JumpToLabel(context, target.label);
-    return CommandResult::EndStep;
+    if (!LoadScript(context, name, ScriptTarget::Main)) return CallOutcome::NotLoaded;
+    ResetTextFlow(context);
+    SetName(script.currentName, name);
+    ++script.depth;
+    return CallOutcome::Entered;
 }
 
 CommandResult CommandEnd(ScriptContext& context) {

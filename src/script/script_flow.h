@@ -18,6 +18,15 @@ void SkipBlock(ScriptContext& context);
 // At the end of a script: a called script returns to its caller. False at depth 0.
 bool ReturnFromScript(ScriptContext& context);
 
+// Enters script `name` as a subroutine, for `call` and the selection tree:
+// the read position and the current name go on the call stack and, when the
+// script loads, it becomes the current script with its text flow reset, one
+// level deeper. A full stack (9 levels) or a name longer than 29 bytes is
+// refused; a script that does not load leaves the depth and the current
+// name as they were.
+enum class CallOutcome { Entered, NotLoaded, Refused };
+CallOutcome CallScript(ScriptContext& context, std::string_view name);
+
 // The flow commands.
 CommandResult CommandGo(ScriptContext& context, std::string_view args);
 CommandResult CommandChain(ScriptContext& context, std::string_view args);

@@ -14,6 +14,7 @@
 #include "platform/posix/iconv_text_codec.h"
 #include "resources/script_text.h"
 #include "save/save_game.h"
+#include "script/script_flow.h"
 #include "sound/ogg_voice.h"
 #include "sound/wady.h"
 #include "support/test_platform.h"
@@ -162,14 +163,18 @@ class DemoGame : public testing::Test {
 TEST_F(DemoGame, BuildsTheFullArchiveSet) {
     using Names = std::vector<std::string>;
     EXPECT_EQ(test::MemberNames(members("vx_data.vlm", ArchiveLayout::Script)),
-              (Names{"MAIN", "SCENE1", "SCENE2", "SCENE3", "STITLE", "_BGSET", "_CONFIG", "_SPRSET"}));
+              (Names{"MAIN", "MAPCTRL", "SCENE1", "SCENE2", "SCENE3", "SELTREE", "STITLE", "TOWN", "TOWNMAP",
+                     "TREE_LEAVE", "TREE_MEMORY", "TREE_ROOM", "TREE_SKY", "_BGSET", "_CONFIG", "_SPRSET"}));
     EXPECT_EQ(
         test::MemberNames(members("vx_gra.vlm")),
         (Names{"AROOM",        "ASKY",         "ATITLE",     "BAKANE",       "BSORA",        "CFG_BASE",
-               "CFG_BASE_LIT", "CFG_KNOB",     "NP01",       "NP02",         "PMOON",        "SYS_AUTO",
-               "SYS_AUTOBAR",  "SYS_BL_BAR",   "SYS_BL_CUR", "SYS_BL_DOWN1", "SYS_BL_DOWN2", "SYS_BL_UP1",
-               "SYS_BL_UP2",   "SYS_BL_VR1",   "SYS_BL_VR2", "SYS_CLICKW",   "SYS_NP",       "SYS_QBTN1",
-               "SYS_QBTN1_OM", "SYS_QBTN1_ON", "SYS_TW",     "SYS_TW1"}));
+               "CFG_BASE_LIT", "CFG_KNOB",     "HIZUKE01",   "HIZUKE02",     "MAP01",        "MPI_011",
+               "MPI_012",      "MPI_021",      "MPI_022",    "MPI_031",      "MPI_032",      "NP01",
+               "NP02",         "PMOON",        "SYS_AUTO",   "SYS_AUTOBAR",  "SYS_BL_BAR",   "SYS_BL_CUR",
+               "SYS_BL_DOWN1", "SYS_BL_DOWN2", "SYS_BL_UP1", "SYS_BL_UP2",   "SYS_BL_VR1",   "SYS_BL_VR2",
+               "SYS_CLICKW",   "SYS_NP",       "SYS_QBTN1",  "SYS_QBTN1_OM", "SYS_QBTN1_ON", "SYS_TW",
+               "SYS_TW1",      "TREE1A",       "TREE1B",     "TREE2A",       "TREE2B",       "TREE3A",
+               "TREE3B",       "TREELV1",      "TREE_BASE"}));
     EXPECT_EQ(test::MemberNames(members("vx_gjp.vlm")), (Names{"ANIGHT"}));
     EXPECT_EQ(test::MemberNames(members("vx_se0.vlm")),
               (Names{"SE_BELL", "SE_CHIME", "SE_DOOR", "SSE01", "SSE05", "SSE06", "SSE09", "SSE101", "SSE102",
@@ -204,7 +209,9 @@ TEST_F(DemoGame, PicturesHaveTheSizesTheirUsersExpect) {
           Expected{"NP01", 200, 80}, Expected{"SYS_CLICKW", 24 * 8, 48}, Expected{"BAKANE", 600, 560},
           Expected{"ASKY", 800, 600}, Expected{"PMOON", 220, 110}, Expected{"SYS_QBTN1", 56 * 12, 40},
           Expected{"SYS_QBTN1_OM", 56 * 12, 40}, Expected{"SYS_QBTN1_ON", 56 * 12, 40},
-          Expected{"SYS_AUTOBAR", 32, 96}, Expected{"SYS_AUTO", 24, 12}}) {
+          Expected{"SYS_AUTOBAR", 32, 96}, Expected{"SYS_AUTO", 24, 12}, Expected{"TREE1A", 260, 84},
+          Expected{"TREE_BASE", 800, 592}, Expected{"MAP01", 800, 600}, Expected{"MPI_011", 112, 56},
+          Expected{"HIZUKE01", 192, 80}}) {
         Surface picture;
         ASSERT_TRUE(DecodePicture(pictures.at(e.name), false, picture)) << e.name;
         EXPECT_EQ(picture.width(), e.width) << e.name;
@@ -560,6 +567,72 @@ TEST_F(DemoGame, TheConfigurationScreenShowsTheSettingsAndGivesTheStoryBack) {
         ASSERT_TRUE(std::equal(before.begin() + y * 2400, before.begin() + (y + 1) * 2400,
                                after.pixels + std::size_t(y) * std::size_t(after.stride)))
             << "row " << y << " of the story is back";
+}
+
+// The town after the story, with the demo's own input: the game is started
+// and taken straight to the town (as the end of the story chains to it).
+class DemoTown : public DemoGame {
+  protected:
+    void PlayTown(const std::string& input) {
+        platform = std::make_unique<test::TestPlatform>(input);
+        state = platform->MakeState();
+        state->launch.gameDirectory = game();
+        state->launch.saveDirectory = saves.path();
+        FormCreate(*state);
+        RunMessageLoop(*state, 1500);
+        CommandChain(*state, "TOWN");
+    }
+    // Whether the window shows a lit plate (the demo's lit plates are amber).
+    bool LitAt(int x, int y) {
+        const PixelView shown = platform->display.LastFrame();
+        const std::uint8_t* p = shown.pixels + std::size_t(y) * shown.stride + std::size_t(x) * 3;
+        return p[2] > 150 && p[0] < 120;
+    }
+
+    test::TempDir saves;
+    std::unique_ptr<test::TestPlatform> platform;
+    std::unique_ptr<EngineState> state;
+};
+
+// Pointing at the memories opens their two places beside them; the second
+// enters the classroom scene at its label, and its end leads back to the town.
+TEST_F(DemoTown, TheSelectionTreeCallsTheChosenPlaceAndComesBack) {
+    const std::string shot = saves.File("tree.png");
+    PlayTown("4000 click 400 300\n5000 move 200 370\n5400 move 370 340\n5500 move 500 410\n5800 screenshot " +
+             shot + "\n6000 click 500 410\n12000 click 400 300\n");
+    RunMessageLoop(*state, 5900);
+    ASSERT_EQ(state->run.InteractionKind, kInteractionSelectionTree);
+    EXPECT_EQ(state->mapScreens.tree.open.childCount, 2);
+    EXPECT_TRUE(LitAt(110, 360)) << "the root whose children show";
+    EXPECT_TRUE(LitAt(390, 406)) << "the second child under the pointer";
+    EXPECT_FALSE(LitAt(390, 360));
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    RunMessageLoop(*state, 11000);
+    EXPECT_EQ(std::string(NameView(state->script.currentName)), "TREE_ROOM");
+    EXPECT_EQ(state->script.depth, 1);
+    EXPECT_EQ(PageRow(*platform, *state, 1), "「放課後の教室は静かだね」") << "entered at the label";
+    RunMessageLoop(*state, 14000);
+    EXPECT_EQ(std::string(NameView(state->script.currentName)), "TOWN");
+    EXPECT_EQ(state->script.depth, 0);
+    EXPECT_EQ(PageRow(*platform, *state, 1), "「どこへ行こうか？」");
+}
+
+// The map: Sora and the teacher stand side by side in the park; the player
+// points at Sora, who lights up, and clicks: V300 says whom, and Sora speaks.
+TEST_F(DemoTown, TheMapChoosesACharacterAndTheStoryGoesOnWithThem) {
+    const std::string shot = saves.File("map.png");
+    PlayTown(
+        "4000 click 400 300\n5000 move 200 420\n6000 click 200 420\n10000 move 420 400\n10500 screenshot " +
+        shot + "\n11000 click 420 400\n");
+    RunMessageLoop(*state, 10600);
+    ASSERT_EQ(state->run.RunMode, kRunMapControl);
+    EXPECT_EQ(state->mapScreens.map.hovered, 2);
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    RunMessageLoop(*state, 15000);
+    EXPECT_EQ(state->run.RunMode, kRunScript);
+    EXPECT_EQ(state->vars.V(300), 2);
+    EXPECT_EQ(PageRow(*platform, *state, 0), "空");
+    EXPECT_EQ(PageRow(*platform, *state, 1), "「公園の池に空が映ってるよ」");
 }
 
 }  // namespace
