@@ -104,6 +104,7 @@ struct EngineState {
     CoreEngineHost host{*this};
     CommandRegistry commands;
     Compositor compositor;
+    AnimationState animation;
 
     ExpressionContext expressionContext{vars, run, random};
     ScriptContext scriptContext{platform, host, run,    archives, definition,       settings,
@@ -111,7 +112,7 @@ struct EngineState {
     SoundContext soundContext{platform, run, archives, settings, vars, sound};
     GraphicsContext graphicsContext{platform, host,   run,        archives,      definition,
                                     settings, vars,   random,     script,        surfaces,
-                                    stage,    screen, compositor, scriptContext, soundContext};
+                                    stage,    screen, compositor, scriptContext, soundContext, animation};
     TextContext textContext{platform,   host,     run,      definition,     settings, vars,
                             script,     surfaces, stage,    compositor,     page,     glyphs,
                             textWindow, backlog,  commands, graphicsContext};

@@ -7,6 +7,8 @@
 #include "core/menu_commands.h"
 #include "core/run_modes.h"
 #include "core/startup.h"
+#include "graphics/background_animation.h"
+#include "graphics/manpu_icon.h"
 #include "platform/clock.h"
 #include "script/interpreter.h"
 #include "sound/sound_output.h"
@@ -89,6 +91,7 @@ void AppIdle(EngineState& state) {
     if (!run.BacklogOpen && run.DialogState == 0 && !run.ConfigOpen) {
         const RunModeRoute& route = RouteOf(run.RunMode);
         if (route.idle && route.idle(state, t0)) return;
+        if (!run.Busy) BackgroundAnimationIdleStep(state, run.IdleTicks);
     }
     state.platform.clock->SleepUntilMs(t0 + kFrameFloorMs);
 }
@@ -98,6 +101,7 @@ void Timer1Timer(EngineState& state) {
     ++run.TimerTicks;
     PollSound(state);
     if (run.ConfigOpen) return;
+    ManpuTimerTick(state, run.TimerTicks);
     const RunModeRoute& route = RouteOf(run.RunMode);
     if (route.timer) route.timer(state);
 }
