@@ -42,7 +42,12 @@ void RegisterGraphics(EngineState& state, CommandId id, void (*command)(Graphics
 
 void RegisterAnimationCommands(EngineState& state) {
     state.commands.Register(CommandId::Anim, [&state](const CommandInvocation& call) {
+        // The menus stay disabled while the animation plays.
+        const bool wasLocked = state.run.MenuLock;
+        state.run.MenuLock = true;
+        RefreshMenus(state);
         PlayFrameAnimation(state, ParseAnimation(state, call.argument, call.enlarged));
+        state.run.MenuLock = wasLocked;
         RefreshMenus(state);
         return CommandResult::EndStep;
     });

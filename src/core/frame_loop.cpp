@@ -65,7 +65,8 @@ void ScriptTimerTick(EngineState& state) {
     if (run.WaitKind == kWaitNone || run.Busy) return;
 
     if (run.AutoSpeed == 0) {
-        if (run.WaitKind != kWaitClickNoIcon) AnimateClickWaitIcon(state);
+        // A background animation would paint over the icon at its next step.
+        if (run.WaitKind != kWaitClickNoIcon && !state.animation.background.Running()) AnimateClickWaitIcon(state);
         return;
     }
     if (run.AutoTicks == 0) {

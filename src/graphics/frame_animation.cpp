@@ -40,7 +40,9 @@ class Player {
            std::span<const std::uint8_t> bytes)
         : context_(context), play_(play), entry_(entry), bytes_(bytes) {
         if (play.enlarged) {
-            framePicture_.resize(std::max(entry.storedWidth, 1), std::max(entry.storedHeight, 1));
+            // The stored size comes from the file: kept within the stage.
+            framePicture_.resize(std::clamp(entry.storedWidth, 1, kStageWidth),
+                                 std::clamp(entry.storedHeight, 1, kStageHeight));
             context.surfaces.BackBuffer.fill(255, 255, 255);
         }
     }
@@ -171,8 +173,6 @@ bool PlayFrameAnimation(GraphicsContext& context, const AnimationPlay& play) {
     }
     if (play.enlarged) context.settings.AnimQuality = 1;
     RunState& run = context.run;
-    const bool wasLocked = run.MenuLock;
-    run.MenuLock = true;
     const bool streamed = StartSound(context, *entry, *bytes);
     run.Busy = true;
     run.EffectPumping = true;
@@ -183,7 +183,6 @@ bool PlayFrameAnimation(GraphicsContext& context, const AnimationPlay& play) {
     StopAnimationSound(context.soundContext, streamed);
     run.Busy = false;
     run.EffectPumping = false;
-    run.MenuLock = wasLocked;
     return true;
 }
 

@@ -302,9 +302,7 @@ void StreamAnimationSound(SoundContext& context, std::vector<std::uint8_t> file)
 
 void StopAnimationSound(SoundContext& context, bool streamed) {
     StopSlot(context.sound, kSlotAnimationSound);
-    if (!streamed) return;
-    EndMusicStream(context.sound);
-    StopSlot(context.sound, kSlotMusic);
+    if (streamed) EndMusicStream(context.sound);
 }
 
 }  // namespace vellum

@@ -10,6 +10,7 @@
 #include "core/engine_state.h"
 #include "core/main_window.h"
 #include "graphics/picture_loader.h"
+#include "graphics/recording_display.h"
 #include "graphics/surface.h"
 #include "platform/posix/iconv_text_codec.h"
 #include "resources/script_text.h"
@@ -139,6 +140,7 @@ class DemoGame : public testing::Test {
         *buildLog_ += result.output;
         if (result.exitCode != 0) return;
         fs::copy(demo + "/scripts", dir_->File("src/scripts"), fs::copy_options::recursive);
+        fs::copy(demo + "/animations", dir_->File("src/animations"), fs::copy_options::recursive);
         result = RunCommand({VELLUM_TOOL_BIN, "build-game", dir_->File("src"), game()});
         *buildLog_ += result.output;
         built_ = result.exitCode == 0;
@@ -514,6 +516,50 @@ TEST_F(DemoGame, ThePanicPictureCoversTheGameUntilTheNextClick) {
         << "the story goes on where it was";
     EXPECT_FALSE(state->sound.muted);
     EXPECT_FALSE(state->run.Busy);
+}
+
+
+// The opening: a band across the stage into which the title card slides from
+// the left (eight frames, 50 ms apart), then the title. A click during it
+// skips the rest and says so in S036.
+TEST_F(DemoGame, TheOpeningSlidesTheTitleCardInAndAClickSkipsIt) {
+    auto near = [](const Surface& s, int x, int y, int r, int g, int b) {
+        const std::uint8_t* p = s.row(y) + x * 3;
+        return std::abs(p[2] - r) < 14 && std::abs(p[1] - g) < 14 && std::abs(p[0] - b) < 14;
+    };
+    struct Case {
+        const char* input;
+        int s36;
+    };
+    for (const Case c : {Case{"", 0}, Case{"150 click 400 300\n", 1}}) {
+        test::TempDir saves;
+        test::TestPlatform platform(c.input);
+        test::RecordingDisplay recorder(platform.clock);
+        auto state = platform.MakeState();
+        state->platform.display = &recorder;
+        state->launch.gameDirectory = game();
+        state->launch.saveDirectory = saves.path();
+        FormCreate(*state);
+        RunMessageLoop(*state, 1500);
+        int band = 0, card = 0;
+        std::uint64_t lastBand = 0;
+        for (const auto& frame : recorder.frames) {
+            if (frame.picture.empty() || !near(frame.picture, 20, 190, 20, 28, 60)) continue;
+            ++band;
+            lastBand = frame.ms;
+            if (near(frame.picture, 300, 260, 240, 216, 144)) ++card;
+        }
+        EXPECT_EQ(state->vars.S(36), c.s36) << c.input;
+        if (c.s36 == 0) {
+            EXPECT_GE(band, 8) << "every frame of the opening is shown";
+            EXPECT_EQ(card, band - 1) << "the card is in from the second frame on";
+            EXPECT_GE(lastBand, 350u);
+        } else {
+            EXPECT_LT(band, 8) << "the click ends the opening early";
+            EXPECT_LE(lastBand, 300u);
+        }
+        EXPECT_NE(state->stage.backgroundName, "") << "the title follows";
+    }
 }
 
 }  // namespace

@@ -126,5 +126,23 @@ TEST_F(FrameAnimationTest, TheEnlargedFormShowsFramesTwiceAsLargeOverAWhiteBackB
     EXPECT_NE(test::FrameShownAt(shown, kX + 81, kY + 10), 1);
 }
 
+// A stored size below 2 has no pair of pixels to average; one beyond the
+// stage is not believed.
+TEST_F(FrameAnimationTest, TheEnlargedFormTakesAnyStoredSize) {
+    AnimationSource tiny = GreyAnimation(40, 1, 1, {0});
+    AnimationSource huge = GreyAnimation(40, 8, 8, {0});
+    huge.storedWidth = 1'000'000;
+    huge.storedHeight = -3;
+    AddAnimation("TINY", tiny);
+    AddAnimation("HUGE", huge);
+    InstallAnimations();
+    ASSERT_TRUE(PlayFrameAnimation(*state, {"TINY", kX, kY, false, true}));
+    for (auto [x, y] : {std::pair{kX, kY}, std::pair{kX + 1, kY + 1}})
+        EXPECT_EQ(test::FrameShownAt(display.last, x, y), 0) << x << "," << y;
+    EXPECT_NE(test::FrameShownAt(display.last, kX + 2, kY), 0);
+    ASSERT_TRUE(PlayFrameAnimation(*state, {"HUGE", 0, 0, false, true}));
+    EXPECT_EQ(test::FrameShownAt(display.last, 15, 0), 0) << "an 8 x 1 frame picture, enlarged";
+}
+
 }  // namespace
 }  // namespace vellum
