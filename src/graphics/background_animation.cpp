@@ -82,6 +82,7 @@ void Start(GraphicsContext& context, int frameCount, int interval, std::string_v
     BackgroundAnimation& anim = context.animation.background;
     anim.interval = std::max(interval, 1);  // the idle pass takes the step count modulo it
     anim.position = 0;
+    anim.sequenceLength = 0;
     if (!sequenceField.empty()) ReadSequence(anim, sequenceField, lettersToo, frameCount);
     if (anim.sequenceLength == 0) DefaultSequence(anim, frameCount);
     if (!sequenceField.empty() && sequenceField[0] == '>') {

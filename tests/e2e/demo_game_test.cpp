@@ -165,17 +165,19 @@ TEST_F(DemoGame, BuildsTheFullArchiveSet) {
     using Names = std::vector<std::string>;
     EXPECT_EQ(test::MemberNames(members("vx_data.vlm", ArchiveLayout::Script)),
               (Names{"MAIN", "SCENE1", "SCENE2", "SCENE3", "STITLE", "_BGSET", "_CONFIG", "_SPRSET"}));
-    EXPECT_EQ(test::MemberNames(members("vx_gra.vlm")),
-              (Names{"AROOM",      "ASKY",         "ATITLE",       "BAKANE",       "BSORA",
-                     "NP01",       "NP02",         "PMOON",        "SYS_AUTO",     "SYS_AUTOBAR",
-                     "SYS_BL_BAR", "SYS_BL_CUR",   "SYS_BL_DOWN1", "SYS_BL_DOWN2", "SYS_BL_UP1",
-                     "SYS_BL_UP2", "SYS_BL_VR1",   "SYS_BL_VR2",   "SYS_CLICKW",   "SYS_NP",
-                     "SYS_QBTN1",  "SYS_QBTN1_OM", "SYS_QBTN1_ON", "SYS_TW",       "SYS_TW1"}));
+    EXPECT_EQ(
+        test::MemberNames(members("vx_gra.vlm")),
+        (Names{"ANIGHT2",      "ANIGHT3",    "AROOM",        "ASKY",         "ATITLE",     "BAKANE",
+               "BSORA",        "NP01",       "NP02",         "PMOON",        "SYS_AUTO",   "SYS_AUTOBAR",
+               "SYS_BL_BAR",   "SYS_BL_CUR", "SYS_BL_DOWN1", "SYS_BL_DOWN2", "SYS_BL_UP1", "SYS_BL_UP2",
+               "SYS_BL_VR1",   "SYS_BL_VR2", "SYS_CLICKW",   "SYS_NP",       "SYS_QBTN1",  "SYS_QBTN1_OM",
+               "SYS_QBTN1_ON", "SYS_TW",     "SYS_TW1"}));
     EXPECT_EQ(test::MemberNames(members("vx_gjp.vlm")), (Names{"ANIGHT"}));
     EXPECT_EQ(test::MemberNames(members("vx_se0.vlm")),
               (Names{"SE_BELL", "SE_CHIME", "SE_DOOR", "SSE01", "SSE05", "SSE06", "SSE09", "SSE101", "SSE102",
                      "SSE103", "SSE111", "SSE112", "SSE113"}));
     EXPECT_EQ(test::MemberNames(members("vx_se2.vlm")), (Names{"SE_WIND"}));
+    EXPECT_EQ(test::MemberNames(members("vx_anim.vlm")), (Names{"OPENING"}));
     EXPECT_EQ(test::MemberNames(members("vx_bgm.vlm")), (Names{"M01", "M02"}));
     EXPECT_EQ(test::MemberNames(members("vx_ogg1.vlm")),
               (Names{"V_AKANE01", "V_AKANE01X", "V_AKANE02", "V_SORA01", "V_SORA02"}));
@@ -518,7 +520,6 @@ TEST_F(DemoGame, ThePanicPictureCoversTheGameUntilTheNextClick) {
     EXPECT_FALSE(state->run.Busy);
 }
 
-
 // The opening: a band across the stage into which the title card slides from
 // the left (eight frames, 50 ms apart), then the title. A click during it
 // skips the rest and says so in S036.
@@ -541,22 +542,27 @@ TEST_F(DemoGame, TheOpeningSlidesTheTitleCardInAndAClickSkipsIt) {
         state->launch.saveDirectory = saves.path();
         FormCreate(*state);
         RunMessageLoop(*state, 1500);
-        int band = 0, card = 0;
-        std::uint64_t lastBand = 0;
+        // The frames with the band up to the one with the card at the centre.
+        int before = 0, withoutCard = 0;
+        std::uint64_t firstBand = 0, centred = 0;
         for (const auto& frame : recorder.frames) {
             if (frame.picture.empty() || !near(frame.picture, 20, 190, 20, 28, 60)) continue;
-            ++band;
-            lastBand = frame.ms;
-            if (near(frame.picture, 300, 260, 240, 216, 144)) ++card;
+            if (before == 0) firstBand = frame.ms;
+            if (near(frame.picture, 595, 260, 240, 216, 144)) {
+                centred = frame.ms;
+                break;
+            }
+            ++before;
+            if (!near(frame.picture, 300, 260, 240, 216, 144)) ++withoutCard;
         }
         EXPECT_EQ(state->vars.S(36), c.s36) << c.input;
+        EXPECT_EQ(withoutCard, 2) << "the card comes in from the left";
         if (c.s36 == 0) {
-            EXPECT_GE(band, 8) << "every frame of the opening is shown";
-            EXPECT_EQ(card, band - 1) << "the card is in from the second frame on";
-            EXPECT_GE(lastBand, 350u);
+            EXPECT_EQ(before, 6) << "frames 0 ... 5 before the card arrives";
+            EXPECT_EQ(centred - firstBand, 300u) << "frame 6, 50 ms apart";
         } else {
-            EXPECT_LT(band, 8) << "the click ends the opening early";
-            EXPECT_LE(lastBand, 300u);
+            EXPECT_EQ(before, 4) << "the click ends the opening early";
+            EXPECT_EQ(centred - firstBand, 200u) << "the last frame at once";
         }
         EXPECT_NE(state->stage.backgroundName, "") << "the title follows";
     }

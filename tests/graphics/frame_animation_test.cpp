@@ -141,7 +141,7 @@ TEST_F(FrameAnimationTest, TheEnlargedFormTakesAnyStoredSize) {
         EXPECT_EQ(test::FrameShownAt(display.last, x, y), 0) << x << "," << y;
     EXPECT_NE(test::FrameShownAt(display.last, kX + 2, kY), 0);
     ASSERT_TRUE(PlayFrameAnimation(*state, {"HUGE", 0, 0, false, true}));
-    EXPECT_EQ(test::FrameShownAt(display.last, 15, 0), 0) << "an 8 x 1 frame picture, enlarged";
+    EXPECT_EQ(test::FrameShownAt(display.last, 14, 0), 0) << "an 8 x 1 frame picture, enlarged";
 }
 
 }  // namespace
