@@ -148,7 +148,8 @@ std::optional<std::vector<std::uint8_t>> PackAnimationFolder(const fs::path& dir
         }
         source.frames.push_back({kAnimationKeyFrame, 0, 0, std::move(*jpeg)});
     }
-    if (source.frames.empty()) return error = dir.string() + ": no frame pictures (000.png or 000.jpg)", std::nullopt;
+    if (source.frames.empty())
+        return error = dir.string() + ": no frame pictures (000.png or 000.jpg)", std::nullopt;
     if (!ReadFrameList(dir / "frames.txt", source, error)) return std::nullopt;
     const fs::path wavPath = dir / "sound.wav";
     if (fs::exists(wavPath, ec)) {
@@ -157,7 +158,8 @@ std::optional<std::vector<std::uint8_t>> PackAnimationFolder(const fs::path& dir
         if (!bytes) return error = wavPath.string() + ": cannot read the file", std::nullopt;
         const auto wave = ReadWaveFile(*bytes, error);
         if (!wave) return error = wavPath.string() + ": " + error, std::nullopt;
-        if (wave->samples.empty()) return error = wavPath.string() + ": the wave holds no samples", std::nullopt;
+        if (wave->samples.empty())
+            return error = wavPath.string() + ": the wave holds no samples", std::nullopt;
         source.sound = EncodeWadyDelta(wave->samples, wave->channels, wave->samplesPerSecond);
     }
     return WriteAnimationEntry(source);
@@ -165,7 +167,8 @@ std::optional<std::vector<std::uint8_t>> PackAnimationFolder(const fs::path& dir
 
 int RunAnimCommand(const std::vector<std::string>& args) {
     if (args.empty()) return UsageError("anim", "anim needs pack or unpack");
-    if (args[0] != "pack" && args[0] != "unpack") return UsageError("anim", "unknown anim command '" + args[0] + "'");
+    if (args[0] != "pack" && args[0] != "unpack")
+        return UsageError("anim", "unknown anim command '" + args[0] + "'");
     if (args.size() != 3) return UsageError("anim", "anim " + args[0] + " takes two paths");
     return args[0] == "pack" ? Pack(args[1], args[2]) : Unpack(args[1], args[2]);
 }

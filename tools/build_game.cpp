@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "anim_pack.h"
 #include "base/bytes.h"
 #include "base/shift_jis.h"
-#include "anim_pack.h"
 #include "graphics/jpeg_picture.h"
 #include "graphics/packed_picture_encoder.h"
 #include "platform/posix/iconv_text_codec.h"

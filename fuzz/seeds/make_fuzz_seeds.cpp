@@ -226,9 +226,10 @@ void AnimationSeeds(SeedWriter& seeds) {
     source.periodMs = 33;
     source.storedWidth = 20;
     source.storedHeight = 15;
-    source.frames = {{vellum::kAnimationKeyFrame, 0, 0, vellum::EncodeJpegPicture(TestPicture(20, 15, 3), 80)},
-                     {vellum::kAnimationPartialFrame, 4, -2, vellum::EncodeJpegPicture(TestPicture(8, 8, 5), 80)},
-                     {vellum::kAnimationCatchUpFrame, 0, 0, {}}};
+    source.frames = {
+        {vellum::kAnimationKeyFrame, 0, 0, vellum::EncodeJpegPicture(TestPicture(20, 15, 3), 80)},
+        {vellum::kAnimationPartialFrame, 4, -2, vellum::EncodeJpegPicture(TestPicture(8, 8, 5), 80)},
+        {vellum::kAnimationCatchUpFrame, 0, 0, {}}};
     seeds.write("animation_entry", "three-frames", vellum::WriteAnimationEntry(source));
     source.sound = {'W', 'A', 'D', 'Y', 0, 0, 0, 0};
     seeds.write("animation_entry", "with-sound", vellum::WriteAnimationEntry(source));

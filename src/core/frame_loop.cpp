@@ -66,7 +66,8 @@ void ScriptTimerTick(EngineState& state) {
 
     if (run.AutoSpeed == 0) {
         // A background animation would paint over the icon at its next step.
-        if (run.WaitKind != kWaitClickNoIcon && !state.animation.background.Running()) AnimateClickWaitIcon(state);
+        if (run.WaitKind != kWaitClickNoIcon && !state.animation.background.Running())
+            AnimateClickWaitIcon(state);
         return;
     }
     if (run.AutoTicks == 0) {

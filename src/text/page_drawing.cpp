@@ -124,8 +124,8 @@ void DrawPlacedCharacter(TextContext& context, std::string_view character, int c
         DrawGlyph(context, character, origin.x, origin.y, target);
     });
     // A character's cell is all the window needs of a typed character.
-    ShowRectOnWindow(context, PictureShownOnWindow(context.graphicsContext), origin.x, origin.y, kGlyphCellWidth,
-                     kGlyphCellHeight);
+    ShowRectOnWindow(context, PictureShownOnWindow(context.graphicsContext), origin.x, origin.y,
+                     kGlyphCellWidth, kGlyphCellHeight);
 }
 
 void DrawRuby(TextContext& context, std::string_view ruby, int column, int row) {

@@ -41,11 +41,11 @@ TEST_F(BackgroundAnimationTest, TheSequenceOrdersTheFramesAndLoops) {
     const Case cases[] = {
         {"1,F0,F1,F2", 0, {1, 2, 0, 1, 2}},
         {"1,F0,F1,F2,#0102", 0, {1, 0, 2, 0, 1, 0, 2}},
-        {"1,F0,F1,F2,#0192", 0, {1, 2, 0, 1}},     // 9: no such frame, left out
-        {"1,F0,F1,F2,#", 0, {1, 2, 0}},           // an empty sequence: all frames in order
-        {"3,F0,F1", 0, {0, 0, 1, 1, 1, 0}},       // a step every third idle pass
-        {"0,F0,F1", 0, {1, 0, 1}},                // an interval of 0 steps every pass
-        {"1,F3,F1,F0,#210", 0, {1, 3}},           // the field's frames, numbered by place
+        {"1,F0,F1,F2,#0192", 0, {1, 2, 0, 1}},  // 9: no such frame, left out
+        {"1,F0,F1,F2,#", 0, {1, 2, 0}},         // an empty sequence: all frames in order
+        {"3,F0,F1", 0, {0, 0, 1, 1, 1, 0}},     // a step every third idle pass
+        {"0,F0,F1", 0, {1, 0, 1}},              // an interval of 0 steps every pass
+        {"1,F3,F1,F0,#210", 0, {1, 3}},         // the field's frames, numbered by place
     };
     for (const Case& c : cases) {
         CommandBgAnim(*state, c.args);

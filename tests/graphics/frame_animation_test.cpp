@@ -106,7 +106,8 @@ TEST(EnlargedFrameTimingTest, ThirtyAndFifteenFramesASecondAreExact) {
         std::uint32_t period;
         std::uint64_t frame, dueMs;
     };
-    const Case cases[] = {{33, 3, 99}, {33, 30, 999}, {33, 300, 9999}, {15, 1, 66}, {15, 15, 999}, {40, 7, 280}};
+    const Case cases[] = {{33, 3, 99}, {33, 30, 999}, {33, 300, 9999},
+                          {15, 1, 66}, {15, 15, 999}, {40, 7, 280}};
     for (const Case& c : cases) EXPECT_EQ(EnlargedFrameDueMs(c.period, c.frame), c.dueMs) << c.period;
 }
 

@@ -15,8 +15,7 @@ Surface Sheet(int w, int h, std::uint8_t grey, bool sideBySide) {
     Surface s(sideBySide ? 2 * w : w, sideBySide ? h : 2 * h);
     s.fill(grey, grey, grey);
     const Surface mask = test::SolidPicture(w, h, 255, 255, 255);
-    for (int y = 0; y < h; ++y)
-        std::copy_n(mask.row(y), w * 3, sideBySide ? s.row(y) + w * 3 : s.row(h + y));
+    for (int y = 0; y < h; ++y) std::copy_n(mask.row(y), w * 3, sideBySide ? s.row(y) + w * 3 : s.row(h + y));
     return s;
 }
 
@@ -44,7 +43,8 @@ TEST_F(SpriteEffectsTest, ManpuBlinksFourTicksOnAndFourOffUntilTheStageIsRedrawn
         std::uint64_t counter;
         int grey;
     };
-    for (const Tick t : {Tick{8, 40}, Tick{9, 40}, Tick{12, 249}, Tick{15, 249}, Tick{16, 40}, Tick{20, 249}}) {
+    for (const Tick t :
+         {Tick{8, 40}, Tick{9, 40}, Tick{12, 249}, Tick{15, 249}, Tick{16, 40}, Tick{20, 249}}) {
         ManpuTimerTick(*state, t.counter);
         EXPECT_EQ(GreyOnWindow(105, 205), t.grey) << t.counter;
     }
