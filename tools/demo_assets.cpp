@@ -586,14 +586,18 @@ void SynthesiseTune(const AssetLine& a, const fs::path& dir) {
         throw AssetFailure((dir / (a.name + ".loop")).string() + ": cannot write the file");
 }
 
-void SynthesiseChime(const AssetLine& a, const fs::path& dir) {
+std::vector<double> ChimeSamples(const AssetLine& a) {
     const std::vector<Note> notes = ParseNotes(a, "notes");
     if (notes.empty()) a.Fail("a chime needs notes");
     const std::size_t step = kRate / 8, ring = kRate;
     std::vector<double> out(step * notes.size() + ring, 0.0);
     for (std::size_t i = 0; i < notes.size(); ++i)
         if (notes[i].frequency > 0) AddTone(out, 1, i * step, ring, notes[i].frequency, 0.45, 0, 0.2);
-    WriteWave(dir / (a.name + ".wav"), 1, out);
+    return out;
+}
+
+void SynthesiseChime(const AssetLine& a, const fs::path& dir) {
+    WriteWave(dir / (a.name + ".wav"), 1, ChimeSamples(a));
 }
 
 // A noise burst; `low` > 0 smooths it into a duller thud.
@@ -651,7 +655,7 @@ std::string FrameStem(int i) {
 // The opening title card: a band across the stage that a card slides into
 // from the left, slowing down as it arrives; one picture per frame, written
 // as the numbered frames of animations/NAME (frames.txt comes from the game
-// sources).
+// sources); notes=... adds a chime as the animation's sound.
 void DrawTitleCardFrames(const AssetLine& a, const fs::path& dir) {
     const int frames = a.number("frames", 12), w = a.number("width", 800), h = a.number("height", 240);
     if (frames < 2 || frames > 200 || w < 64 || w > 800 || h < 32 || h > 600)
@@ -672,6 +676,8 @@ void DrawTitleCardFrames(const AssetLine& a, const fs::path& dir) {
             FillEllipse(s, cardX + cardW * (k + 1) / 6.0, cardY + cardH / 4.0, 6, 6, Mix(ink, card, 0.2 * k));
         SavePicture(s, dir / a.name / (FrameStem(f) + ".png"));
     }
+    // The animation's own sound, a chime, when notes are given.
+    if (!a.text("notes", "").empty()) WriteWave(dir / a.name / "sound.wav", 1, ChimeSamples(a));
 }
 
 // --- The command -------------------------------------------------------------
