@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "anim_pack.h"
 #include "base/bytes.h"
 #include "base/shift_jis.h"
 #include "graphics/jpeg_picture.h"
@@ -307,6 +308,23 @@ void WriteArchives(const fs::path& outDir, std::vector<OutputArchive>& archives)
     }
 }
 
+// Each folder animations/NAME (frame pictures, sound.wav, frames.txt) becomes
+// the member NAME of the animation archive.
+void BuildAnimations(const fs::path& dir, ArchiveContents& contents) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return;
+    std::vector<fs::path> folders;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        if (entry.is_directory(ec)) folders.push_back(entry.path());
+    std::sort(folders.begin(), folders.end());
+    for (const fs::path& folder : folders) {
+        std::string error;
+        auto member = PackAnimationFolder(folder, error);
+        if (!member) FailAt(folder, error);
+        contents.add(folder, MemberNameOf(folder, 255), std::move(*member));
+    }
+}
+
 // Files the engine reads beside the archives (the panic picture) are copied as they are.
 void CopyLooseFiles(const fs::path& dir, const fs::path& outDir) {
     std::error_code ec;
@@ -334,6 +352,8 @@ void buildGame(const fs::path& src, const fs::path& out) {
     BuildMusic(src / "music", archives[5].contents);
     archives.push_back({"vx_ogg1.vlm", ArchiveLayout::Sized, false, {}});
     BuildVoices(src / "voices", archives[6].contents);
+    archives.push_back({"vx_anim.vlm", ArchiveLayout::Sized, false, {}});
+    BuildAnimations(src / "animations", archives[7].contents);
     WriteArchives(out, archives);
     CopyLooseFiles(src / "files", out);
 }

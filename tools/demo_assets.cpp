@@ -793,14 +793,18 @@ void SynthesiseTune(const AssetLine& a, const fs::path& dir) {
         throw AssetFailure((dir / (a.name + ".loop")).string() + ": cannot write the file");
 }
 
-void SynthesiseChime(const AssetLine& a, const fs::path& dir) {
+std::vector<double> ChimeSamples(const AssetLine& a) {
     const std::vector<Note> notes = ParseNotes(a, "notes");
     if (notes.empty()) a.Fail("a chime needs notes");
     const std::size_t step = kRate / 8, ring = kRate;
     std::vector<double> out(step * notes.size() + ring, 0.0);
     for (std::size_t i = 0; i < notes.size(); ++i)
         if (notes[i].frequency > 0) AddTone(out, 1, i * step, ring, notes[i].frequency, 0.45, 0, 0.2);
-    WriteWave(dir / (a.name + ".wav"), 1, out);
+    return out;
+}
+
+void SynthesiseChime(const AssetLine& a, const fs::path& dir) {
+    WriteWave(dir / (a.name + ".wav"), 1, ChimeSamples(a));
 }
 
 // A noise burst; `low` > 0 smooths it into a duller thud.
@@ -847,6 +851,42 @@ void SynthesiseVoice(const AssetLine& a, const fs::path& dir) {
     WriteWave(dir / (a.name + ".wav"), 1, out);
 }
 
+// --- Animations ----------------------------------------------------------------
+
+std::string FrameStem(int i) {
+    std::string digits = std::to_string(i);
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    return digits;
+}
+
+// The opening title card: a band across the stage that a card slides into
+// from the left, slowing down as it arrives; one picture per frame, written
+// as the numbered frames of animations/NAME (frames.txt comes from the game
+// sources); notes=... adds a chime as the animation's sound.
+void DrawTitleCardFrames(const AssetLine& a, const fs::path& dir) {
+    const int frames = a.number("frames", 12), w = a.number("width", 800), h = a.number("height", 240);
+    if (frames < 2 || frames > 200 || w < 64 || w > 800 || h < 32 || h > 600)
+        a.Fail("frames 2 ... 200, width 64 ... 800, height 32 ... 600");
+    const Colour band = a.colour("band", {20, 28, 60}), card = a.colour("colour", {240, 216, 144});
+    const Colour ink = a.colour("ink", {40, 48, 96});
+    const int cardW = w / 2, cardH = h / 2, cardY = (h - cardH) / 2;
+    fs::create_directories(dir / a.name);
+    for (int f = 0; f < frames; ++f) {
+        const double t = double(f) / (frames - 1);
+        const double eased = 1.0 - (1.0 - t) * (1.0 - t) * (1.0 - t);
+        const int cardX = int(std::lround(-cardW + eased * (cardW + (w - cardW) / 2)));
+        Surface s(w, h);
+        VerticalGradient(s, 0, h, band, Mix(band, card, 0.25));
+        FillRect(s, cardX, cardY, cardX + cardW, cardY + cardH, card);
+        FillRect(s, cardX + 12, cardY + cardH / 2 - 3, cardX + cardW - 12, cardY + cardH / 2 + 3, ink);
+        for (int k = 0; k < 5; ++k)
+            FillEllipse(s, cardX + cardW * (k + 1) / 6.0, cardY + cardH / 4.0, 6, 6, Mix(ink, card, 0.2 * k));
+        SavePicture(s, dir / a.name / (FrameStem(f) + ".png"));
+    }
+    // The animation's own sound, a chime, when notes are given.
+    if (!a.text("notes", "").empty()) WriteWave(dir / a.name / "sound.wav", 1, ChimeSamples(a));
+}
+
 // --- The command -------------------------------------------------------------
 
 void Generate(const AssetLine& a, const fs::path& sourceDir, const fs::path& out) {
@@ -880,6 +920,8 @@ void Generate(const AssetLine& a, const fs::path& sourceDir, const fs::path& out
         SavePicture(DrawVoiceIcon(a), pictures / (a.name + ".png"));
     else if (a.kind == "configscreen")
         DrawConfigScreen(a, sourceDir, pictures);
+    else if (a.kind == "titlecard")
+        DrawTitleCardFrames(a, out / "animations");
     else if (a.kind == "panic")
         DrawPanicPicture(a, out / "files");
     else if (a.kind == "tune")

@@ -27,6 +27,12 @@ const std::vector<ToolCommand>& ToolCommands() {
           {"encode IN.wav MEMBER [--coding delta|block]",
            "a WAV to a WADY member; delta (the default) suits music, block suits effects"}},
          RunSoundCommand},
+        {"anim",
+         {{"pack IN_DIR MEMBER",
+           "numbered frame pictures (000.png or .jpg ...), an optional sound.wav and frames.txt (period=MS, then "
+           "type,dx,dy per frame) to an animation entry"},
+          {"unpack MEMBER OUT_DIR", "the reverse: frames as PNG, the sound as WAV and frames.txt"}},
+         RunAnimCommand},
         {"save",
          {{"show FILE",
            "a save slot, save0.dat or kaiso.dat as JSON: header, script position, names, banks"}},

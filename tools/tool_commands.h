@@ -15,6 +15,7 @@ int RunPictureCommand(const std::vector<std::string>& args);
 int RunSoundCommand(const std::vector<std::string>& args);
 int RunBuildGame(const std::vector<std::string>& args);
 int RunSaveCommand(const std::vector<std::string>& args);
+int RunAnimCommand(const std::vector<std::string>& args);
 // Draws and synthesises the demo game's pictures and sounds as game sources.
 int RunDemoAssets(const std::vector<std::string>& args);
 // Draws the program's icon for the desktop entry.

@@ -17,6 +17,7 @@
 
 #include <jpeglib.h>  // after <cstdio>: it needs FILE and size_t
 
+#include "graphics/animation_entry.h"
 #include "graphics/jpeg_picture.h"
 #include "graphics/packed_picture_encoder.h"
 #include "graphics/stage_layers.h"
@@ -216,6 +217,27 @@ void JpegSeeds(SeedWriter& seeds) {
                 vellum::EncodeJpegPicture(TestPicture(20, 15, 9), 90, vellum::JpegChannels::BlueAsGrey));
 }
 
+// --- Animations --------------------------------------------------------------
+
+// Entries as the tool packs them: key, partial and catch-up frames, with and
+// without a sound.
+void AnimationSeeds(SeedWriter& seeds) {
+    vellum::AnimationSource source;
+    source.periodMs = 33;
+    source.storedWidth = 20;
+    source.storedHeight = 15;
+    source.frames = {
+        {vellum::kAnimationKeyFrame, 0, 0, vellum::EncodeJpegPicture(TestPicture(20, 15, 3), 80)},
+        {vellum::kAnimationPartialFrame, 4, -2, vellum::EncodeJpegPicture(TestPicture(8, 8, 5), 80)},
+        {vellum::kAnimationCatchUpFrame, 0, 0, {}}};
+    seeds.write("animation_entry", "three-frames", vellum::WriteAnimationEntry(source));
+    source.sound = {'W', 'A', 'D', 'Y', 0, 0, 0, 0};
+    seeds.write("animation_entry", "with-sound", vellum::WriteAnimationEntry(source));
+    source.frames.resize(1);
+    source.sound.clear();
+    seeds.write("animation_entry", "one-frame", vellum::WriteAnimationEntry(source));
+}
+
 // --- Sounds ------------------------------------------------------------------
 
 // A voice-like tone pattern, `seconds` long, ending in silence.
@@ -404,6 +426,7 @@ int main(int argc, char** argv) {
     PackedPictureSeeds(seeds);
     BmpSeeds(seeds);
     JpegSeeds(seeds);
+    AnimationSeeds(seeds);
     SoundSeeds(seeds);
     ScriptSeeds(seeds, source / "games" / "demo" / "scripts");
     ExpressionSeeds(seeds);

@@ -8,6 +8,7 @@ void RegisterAllCommands(EngineState& state) {
     RegisterSoundCommands(state);
     RegisterTextCommands(state);
     RegisterWindowCommands(state);
+    RegisterAnimationCommands(state);
     RegisterDialogCommands(state);
     RegisterMapScreenCommands(state);
     RegisterUnsupportedCommands(state);

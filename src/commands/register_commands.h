@@ -14,6 +14,8 @@ void RegisterStageCommands(EngineState& state);
 void RegisterSoundCommands(EngineState& state);
 void RegisterTextCommands(EngineState& state);
 void RegisterWindowCommands(EngineState& state);
+// anim, animq, bg_anim, manpu, efxanim and obj_.
+void RegisterAnimationCommands(EngineState& state);
 // save, load, config and setname: the commands that open a dialog.
 void RegisterDialogCommands(EngineState& state);
 // seltree, map and chgprm: the selection tree and the map screen.

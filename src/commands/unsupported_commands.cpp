@@ -22,18 +22,13 @@ constexpr UnsupportedCommand kUnsupportedCommands[] = {
     {CommandId::Clickmap, Decision::IfBreakOnSelect, CommandResult::EndStep},
     {CommandId::Switch, Decision::None, CommandResult::EndStep},
     {CommandId::Movie, Decision::None, CommandResult::Continue},
-    {CommandId::BgAnim, Decision::None, CommandResult::Continue},
     {CommandId::Roll, Decision::Always, CommandResult::EndStep},
-    {CommandId::Anim, Decision::None, CommandResult::EndStep},
     {CommandId::Shake, Decision::None, CommandResult::EndStep},
     {CommandId::Viewer, Decision::Always, CommandResult::EndStep},
-    {CommandId::Obj, Decision::None, CommandResult::Continue},
     {CommandId::Sroll, Decision::None, CommandResult::EndStep},
     {CommandId::Scroll, Decision::None, CommandResult::EndStep},
     {CommandId::Kaisou, Decision::None, CommandResult::EndStep},
     {CommandId::Effect, Decision::None, CommandResult::EndStep},
-    {CommandId::Manpu, Decision::None, CommandResult::Continue},
-    {CommandId::Efxanim, Decision::None, CommandResult::EndStep},
 };
 
 }  // namespace

@@ -108,6 +108,7 @@ struct EngineState {
     CoreEngineHost host{*this};
     CommandRegistry commands;
     Compositor compositor;
+    AnimationState animation;
 
     ExpressionContext expressionContext{vars, run, random};
     ScriptContext scriptContext{platform, host, run,    archives, definition,       settings,
@@ -115,7 +116,7 @@ struct EngineState {
     SoundContext soundContext{platform, run, archives, settings, vars, sound};
     GraphicsContext graphicsContext{platform, host,   run,        archives,      definition,
                                     settings, vars,   random,     script,        surfaces,
-                                    stage,    screen, compositor, scriptContext, soundContext};
+                                    stage,    screen, compositor, scriptContext, soundContext, animation};
     TextContext textContext{platform,   host,     run,      definition,     settings, vars,
                             script,     surfaces, stage,    compositor,     page,     glyphs,
                             textWindow, backlog,  commands, graphicsContext};

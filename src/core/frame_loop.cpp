@@ -8,6 +8,8 @@
 #include "core/menu_commands.h"
 #include "core/run_modes.h"
 #include "core/startup.h"
+#include "graphics/background_animation.h"
+#include "graphics/manpu_icon.h"
 #include "platform/clock.h"
 #include "script/interpreter.h"
 #include "sound/sound_output.h"
@@ -64,7 +66,9 @@ void ScriptTimerTick(EngineState& state) {
     if (run.WaitKind == kWaitNone || run.Busy) return;
 
     if (run.AutoSpeed == 0) {
-        if (run.WaitKind != kWaitClickNoIcon) AnimateClickWaitIcon(state);
+        // A background animation would paint over the icon at its next step.
+        if (run.WaitKind != kWaitClickNoIcon && !state.animation.background.Running())
+            AnimateClickWaitIcon(state);
         return;
     }
     if (run.AutoTicks == 0) {
@@ -93,6 +97,7 @@ void AppIdle(EngineState& state) {
     if (!run.BacklogOpen && run.DialogState == 0 && !run.ConfigOpen) {
         const RunModeRoute& route = RouteOf(run.RunMode);
         if (route.idle && route.idle(state, t0)) return;
+        if (!run.Busy) BackgroundAnimationIdleStep(state, run.IdleTicks);
     }
     state.platform.clock->SleepUntilMs(t0 + kFrameFloorMs);
 }
@@ -102,6 +107,7 @@ void Timer1Timer(EngineState& state) {
     ++run.TimerTicks;
     PollSound(state);
     if (run.ConfigOpen) return;
+    ManpuTimerTick(state, run.TimerTicks);
     const RunModeRoute& route = RouteOf(run.RunMode);
     if (route.timer) route.timer(state);
 }

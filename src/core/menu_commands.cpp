@@ -140,6 +140,7 @@ bool SavingAllowed(const EngineState& state) {
 void RefreshMenus(EngineState& state) {
     MenuConditions conditions;
     conditions.menuLock = state.run.MenuLock;
+    conditions.backgroundAnimation = state.animation.background.Running();
     conditions.savePermission = state.vars.S(kSavePermissionValue);
     conditions.storyControls = state.vars.S(kStoryControlsValue);
     vellum::RefreshMenus(state.menus, conditions);

@@ -2,6 +2,7 @@
 
 #include "base/engine_host.h"
 #include "base/run_state.h"
+#include "graphics/animation_state.h"
 #include "graphics/compositor.h"
 #include "graphics/screen_mode.h"
 #include "graphics/stage_state.h"
@@ -31,6 +32,7 @@ struct GraphicsContext {
     Compositor& compositor;
     ScriptContext& scriptContext;
     SoundContext& soundContext;
+    AnimationState& animation;
 
     operator ScriptContext&() const { return scriptContext; }
     operator ExpressionContext&() const { return scriptContext; }

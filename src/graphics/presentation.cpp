@@ -1,6 +1,8 @@
 #include "graphics/presentation.h"
 
+#include "graphics/background_animation.h"
 #include "graphics/graphics_context.h"
+#include "graphics/manpu_icon.h"
 #include "graphics/stage_layers.h"
 #include "graphics/transitions.h"
 #include "script/system_values.h"
@@ -35,6 +37,7 @@ void ShowStage(GraphicsContext& context, int kind) {
 }
 
 void RebuildBackBuffer(GraphicsContext& context) {
+    RemoveManpuIcon(context);
     TextWindowLayer* window = context.compositor.textWindow;
     if (FullScreenTextLayout(context.vars)) {
         if (window) window->Invalidate();
@@ -43,6 +46,7 @@ void RebuildBackBuffer(GraphicsContext& context) {
     }
     if (window) window->Compose();
     PresentTextLayer(context);
+    LayTextWindowIntoFrames(context);
 }
 
 void PresentTextLayer(GraphicsContext& context) {

@@ -300,4 +300,9 @@ void StreamAnimationSound(SoundContext& context, std::vector<std::uint8_t> file)
     StartStream(context, std::move(file), true);
 }
 
+void StopAnimationSound(SoundContext& context, bool streamed) {
+    StopSlot(context.sound, kSlotAnimationSound);
+    if (streamed) EndMusicStream(context.sound);
+}
+
 }  // namespace vellum

@@ -68,5 +68,7 @@ void StopAllChannels(SoundContext& context);
 // a two-channel delta-coded WADY streamed through the music ring in slot 3.
 void PlayAnimationSound(SoundContext& context, std::span<const std::uint8_t> entry);
 void StreamAnimationSound(SoundContext& context, std::vector<std::uint8_t> file);
+// The animation's end: its one-shot stops, and its stream when it had one.
+void StopAnimationSound(SoundContext& context, bool streamed);
 
 }  // namespace vellum

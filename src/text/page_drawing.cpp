@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/shift_jis.h"
+#include "graphics/background_animation.h"
 #include "graphics/window_picture.h"
 #include "platform/font_rasterizer.h"
 #include "script/system_values.h"
@@ -29,11 +30,6 @@ constexpr int kRubyBoxHeight = 16;
 
 int ClampToInt(long long v) {
     return int(std::clamp<long long>(v, INT_MIN / 2, INT_MAX / 2));
-}
-
-// A character's cell is all the window needs of a typed character.
-void ShowCell(TextContext& context, int x, int y) {
-    ShowRectOnWindow(context, context.surfaces.BackBuffer, x, y, kGlyphCellWidth, kGlyphCellHeight);
 }
 
 // A small white character straight from the coverage, without shadow.
@@ -124,9 +120,12 @@ void RedrawPageText(TextContext& context, bool showOnWindow) {
 void DrawPlacedCharacter(TextContext& context, std::string_view character, int column, int row) {
     const CellOrigin origin = TextCellOrigin(context, column, row);
     if (origin.y > kLowestGlyphTop) return;
-    // A background animation keeps its own frame pictures; it draws no text into them yet.
-    DrawGlyph(context, character, origin.x, origin.y, context.surfaces.BackBuffer);
-    ShowCell(context, origin.x, origin.y);
+    DrawIntoAnimationFrames(context.graphicsContext, [&](Surface& target) {
+        DrawGlyph(context, character, origin.x, origin.y, target);
+    });
+    // A character's cell is all the window needs of a typed character.
+    ShowRectOnWindow(context, PictureShownOnWindow(context.graphicsContext), origin.x, origin.y,
+                     kGlyphCellWidth, kGlyphCellHeight);
 }
 
 void DrawRuby(TextContext& context, std::string_view ruby, int column, int row) {

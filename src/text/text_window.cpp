@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "graphics/background_animation.h"
 #include "graphics/blend.h"
 #include "graphics/presentation.h"
 #include "graphics/stage_commands.h"
@@ -199,6 +200,12 @@ void ShowNormalPage(TextContext& context) {
         return;
     }
     if (window.composed.empty()) ComposeTextWindow(context);  // shown by tw_set before any composition
+    if (context.graphicsContext.animation.background.Running()) {
+        // Every frame of the background animation takes the empty window.
+        LayTextWindowIntoFrames(context);
+        Present(context, context.surfaces.BackBuffer);
+        return;
+    }
     const WindowOrigin origin = TextWindowOrigin(context);
     PutPicture(window.composed, origin.x, origin.y, context.surfaces.BackBuffer);
     ErasePlate(context);

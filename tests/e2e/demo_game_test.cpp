@@ -10,6 +10,7 @@
 #include "core/engine_state.h"
 #include "core/main_window.h"
 #include "graphics/picture_loader.h"
+#include "graphics/recording_display.h"
 #include "graphics/surface.h"
 #include "platform/posix/iconv_text_codec.h"
 #include "resources/script_text.h"
@@ -140,6 +141,7 @@ class DemoGame : public testing::Test {
         *buildLog_ += result.output;
         if (result.exitCode != 0) return;
         fs::copy(demo + "/scripts", dir_->File("src/scripts"), fs::copy_options::recursive);
+        fs::copy(demo + "/animations", dir_->File("src/animations"), fs::copy_options::recursive);
         result = RunCommand({VELLUM_TOOL_BIN, "build-game", dir_->File("src"), game()});
         *buildLog_ += result.output;
         built_ = result.exitCode == 0;
@@ -167,19 +169,20 @@ TEST_F(DemoGame, BuildsTheFullArchiveSet) {
                      "TREE_LEAVE", "TREE_MEMORY", "TREE_ROOM", "TREE_SKY", "_BGSET", "_CONFIG", "_SPRSET"}));
     EXPECT_EQ(
         test::MemberNames(members("vx_gra.vlm")),
-        (Names{"AROOM",        "ASKY",         "ATITLE",     "BAKANE",       "BSORA",        "CFG_BASE",
-               "CFG_BASE_LIT", "CFG_KNOB",     "HIZUKE01",   "HIZUKE02",     "MAP01",        "MPI_011",
-               "MPI_012",      "MPI_021",      "MPI_022",    "MPI_031",      "MPI_032",      "NP01",
-               "NP02",         "PMOON",        "SYS_AUTO",   "SYS_AUTOBAR",  "SYS_BL_BAR",   "SYS_BL_CUR",
-               "SYS_BL_DOWN1", "SYS_BL_DOWN2", "SYS_BL_UP1", "SYS_BL_UP2",   "SYS_BL_VR1",   "SYS_BL_VR2",
-               "SYS_CLICKW",   "SYS_NP",       "SYS_QBTN1",  "SYS_QBTN1_OM", "SYS_QBTN1_ON", "SYS_TW",
-               "SYS_TW1",      "TREE1A",       "TREE1B",     "TREE2A",       "TREE2B",       "TREE3A",
-               "TREE3B",       "TREELV1",      "TREE_BASE"}));
+        (Names{"ANIGHT2",      "ANIGHT3",    "AROOM",        "ASKY",         "ATITLE",     "BAKANE",
+               "BSORA",        "CFG_BASE",   "CFG_BASE_LIT", "CFG_KNOB",     "HIZUKE01",   "HIZUKE02",
+               "MAP01",        "MPI_011",    "MPI_012",      "MPI_021",      "MPI_022",    "MPI_031",
+               "MPI_032",      "NP01",       "NP02",         "PMOON",        "SYS_AUTO",   "SYS_AUTOBAR",
+               "SYS_BL_BAR",   "SYS_BL_CUR", "SYS_BL_DOWN1", "SYS_BL_DOWN2", "SYS_BL_UP1", "SYS_BL_UP2",
+               "SYS_BL_VR1",   "SYS_BL_VR2", "SYS_CLICKW",   "SYS_NP",       "SYS_QBTN1",  "SYS_QBTN1_OM",
+               "SYS_QBTN1_ON", "SYS_TW",     "SYS_TW1",      "TREE1A",       "TREE1B",     "TREE2A",
+               "TREE2B",       "TREE3A",     "TREE3B",       "TREELV1",      "TREE_BASE"}));
     EXPECT_EQ(test::MemberNames(members("vx_gjp.vlm")), (Names{"ANIGHT"}));
     EXPECT_EQ(test::MemberNames(members("vx_se0.vlm")),
               (Names{"SE_BELL", "SE_CHIME", "SE_DOOR", "SSE01", "SSE05", "SSE06", "SSE09", "SSE101", "SSE102",
                      "SSE103", "SSE111", "SSE112", "SSE113"}));
     EXPECT_EQ(test::MemberNames(members("vx_se2.vlm")), (Names{"SE_WIND"}));
+    EXPECT_EQ(test::MemberNames(members("vx_anim.vlm")), (Names{"OPENING"}));
     EXPECT_EQ(test::MemberNames(members("vx_bgm.vlm")), (Names{"M01", "M02"}));
     EXPECT_EQ(test::MemberNames(members("vx_ogg1.vlm")),
               (Names{"SAMPLECV", "V_AKANE01", "V_AKANE01X", "V_AKANE02", "V_SORA01", "V_SORA02"}));
@@ -633,6 +636,54 @@ TEST_F(DemoTown, TheMapChoosesACharacterAndTheStoryGoesOnWithThem) {
     EXPECT_EQ(state->vars.V(300), 2);
     EXPECT_EQ(PageRow(*platform, *state, 0), "空");
     EXPECT_EQ(PageRow(*platform, *state, 1), "「公園の池に空が映ってるよ」");
+}
+
+// The opening: a band across the stage into which the title card slides from
+// the left (eight frames, 50 ms apart), then the title. A click during it
+// skips the rest and says so in S036.
+TEST_F(DemoGame, TheOpeningSlidesTheTitleCardInAndAClickSkipsIt) {
+    auto near = [](const Surface& s, int x, int y, int r, int g, int b) {
+        const std::uint8_t* p = s.row(y) + x * 3;
+        return std::abs(p[2] - r) < 14 && std::abs(p[1] - g) < 14 && std::abs(p[0] - b) < 14;
+    };
+    struct Case {
+        const char* input;
+        int s36;
+    };
+    for (const Case c : {Case{"", 0}, Case{"150 click 400 300\n", 1}}) {
+        test::TempDir saves;
+        test::TestPlatform platform(c.input);
+        test::RecordingDisplay recorder(platform.clock);
+        auto state = platform.MakeState();
+        state->platform.display = &recorder;
+        state->launch.gameDirectory = game();
+        state->launch.saveDirectory = saves.path();
+        FormCreate(*state);
+        RunMessageLoop(*state, 1500);
+        // The frames with the band up to the one with the card at the centre.
+        int before = 0, withoutCard = 0;
+        std::uint64_t firstBand = 0, centred = 0;
+        for (const auto& frame : recorder.frames) {
+            if (frame.picture.empty() || !near(frame.picture, 20, 190, 20, 28, 60)) continue;
+            if (before == 0) firstBand = frame.ms;
+            if (near(frame.picture, 595, 260, 240, 216, 144)) {
+                centred = frame.ms;
+                break;
+            }
+            ++before;
+            if (!near(frame.picture, 300, 260, 240, 216, 144)) ++withoutCard;
+        }
+        EXPECT_EQ(state->vars.S(36), c.s36) << c.input;
+        EXPECT_EQ(withoutCard, 2) << "the card comes in from the left";
+        if (c.s36 == 0) {
+            EXPECT_EQ(before, 6) << "frames 0 ... 5 before the card arrives";
+            EXPECT_EQ(centred - firstBand, 300u) << "frame 6, 50 ms apart";
+        } else {
+            EXPECT_EQ(before, 4) << "the click ends the opening early";
+            EXPECT_EQ(centred - firstBand, 200u) << "the last frame at once";
+        }
+        EXPECT_NE(state->stage.backgroundName, "") << "the title follows";
+    }
 }
 
 }  // namespace

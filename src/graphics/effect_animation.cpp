@@ -1,0 +1,91 @@
+#include "graphics/effect_animation.h"
+
+#include <string>
+#include <vector>
+
+#include "base/shift_jis.h"
+#include "graphics/blend.h"
+#include "graphics/frame_pacer.h"
+#include "graphics/graphics_context.h"
+#include "graphics/picture_loader.h"
+#include "graphics/window_picture.h"
+
+namespace vellum {
+namespace {
+
+constexpr int kDefaultPeriodMs = 50;
+constexpr int kMaxEffectFrames = 100;
+constexpr int kEffectSheetWidth = 2 * kStageWidth;
+
+struct EffectAnimation {
+    std::string name;
+    int period = kDefaultPeriodMs;
+    std::vector<int> frames;
+};
+
+EffectAnimation ParseEffectAnimation(std::string_view args) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = args.find(',', start);
+        fields.push_back(
+            args.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    EffectAnimation a;
+    a.name = std::string(fields[0]);
+    if (fields.size() > 1 && !fields[1].empty()) a.period = DecimalValue(fields[1]);
+    for (std::size_t i = 2; i < fields.size() && !fields[i].empty() && a.frames.size() < kMaxEffectFrames;
+         ++i)
+        a.frames.push_back(DecimalValue(fields[i]));
+    if (a.frames.empty())
+        for (int k = 0; k < kMaxEffectFrames; ++k) a.frames.push_back(k);
+    return a;
+}
+
+std::string FrameName(const std::string& name, int number) {
+    // Three digits at least, as "%03d" writes them (the sign counts as one).
+    std::string digits = std::to_string(number < 0 ? -static_cast<long long>(number) : number);
+    const std::size_t width = number < 0 ? 2 : 3;
+    if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+    return name + "_" + (number < 0 ? "-" : "") + digits;
+}
+
+// BackBuffer with the sheet's colour half laid over it through its mask half.
+void LayOver(const Surface& backBuffer, const Surface& sheet, Surface& out) {
+    const std::size_t groups = GroupsForWidth(kStageWidth);
+    for (int r = 0; r < kStageHeight; ++r)
+        BlendMasked(backBuffer.row(r), sheet.row(r), groups, sheet.row(r) + kStageWidth * 3, out.row(r));
+}
+
+}  // namespace
+
+void CommandEfxanim(GraphicsContext& context, std::string_view args) {
+    const EffectAnimation a = ParseEffectAnimation(args);
+    if (a.name.empty()) return;
+    Surfaces& s = context.surfaces;
+    RunState& run = context.run;
+    run.Busy = true;
+    run.EffectPumping = true;
+    run.EffectInterrupt = kInterruptNone;
+    s.PreviousFrame.resize(kEffectSheetWidth, kStageHeight);
+    if (s.WorkSurface.width() != kStageWidth || s.WorkSurface.height() != kStageHeight)
+        s.WorkSurface.resize(kStageWidth, kStageHeight);
+    const bool stageSized = s.BackBuffer.width() == kStageWidth && s.BackBuffer.height() == kStageHeight;
+    ResetFramePacer(context);
+    for (std::size_t q = 0; q < a.frames.size() && stageSized && !context.host.WindowClosed();) {
+        if (!LoadPicture(context, FrameName(a.name, a.frames[q]), s.PreviousFrame)) break;
+        // A sheet of another size has no mask where the rows expect it.
+        if (s.PreviousFrame.width() != kEffectSheetWidth || s.PreviousFrame.height() != kStageHeight) break;
+        LayOver(s.BackBuffer, s.PreviousFrame, s.WorkSurface);
+        ShowOnWindow(context, s.WorkSurface);
+        q += std::size_t(FramePacerWait(context, a.period));
+    }
+    ShowOnWindow(context, s.BackBuffer);
+    s.PreviousFrame.resize(kStageWidth, kStageHeight);
+    run.Busy = false;
+    run.EffectPumping = false;
+}
+
+}  // namespace vellum
