@@ -8,6 +8,7 @@ void RegisterAllCommands(EngineState& state) {
     RegisterSoundCommands(state);
     RegisterTextCommands(state);
     RegisterWindowCommands(state);
+    RegisterEffectCommands(state);
     RegisterDialogCommands(state);
     RegisterUnsupportedCommands(state);
 }

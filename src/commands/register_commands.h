@@ -14,6 +14,8 @@ void RegisterStageCommands(EngineState& state);
 void RegisterSoundCommands(EngineState& state);
 void RegisterTextCommands(EngineState& state);
 void RegisterWindowCommands(EngineState& state);
+// scroll, shake and effect; `special` keeps its screen effects with its other kinds.
+void RegisterEffectCommands(EngineState& state);
 // save, load, config and setname: the commands that open a dialog.
 void RegisterDialogCommands(EngineState& state);
 // The commands games use that are not built yet.
