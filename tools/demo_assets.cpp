@@ -217,6 +217,33 @@ Surface DrawBackground(const AssetLine& a) {
     return s;
 }
 
+// A night sky taller than the stage, for the scroll command: stars and the
+// moon above, the town's hills with lit windows at the bottom.
+Surface DrawTallPicture(const AssetLine& a) {
+    const int h = a.number("height", 1200);
+    if (h < kStageHeight || h > 4 * kStageHeight) a.Fail("height must be 600 ... 2400");
+    Surface s(kStageWidth, h);
+    const Colour top = a.colour("top", {6, 10, 36}), bottom = a.colour("bottom", {42, 58, 100});
+    const Colour accent = a.colour("accent", {248, 244, 208}), ground = a.colour("ground", {16, 24, 48});
+    VerticalGradient(s, 0, h, top, bottom);
+    std::mt19937 random(unsigned(a.number("seed", 7)));
+    for (int i = 0; i < h / 3; ++i) {
+        const int x = int(random() % kStageWidth), y = int(random() % unsigned(h - 300));
+        FillEllipse(s, x, y, 1.2, 1.2, Mix(accent, top, (random() % 60) / 100.0));
+    }
+    FillEllipse(s, 560, 180, 110, 110, Mix(accent, top, 0.88));
+    FillEllipse(s, 560, 180, 88, 88, Mix(accent, top, 0.75));
+    FillEllipse(s, 560, 180, 70, 70, accent);
+    Hills(s, h - 120, 60, 1.2, ground);
+    const Colour lit = Mix(accent, {255, 190, 90}, 0.6);
+    for (int i = 0; i < 14; ++i) {
+        const int x = 30 + i * 56, roof = h - 150 + int(random() % 50);
+        FillRect(s, x, roof, x + 44, h, Mix(ground, {0, 0, 0}, 0.3));
+        if (random() % 3 != 0) FillRect(s, x + 14, roof + 16, x + 28, roof + 30, lit);
+    }
+    return s;
+}
+
 // Colour in the left half, its mask (white shows the picture) in the right half.
 struct MaskedPicture {
     Surface colour;
@@ -894,6 +921,8 @@ void Generate(const AssetLine& a, const fs::path& sourceDir, const fs::path& out
     if (a.kind == "background")
         SavePicture(DrawBackground(a),
                     (a.number("jpeg", 0) ? pictures / "jpeg" : pictures) / (a.name + ".png"));
+    else if (a.kind == "tall")
+        SavePicture(DrawTallPicture(a), pictures / (a.name + ".png"));
     else if (a.kind == "character")
         SavePicture(DrawCharacter(a), pictures / (a.name + ".png"));
     else if (a.kind == "piece")

@@ -328,6 +328,26 @@ std::string ReadText(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The effect reader's input is a name, a 0 byte and the loaded script: one
+// seed for every sequence the demo defines, and one for a name it lacks.
+void EffectSeeds(SeedWriter& seeds, const Bytes& loaded) {
+    std::vector<std::string> names = {"MISSING"};
+    for (std::size_t start = 0; start < loaded.size();) {
+        std::size_t end = start;
+        while (end < loaded.size() && loaded[end] != 0) ++end;
+        if (end > start + 1 && loaded[start] == ':')
+            names.emplace_back(loaded.begin() + std::ptrdiff_t(start + 1),
+                               loaded.begin() + std::ptrdiff_t(end));
+        start = end + 1;
+    }
+    for (const std::string& name : names) {
+        Bytes input(name.begin(), name.end());
+        input.push_back(0);
+        input.insert(input.end(), loaded.begin(), loaded.end());
+        seeds.write("effect_script", "demo-" + name, input);
+    }
+}
+
 void ScriptSeeds(SeedWriter& seeds, const fs::path& demoScripts) {
     vellum::IconvTextCodec codec;
     std::vector<fs::path> files;
@@ -338,6 +358,7 @@ void ScriptSeeds(SeedWriter& seeds, const fs::path& demoScripts) {
     for (const fs::path& file : files) {
         const std::string name = file.stem().string();
         const Bytes loaded = LoadedScript(codec, ReadText(file), name);
+        if (name == "effect") EffectSeeds(seeds, loaded);
         const bool mapScreens = name == "seltree" || name == "mapctrl";
         seeds.write(name == "_config" ? "game_definition"
                     : mapScreens      ? "map_screen_files"

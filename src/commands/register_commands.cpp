@@ -9,6 +9,7 @@ void RegisterAllCommands(EngineState& state) {
     RegisterTextCommands(state);
     RegisterWindowCommands(state);
     RegisterAnimationCommands(state);
+    RegisterEffectCommands(state);
     RegisterDialogCommands(state);
     RegisterMapScreenCommands(state);
     RegisterUnsupportedCommands(state);

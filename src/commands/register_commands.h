@@ -16,6 +16,8 @@ void RegisterTextCommands(EngineState& state);
 void RegisterWindowCommands(EngineState& state);
 // anim, animq, bg_anim, manpu, efxanim and obj_.
 void RegisterAnimationCommands(EngineState& state);
+// scroll, shake and effect; `special` keeps its screen effects with its other kinds.
+void RegisterEffectCommands(EngineState& state);
 // save, load, config and setname: the commands that open a dialog.
 void RegisterDialogCommands(EngineState& state);
 // seltree, map and chgprm: the selection tree and the map screen.

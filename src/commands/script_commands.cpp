@@ -9,6 +9,7 @@
 #include "core/engine_state.h"
 #include "core/main_window.h"
 #include "core/quick_button_routing.h"
+#include "graphics/screen_effects.h"
 #include "graphics/stage_commands.h"
 #include "graphics/window_picture.h"
 #include "platform/shell.h"
@@ -82,7 +83,8 @@ CommandResult CommandSpecial(EngineState& state, std::string_view args) {
         case '1':
         case '3':
         case '4':
-            LogDebug(std::string("special ") + kind + ": screen effects are not supported yet");
+            SpecialEffect(state, kind);
+            FinishGraCommand(state);
             break;
         case '6':
             ShowCompletionRate(state);

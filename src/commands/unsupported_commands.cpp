@@ -23,12 +23,9 @@ constexpr UnsupportedCommand kUnsupportedCommands[] = {
     {CommandId::Switch, Decision::None, CommandResult::EndStep},
     {CommandId::Movie, Decision::None, CommandResult::Continue},
     {CommandId::Roll, Decision::Always, CommandResult::EndStep},
-    {CommandId::Shake, Decision::None, CommandResult::EndStep},
     {CommandId::Viewer, Decision::Always, CommandResult::EndStep},
     {CommandId::Sroll, Decision::None, CommandResult::EndStep},
-    {CommandId::Scroll, Decision::None, CommandResult::EndStep},
     {CommandId::Kaisou, Decision::None, CommandResult::EndStep},
-    {CommandId::Effect, Decision::None, CommandResult::EndStep},
 };
 
 }  // namespace

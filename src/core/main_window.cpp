@@ -140,6 +140,9 @@ void PBPaint(EngineState& state) {
         case kRunWindowHidden:
             ShowOnWindow(state, state.surfaces.Stage);
             break;
+        case kRunScrollEffect:
+            RefreshWindow(state);  // the window holds the panning view, BackBuffer its start
+            break;
         default:
             // The map screen draws its own picture into BackBuffer while it runs.
             ShowOnWindow(state, state.surfaces.BackBuffer);

@@ -303,14 +303,17 @@ std::optional<std::vector<std::string>> FindDefinition(const std::vector<std::st
     return std::nullopt;
 }
 
+int ColourDigitValue(char d) {
+    if (d >= '0' && d <= '9') return (d - '0') * 16;
+    if (d >= 'A' && d <= 'F') return (d - 'A' + 10) * 16;
+    if (d >= 'a' && d <= 'f') return (d - 'a' + 10) * 16;
+    if (d == 'g' || d == 'G') return 255;
+    return 0;
+}
+
 StageColour ColourFromName(std::string_view name) {
-    auto digit = [&](std::size_t i) -> unsigned char {
-        const char d = i < name.size() ? name[i] : 0;
-        if (d >= '0' && d <= '9') return static_cast<unsigned char>((d - '0') * 16);
-        if (d >= 'A' && d <= 'F') return static_cast<unsigned char>((d - 'A' + 10) * 16);
-        if (d >= 'a' && d <= 'f') return static_cast<unsigned char>((d - 'a' + 10) * 16);
-        if (d == 'g' || d == 'G') return 255;
-        return 0;
+    auto digit = [&](std::size_t i) {
+        return static_cast<unsigned char>(ColourDigitValue(i < name.size() ? name[i] : 0));
     };
     return StageColour{digit(3), digit(2), digit(1)};
 }
@@ -404,6 +407,18 @@ void ComposeStage(GraphicsContext& context) {
     context.compositor.StageChanged();
 }
 
+void GreyTone(Surface& picture, bool sepia) {
+    for (int y = 0; y < picture.height(); ++y) {
+        std::uint8_t* p = picture.row(y);
+        for (int x = 0; x < picture.width(); ++x, p += 3) {
+            const int v = (p[0] + p[1] + p[2]) / 3;
+            p[0] = std::uint8_t(sepia ? v >> 2 : v);
+            p[1] = std::uint8_t(sepia ? (3 * v) >> 2 : v);
+            p[2] = std::uint8_t(v);
+        }
+    }
+}
+
 void ApplyStageEffect(GraphicsContext& context) {
     Surface& stage = context.surfaces.Stage;
     const int effect = context.vars.S(kEffectValue);
@@ -415,15 +430,7 @@ void ApplyStageEffect(GraphicsContext& context) {
             for (int i = 0; i < w * 3; ++i) p[i] = std::uint8_t((p[i] * level) >> 4);
         }
     } else if (effect == 2 || effect == 3) {
-        for (int y = 0; y < h; ++y) {
-            std::uint8_t* p = stage.row(y);
-            for (int x = 0; x < w; ++x, p += 3) {
-                const int v = (p[0] + p[1] + p[2]) / 3;
-                p[0] = std::uint8_t(effect == 2 ? v >> 2 : v);
-                p[1] = std::uint8_t(effect == 2 ? (3 * v) >> 2 : v);
-                p[2] = std::uint8_t(v);
-            }
-        }
+        GreyTone(stage, effect == 2);
     } else if (effect == 4) {
         for (int y = 0; y < (h + 1) / 2; ++y) {
             std::uint8_t* top = stage.row(y);

@@ -13,6 +13,9 @@ class Surface;
 void ComposeStage(GraphicsContext& context);
 // The colour effect of S011 over the composed stage.
 void ApplyStageEffect(GraphicsContext& context);
+// The grey of every pixel, in sepia (blue a quarter, green three quarters of
+// it) or plain.
+void GreyTone(Surface& picture, bool sepia);
 // Start-up: the composite picture lists "_sprset" and "_bgset".
 void ReadCompositeLists(GraphicsContext& context);
 // The layers as at start-up (and for a new game): no background or
@@ -44,6 +47,9 @@ struct StageColour {
     unsigned char blue, green, red;
 };
 StageColour ColourFromName(std::string_view name);
+// One colour digit: '0'...'9' and 'A'...'F' (either case) times 16, 'G' 255,
+// anything else 0.
+int ColourDigitValue(char digit);
 
 // A "_bgset" / "_sprset" definition: the lines after ":NAME" up to the next
 // line beginning with ":", at most 8. Nothing when NAME is not defined.

@@ -6,6 +6,7 @@
 
 #include "graphics/blend.h"
 #include "graphics/surface.h"
+#include "graphics/window_shift.h"
 
 namespace vellum {
 
@@ -67,6 +68,8 @@ struct StageState {
     // transitions, `ptset` and `direct` draw parts of it and present the
     // whole, and `fix` takes it as the stage.
     Surface windowPicture{kStageWidth, kStageHeight};
+    // Where the window picture shows inside the window while a shake runs.
+    WindowShift windowShift;
 };
 
 }  // namespace vellum

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "graphics/graphics_context.h"
+#include "graphics/window_shift.h"
 #include "platform/display.h"
 
 namespace vellum {
@@ -56,11 +57,14 @@ void PresentWindowRect(GraphicsContext& context, int x, int y, int width, int he
     const int right = int(std::clamp<std::int64_t>(std::int64_t(x) + width, 0, window.width()));
     const int bottom = int(std::clamp<std::int64_t>(std::int64_t(y) + height, 0, window.height()));
     if (right <= left || bottom <= top || !context.platform.display) return;
+    // While the picture is shifted every part of it moves: present it whole.
+    const WindowShift& shift = context.stage.windowShift;
+    if (shift.x != 0 || shift.y != 0) return RefreshWindow(context);
     context.platform.display->PresentRect(window.View(), left, top, right - left, bottom - top);
 }
 
 void RefreshWindow(GraphicsContext& context) {
-    if (context.platform.display) context.platform.display->Present(context.stage.windowPicture.View());
+    if (context.platform.display) context.platform.display->Present(PresentedPicture(context).View());
 }
 
 const Surface& CurrentWindowPicture(GraphicsContext& context) {

@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "../tools/built_game.h"
+#include "core/dialog_commands.h"
 #include "core/engine_state.h"
+#include "core/input.h"
 #include "core/main_window.h"
 #include "graphics/picture_loader.h"
 #include "graphics/recording_display.h"
@@ -165,18 +167,19 @@ class DemoGame : public testing::Test {
 TEST_F(DemoGame, BuildsTheFullArchiveSet) {
     using Names = std::vector<std::string>;
     EXPECT_EQ(test::MemberNames(members("vx_data.vlm", ArchiveLayout::Script)),
-              (Names{"MAIN", "MAPCTRL", "SCENE1", "SCENE2", "SCENE3", "SELTREE", "STITLE", "TOWN", "TOWNMAP",
-                     "TREE_LEAVE", "TREE_MEMORY", "TREE_ROOM", "TREE_SKY", "_BGSET", "_CONFIG", "_SPRSET"}));
+              (Names{"EFFECT", "MAIN", "MAPCTRL", "SCENE1", "SCENE2", "SCENE3", "SELTREE", "STITLE", "TOWN",
+                     "TOWNMAP", "TREE_LEAVE", "TREE_MEMORY", "TREE_ROOM", "TREE_SKY", "_BGSET", "_CONFIG",
+                     "_SPRSET"}));
     EXPECT_EQ(
         test::MemberNames(members("vx_gra.vlm")),
-        (Names{"ANIGHT2",      "ANIGHT3",    "AROOM",        "ASKY",         "ATITLE",     "BAKANE",
-               "BSORA",        "CFG_BASE",   "CFG_BASE_LIT", "CFG_KNOB",     "HIZUKE01",   "HIZUKE02",
-               "MAP01",        "MPI_011",    "MPI_012",      "MPI_021",      "MPI_022",    "MPI_031",
-               "MPI_032",      "NP01",       "NP02",         "PMOON",        "SYS_AUTO",   "SYS_AUTOBAR",
-               "SYS_BL_BAR",   "SYS_BL_CUR", "SYS_BL_DOWN1", "SYS_BL_DOWN2", "SYS_BL_UP1", "SYS_BL_UP2",
-               "SYS_BL_VR1",   "SYS_BL_VR2", "SYS_CLICKW",   "SYS_NP",       "SYS_QBTN1",  "SYS_QBTN1_OM",
-               "SYS_QBTN1_ON", "SYS_TW",     "SYS_TW1",      "TREE1A",       "TREE1B",     "TREE2A",
-               "TREE2B",       "TREE3A",     "TREE3B",       "TREELV1",      "TREE_BASE"}));
+        (Names{"ANIGHT2",      "ANIGHT3",      "ANIGHTSKY",  "AROOM",        "ASKY",         "ATITLE",
+               "BAKANE",       "BSORA",        "CFG_BASE",   "CFG_BASE_LIT", "CFG_KNOB",     "HIZUKE01",
+               "HIZUKE02",     "MAP01",        "MPI_011",    "MPI_012",      "MPI_021",      "MPI_022",
+               "MPI_031",      "MPI_032",      "NP01",       "NP02",         "PMOON",        "SYS_AUTO",
+               "SYS_AUTOBAR",  "SYS_BL_BAR",   "SYS_BL_CUR", "SYS_BL_DOWN1", "SYS_BL_DOWN2", "SYS_BL_UP1",
+               "SYS_BL_UP2",   "SYS_BL_VR1",   "SYS_BL_VR2", "SYS_CLICKW",   "SYS_NP",       "SYS_QBTN1",
+               "SYS_QBTN1_OM", "SYS_QBTN1_ON", "SYS_TW",     "SYS_TW1",      "TREE1A",       "TREE1B",
+               "TREE2A",       "TREE2B",       "TREE3A",     "TREE3B",       "TREELV1",      "TREE_BASE"}));
     EXPECT_EQ(test::MemberNames(members("vx_gjp.vlm")), (Names{"ANIGHT"}));
     EXPECT_EQ(test::MemberNames(members("vx_se0.vlm")),
               (Names{"SE_BELL", "SE_CHIME", "SE_DOOR", "SSE01", "SSE05", "SSE06", "SSE09", "SSE101", "SSE102",
@@ -684,6 +687,104 @@ TEST_F(DemoGame, TheOpeningSlidesTheTitleCardInAndAClickSkipsIt) {
         }
         EXPECT_NE(state->stage.backgroundName, "") << "the title follows";
     }
+}
+
+}  // namespace
+}  // namespace vellum
+
+namespace vellum {
+namespace {
+
+// What the window showed while the second scene's effects ran: the first
+// frame of the shake, the flash at its brightest, and the views of the scroll.
+class EffectCamera : public HeadlessDisplay {
+  public:
+    explicit EffectCamera(const EngineState& state) : state_(state) {}
+    void PresentRect(const PixelView& frame, int, int, int, int) override { Present(frame); }
+    void Present(const PixelView& frame) override {
+        HeadlessDisplay::Present(frame);
+        const WindowShift& shift = state_.stage.windowShift;
+        if (shaken.empty() && shift.x != 0) {
+            shaken = Frame(frame);
+            shakeX = shift.x;
+        } else if (!shaken.empty() && shakeEnd.empty() && shift.x == 0) {
+            shakeEnd = Frame(frame);
+        }
+        if (flash.empty() && state_.run.EffectPumping && AllWhite(frame)) flash = Frame(frame);
+        if (state_.run.RunMode == kRunScrollEffect) {
+            scrollEnd = Frame(frame);
+            ++scrollFrames;
+        }
+    }
+    static bool AllWhite(const PixelView& v) {
+        for (int y = 0; y < v.height; ++y)
+            for (int i = 0; i < v.width * 3; ++i)
+                if (v.pixels[std::size_t(y) * std::size_t(v.stride) + std::size_t(i)] != 255) return false;
+        return true;
+    }
+    std::vector<std::uint8_t> shaken, shakeEnd, flash, scrollEnd;
+    int shakeX = 0;
+    int scrollFrames = 0;
+
+  private:
+    const EngineState& state_;
+};
+
+// A player who reads on: every click wait gets a click, the name entry its
+// default name and the save dialog is closed unused.
+void ReadOn(EngineState& state) {
+    const std::string dialog = OpenDialogCaption(state);
+    if (dialog == "名前の変更") {
+        ActOnDialogLine(state, "ＯＫ");
+    } else if (!dialog.empty()) {
+        ActOnDialogLine(state, "閉じる");
+    } else if (state.run.WaitKind != kWaitNone) {
+        PBMouseDown(state, true);
+        PBMouseUp(state, true);
+    }
+}
+
+TEST_F(DemoGame, TheSecondSceneShakesFlashesAndPansOverTheNightSky) {
+    test::TempDir saves;
+    test::TestPlatform platform;
+    auto state = platform.MakeState();
+    EffectCamera camera(*state);
+    state->platform.display = &camera;
+    state->launch.gameDirectory = game();
+    state->launch.saveDirectory = saves.path();
+    FormCreate(*state);
+    const std::string moonLine = "「月がきれいだね」";
+    for (std::uint64_t ms = 500; ms < 120000; ms += 500) {
+        RunMessageLoop(*state, ms);
+        if (PageRow(platform, *state, 1) == moonLine) break;
+        ReadOn(*state);
+    }
+    ASSERT_EQ(PageRow(platform, *state, 1), moonLine);
+
+    // The door's shake: the room moved 16 pixels left, black in the strip it left.
+    ASSERT_FALSE(camera.shaken.empty());
+    ASSERT_FALSE(camera.shakeEnd.empty());
+    EXPECT_EQ(camera.shakeX, -16);
+    const std::size_t row = 800 * 3;
+    for (int y = 0; y < 600; y += 50) {
+        const std::uint8_t* shaken = camera.shaken.data() + std::size_t(y) * row;
+        const std::uint8_t* still = camera.shakeEnd.data() + std::size_t(y) * row;
+        EXPECT_TRUE(std::equal(shaken, shaken + 784 * 3, still + 16 * 3)) << "row " << y;
+        EXPECT_TRUE(std::all_of(shaken + 784 * 3, shaken + row, [](std::uint8_t b) { return b == 0; }));
+    }
+
+    // The camera's flash turns the whole window white.
+    EXPECT_FALSE(camera.flash.empty());
+
+    // The scroll pans one pixel a frame and ends on the top of the tall picture.
+    Surface sky;
+    ASSERT_TRUE(DecodePicture(members("vx_gra.vlm").at("ANIGHTSKY"), false, sky));
+    ASSERT_EQ(sky.height(), 1200);
+    EXPECT_GE(camera.scrollFrames, 600);
+    ASSERT_EQ(camera.scrollEnd.size(), row * 600);
+    for (int y = 0; y < 600; y += 37)
+        EXPECT_TRUE(std::equal(sky.row(y), sky.row(y) + row, camera.scrollEnd.data() + std::size_t(y) * row))
+            << "row " << y;
 }
 
 }  // namespace
