@@ -9,6 +9,7 @@ void RegisterAllCommands(EngineState& state) {
     RegisterTextCommands(state);
     RegisterWindowCommands(state);
     RegisterDialogCommands(state);
+    RegisterChoiceCommands(state);
     RegisterUnsupportedCommands(state);
 }
 

@@ -16,6 +16,8 @@ void RegisterTextCommands(EngineState& state);
 void RegisterWindowCommands(EngineState& state);
 // save, load, config and setname: the commands that open a dialog.
 void RegisterDialogCommands(EngineState& state);
+// select, clickmap and switch: the choice menu, click maps and silent branches.
+void RegisterChoiceCommands(EngineState& state);
 // The commands games use that are not built yet.
 void RegisterUnsupportedCommands(EngineState& state);
 

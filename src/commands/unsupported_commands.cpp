@@ -18,9 +18,6 @@ struct UnsupportedCommand {
 };
 
 constexpr UnsupportedCommand kUnsupportedCommands[] = {
-    {CommandId::Select, Decision::None, CommandResult::EndStep},
-    {CommandId::Clickmap, Decision::IfBreakOnSelect, CommandResult::EndStep},
-    {CommandId::Switch, Decision::None, CommandResult::EndStep},
     {CommandId::Movie, Decision::None, CommandResult::Continue},
     {CommandId::Seltree, Decision::IfBreakOnSelect, CommandResult::EndStep},
     {CommandId::Map, Decision::IfBreakOnSelect, CommandResult::EndStep},

@@ -4,6 +4,7 @@
 
 #include "base/engine_host.h"
 #include "base/run_state.h"
+#include "choices/choices_context.h"
 #include "core/command_line.h"
 #include "core/dialog_commands.h"
 #include "core/input.h"
@@ -100,6 +101,7 @@ struct EngineState {
     PromptState prompt;
     QuickButtonState quickButtons;
     DialogSlot dialogs;
+    ChoicesState choices;
 
     CoreEngineHost host{*this};
     CommandRegistry commands;
@@ -119,6 +121,7 @@ struct EngineState {
     SystemDataContext systemDataContext{platform, host, vars, settings, recollectionRecords};
     SaveContext saveContext{textContext, systemDataContext, save};
     MenusContext menusContext{saveContext, menus, prompt};
+    ChoicesContext choicesContext{textContext, choices};
 
     operator ExpressionContext&() { return expressionContext; }
     operator ScriptContext&() { return scriptContext; }
@@ -128,6 +131,7 @@ struct EngineState {
     operator SystemDataContext&() { return systemDataContext; }
     operator SaveContext&() { return saveContext; }
     operator MenusContext&() { return menusContext; }
+    operator ChoicesContext&() { return choicesContext; }
     operator const ExpressionContext&() const { return expressionContext; }
     operator const ScriptContext&() const { return scriptContext; }
     operator const SoundContext&() const { return soundContext; }

@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "core/backlog_routing.h"
+#include "core/choice_routing.h"
 #include "core/dialog_commands.h"
 #include "core/engine_state.h"
 #include "core/main_window.h"
@@ -57,7 +58,10 @@ bool TakeClickAction(EngineState& state, bool left) {
 
 void LeftClickInPlay(EngineState& state) {
     RunState& run = state.run;
-    if (run.InteractionKind == kInteractionNone) EndWait(state);
+    if (run.InteractionKind == kInteractionNone)
+        EndWait(state);
+    else if (run.ClickDebounce == 0)
+        ChoiceTakesLeftClick(state);
 }
 
 }  // namespace
@@ -79,6 +83,8 @@ void ClickInPlay(EngineState& state, bool left) {
     if (left && run.InteractionKind == kInteractionNone && QuickButtonsTakeClick(state)) return;
     if (left)
         LeftClickInPlay(state);
+    else if (ChoiceTakesRightClick(state))
+        return;
     else
         RightButtonAction(state);
     run.ClickDebounce = 5;
@@ -242,8 +248,10 @@ void PBMouseMove(EngineState& state, int x, int y) {
         PromptHover(state, x, y);
     else if (run.BacklogOpen)
         BacklogPointerMoved(state);
-    else if (run.RunMode == kRunScript)
+    else if (run.RunMode == kRunScript) {
         QuickButtonsPointerMoved(state, x, y);
+        ChoicePointerMoved(state, x, y);
+    }
 }
 
 void FormMouseWheel(EngineState& state, int delta) {
@@ -272,6 +280,7 @@ void FormKeyDown(EngineState& state, int key) {
 
 void KeyDownInPlay(EngineState& state, int key) {
     RunState& run = state.run;
+    if (ChoiceTakesKey(state, key)) return;
     key = SwapCtrlShift(state, key);
     if (key == kKeyLeft && run.InteractionKind == kInteractionNone) {
         EnterPageReview(state);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "platform/posix/iconv_text_codec.h"
 #include "resources/script_text.h"
 #include "save/save_game.h"
+#include "script/system_values.h"
 #include "sound/ogg_voice.h"
 #include "sound/wady.h"
 #include "support/test_platform.h"
@@ -162,13 +164,16 @@ class DemoGame : public testing::Test {
 TEST_F(DemoGame, BuildsTheFullArchiveSet) {
     using Names = std::vector<std::string>;
     EXPECT_EQ(test::MemberNames(members("vx_data.vlm", ArchiveLayout::Script)),
-              (Names{"MAIN", "SCENE1", "SCENE2", "SCENE3", "STITLE", "_BGSET", "_CONFIG", "_SPRSET"}));
-    EXPECT_EQ(test::MemberNames(members("vx_gra.vlm")),
-              (Names{"AROOM",      "ASKY",         "ATITLE",       "BAKANE",       "BSORA",
-                     "NP01",       "NP02",         "PMOON",        "SYS_AUTO",     "SYS_AUTOBAR",
-                     "SYS_BL_BAR", "SYS_BL_CUR",   "SYS_BL_DOWN1", "SYS_BL_DOWN2", "SYS_BL_UP1",
-                     "SYS_BL_UP2", "SYS_BL_VR1",   "SYS_BL_VR2",   "SYS_CLICKW",   "SYS_NP",
-                     "SYS_QBTN1",  "SYS_QBTN1_OM", "SYS_QBTN1_ON", "SYS_TW",       "SYS_TW1"}));
+              (Names{"MAIN", "MAP", "MAPDEMO", "SCENE1", "SCENE2", "SCENE3", "STITLE", "_BGSET", "_CONFIG",
+                     "_SPRSET"}));
+    EXPECT_EQ(
+        test::MemberNames(members("vx_gra.vlm")),
+        (Names{"AROOM",        "ASKY",       "ATITLE",       "BAKANE",       "BSORA",      "MAPLIT",
+               "MAPTOWN",      "NP01",       "NP02",         "PMOON",        "SYS_AUTO",   "SYS_AUTOBAR",
+               "SYS_BL_BAR",   "SYS_BL_CUR", "SYS_BL_DOWN1", "SYS_BL_DOWN2", "SYS_BL_UP1", "SYS_BL_UP2",
+               "SYS_BL_VR1",   "SYS_BL_VR2", "SYS_CLICKW",   "SYS_NP",       "SYS_QBTN1",  "SYS_QBTN1_OM",
+               "SYS_QBTN1_ON", "SYS_SW",     "SYS_SW2",      "SYS_SWW",      "SYS_SWW2",   "SYS_TW",
+               "SYS_TW1"}));
     EXPECT_EQ(test::MemberNames(members("vx_gjp.vlm")), (Names{"ANIGHT"}));
     EXPECT_EQ(test::MemberNames(members("vx_se0.vlm")),
               (Names{"SE_BELL", "SE_CHIME", "SE_DOOR", "SSE01", "SSE05", "SSE06", "SSE09", "SSE101", "SSE102",
@@ -203,7 +208,8 @@ TEST_F(DemoGame, PicturesHaveTheSizesTheirUsersExpect) {
           Expected{"NP01", 200, 80}, Expected{"SYS_CLICKW", 24 * 8, 48}, Expected{"BAKANE", 600, 560},
           Expected{"ASKY", 800, 600}, Expected{"PMOON", 220, 110}, Expected{"SYS_QBTN1", 56 * 12, 40},
           Expected{"SYS_QBTN1_OM", 56 * 12, 40}, Expected{"SYS_QBTN1_ON", 56 * 12, 40},
-          Expected{"SYS_AUTOBAR", 32, 96}, Expected{"SYS_AUTO", 24, 12}}) {
+          Expected{"SYS_AUTOBAR", 32, 96}, Expected{"SYS_AUTO", 24, 12}, Expected{"SYS_SW", 360, 88},
+          Expected{"SYS_SWW2", 560, 88}, Expected{"MAPTOWN", 800, 600}, Expected{"MAPLIT", 800, 600}}) {
         Surface picture;
         ASSERT_TRUE(DecodePicture(pictures.at(e.name), false, picture)) << e.name;
         EXPECT_EQ(picture.width(), e.width) << e.name;
@@ -514,6 +520,92 @@ TEST_F(DemoGame, ThePanicPictureCoversTheGameUntilTheNextClick) {
         << "the story goes on where it was";
     EXPECT_FALSE(state->sound.muted);
     EXPECT_FALSE(state->run.Busy);
+}
+
+}  // namespace
+}  // namespace vellum
+
+namespace vellum {
+namespace {
+
+// Whether some page row holds `text`.
+bool PageHolds(test::TestPlatform& platform, const EngineState& state, const std::string& text) {
+    for (int r = 0; r < kPageRows; ++r)
+        if (PageRow(platform, state, r).find(text) != std::string::npos) return true;
+    return false;
+}
+
+// The nightfall menu as the window shows it: the plate under the pointer
+// from the highlighted picture, the other plain, and around the plates the
+// screen as it was before the menu.
+void CheckNightfallMenu(const EngineState& state, const PixelView& frame, int hoveredPlate) {
+    const Surface& before = state.surfaces.PreviousFrame;
+    // Wide plates (the first text has 11 full-width characters): x 120 ... 680,
+    // bands of 60 from y 270.
+    auto inBands = [](int x, int y) { return x >= 120 && x < 680 && y >= 270 && y < 390; };
+    int differing = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            if (inBands(x, y)) continue;
+            const std::uint8_t* shown = frame.pixels + std::size_t(y) * std::size_t(frame.stride) + x * 3;
+            if (std::memcmp(shown, before.row(y) + x * 3, 3) != 0) ++differing;
+        }
+    EXPECT_EQ(differing, 0) << "the menu draws on its plates only";
+    const Surface& highlighted = state.choices.ChoiceSurface;
+    const Surface& plain = state.surfaces.BackBuffer;
+    for (int plate = 1; plate <= 2; ++plate) {
+        const int x = 126, y = 270 + (plate - 1) * 60 + 22;  // the plate's left end, clear of the text
+        const std::uint8_t* shown = frame.pixels + std::size_t(y) * std::size_t(frame.stride) + x * 3;
+        const Surface& expected = plate == hoveredPlate ? highlighted : plain;
+        EXPECT_EQ(0, std::memcmp(shown, expected.row(y) + x * 3, 3)) << "plate " << plate;
+        EXPECT_NE(0, std::memcmp(shown, before.row(y) + x * 3, 3)) << "plate " << plate << " is drawn";
+    }
+    EXPECT_NE(0, std::memcmp(highlighted.row(292) + 126 * 3, plain.row(292) + 126 * 3, 3));
+}
+
+// The whole story twice, driven by clicks at one height: the first click
+// takes the title's first plate (the story), every later one advances the
+// text and, at nightfall, takes the plate under it, the first or the
+// second route. The name entry and the save dialog on the way are closed.
+TEST_F(DemoGame, EachRouteReachesItsOwnEnding) {
+    struct Route {
+        int y;
+        bool flag;
+        const char* ending;
+    };
+    const Route routes[] = {{300, true, "あの月を二人で見上げたことを、きっと忘れない。"},
+                            {360, false, "一人で歩いた帰り道のことを書いた。明日は素直になろう。"}};
+    for (const Route& route : routes) {
+        test::TempDir saves;
+        std::string input = "3000 click 400 300\n";
+        for (int ms = 3600; ms < 150000; ms += 600)
+            input += std::to_string(ms) + " click 400 " + std::to_string(route.y) + "\n" +
+                     std::to_string(ms + 200) + " dialog ＯＫ\n" + std::to_string(ms + 300) +
+                     " dialog 閉じる\n";
+        test::TestPlatform platform(input);
+        auto state = platform.MakeState();
+        state->launch.gameDirectory = game();
+        state->launch.saveDirectory = saves.path();
+        FormCreate(*state);
+        bool menuSeen = false, ended = false;
+        for (std::uint64_t ms = 50; ms < 150000 && !ended; ms += 50) {
+            RunMessageLoop(*state, ms);
+            if (!menuSeen && NameView(state->script.currentName) == "SCENE2" &&
+                state->run.InteractionKind == kInteractionChoice) {
+                menuSeen = true;
+                CheckNightfallMenu(*state, platform.display.LastFrame(), route.y == 300 ? 1 : 2);
+            }
+            ended =
+                NameView(state->script.currentName) == "SCENE3" && PageHolds(platform, *state, route.ending);
+        }
+        EXPECT_TRUE(menuSeen) << route.y;
+        ASSERT_TRUE(ended) << route.ending << "\nat " << NameView(state->script.currentName) << ": "
+                           << PageRow(platform, *state, 1);
+        EXPECT_EQ(state->vars.F.get(1), route.flag);
+        EXPECT_EQ(state->vars.S(kRecordingValue), 1) << "the story records its route";
+        EXPECT_EQ(state->vars.S(kRecordingStepValue), 1);
+        EXPECT_EQ(state->choices.record.entries[0], route.y == 300 ? 1 : 2);
+    }
 }
 
 }  // namespace
