@@ -241,8 +241,8 @@ TEST_F(ChoiceMenuTest, TheFullScreenLayoutPutsEachChoiceOnTheNextTextRow) {
     EXPECT_EQ(state->page.row, 2) << "the text rows themselves do not move";
     MoveTo(400, 174 + 10);
     EXPECT_EQ(menu().hovered, 2);
-    MoveTo(400, 174);
-    EXPECT_EQ(menu().hovered, 0) << "on the plate's top edge";
+    MoveTo(160, 184);
+    EXPECT_EQ(menu().hovered, 0) << "on the plate's left edge";
 }
 
 TEST_F(ChoiceMenuTest, UpAndDownMoveThePointerBetweenThePlates) {

@@ -168,15 +168,15 @@ TEST_F(DemoGame, BuildsTheFullArchiveSet) {
                      "_SPRSET"}));
     EXPECT_EQ(
         test::MemberNames(members("vx_gra.vlm")),
-        (Names{"AROOM",        "ASKY",       "ATITLE",       "BAKANE",       "BSORA",      "MAPLIT",
-               "MAPTOWN",      "NP01",       "NP02",         "PMOON",        "SYS_AUTO",   "SYS_AUTOBAR",
+        (Names{"AMAP",         "AMAPLIT",    "AROOM",        "ASKY",         "ATITLE",     "BAKANE",
+               "BSORA",        "NP01",       "NP02",         "PMOON",        "SYS_AUTO",   "SYS_AUTOBAR",
                "SYS_BL_BAR",   "SYS_BL_CUR", "SYS_BL_DOWN1", "SYS_BL_DOWN2", "SYS_BL_UP1", "SYS_BL_UP2",
                "SYS_BL_VR1",   "SYS_BL_VR2", "SYS_CLICKW",   "SYS_NP",       "SYS_QBTN1",  "SYS_QBTN1_OM",
                "SYS_QBTN1_ON", "SYS_SW",     "SYS_SW2",      "SYS_SWW",      "SYS_SWW2",   "SYS_TW",
                "SYS_TW1"}));
     EXPECT_EQ(test::MemberNames(members("vx_gjp.vlm")), (Names{"ANIGHT"}));
     EXPECT_EQ(test::MemberNames(members("vx_se0.vlm")),
-              (Names{"SE_BELL", "SE_CHIME", "SE_DOOR", "SSE01", "SSE05", "SSE06", "SSE09", "SSE101", "SSE102",
+              (Names{"SE_BELL", "SE_CHIME", "SE_DOOR", "SSE01", "SSE02", "SSE05", "SSE06", "SSE09", "SSE101", "SSE102",
                      "SSE103", "SSE111", "SSE112", "SSE113"}));
     EXPECT_EQ(test::MemberNames(members("vx_se2.vlm")), (Names{"SE_WIND"}));
     EXPECT_EQ(test::MemberNames(members("vx_bgm.vlm")), (Names{"M01", "M02"}));
@@ -209,7 +209,7 @@ TEST_F(DemoGame, PicturesHaveTheSizesTheirUsersExpect) {
           Expected{"ASKY", 800, 600}, Expected{"PMOON", 220, 110}, Expected{"SYS_QBTN1", 56 * 12, 40},
           Expected{"SYS_QBTN1_OM", 56 * 12, 40}, Expected{"SYS_QBTN1_ON", 56 * 12, 40},
           Expected{"SYS_AUTOBAR", 32, 96}, Expected{"SYS_AUTO", 24, 12}, Expected{"SYS_SW", 360, 88},
-          Expected{"SYS_SWW2", 560, 88}, Expected{"MAPTOWN", 800, 600}, Expected{"MAPLIT", 800, 600}}) {
+          Expected{"SYS_SWW2", 560, 88}, Expected{"AMAP", 800, 600}, Expected{"AMAPLIT", 800, 600}}) {
         Surface picture;
         ASSERT_TRUE(DecodePicture(pictures.at(e.name), false, picture)) << e.name;
         EXPECT_EQ(picture.width(), e.width) << e.name;
@@ -563,6 +563,28 @@ void CheckNightfallMenu(const EngineState& state, const PixelView& frame, int ho
     EXPECT_NE(0, std::memcmp(highlighted.row(292) + 126 * 3, plain.row(292) + 126 * 3, 3));
 }
 
+// The title's second plate leads to the click map: over the lake (found by
+// its colour in the parts sheet) the pointer turns into a hand, and a click
+// there takes the lake's branch.
+TEST_F(DemoGame, TheClickMapAnswersToThePlacesOfTheTown) {
+    test::TempDir run;
+    test::WriteText(run.File("input.txt"), "3000 click 400 360\n7000 move 220 350\n7100 dump " +
+                                               run.File("lake.json") + "\n7200 move 50 50\n7300 dump " +
+                                               run.File("off.json") + "\n7500 click 220 350\n");
+    auto result = RunCommand({VELLUM_BIN, "--headless", "--input", run.File("input.txt"), "--run-for", "10000",
+                              "--dump-state", run.File("end.json"), "--config-dir", run.File("config"),
+                              "--save-dir", run.File("save"), game()});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const std::string lake = test::ReadText(run.File("lake.json"));
+    for (const char* expected : {"\"script\": \"MAPDEMO\"", "\"interaction_kind\": 4", "\"pointer_shape\": -21"})
+        EXPECT_NE(lake.find(expected), std::string::npos) << expected << "\n" << lake;
+    const std::string off = test::ReadText(run.File("off.json"));
+    EXPECT_NE(off.find("\"pointer_shape\": 0"), std::string::npos) << "off every place: the default pointer";
+    const std::string end = test::ReadText(run.File("end.json"));
+    for (const char* expected : {"\"interaction_kind\": 0", "湖の水は冷たくて、空の色を映していた。"})
+        EXPECT_NE(end.find(expected), std::string::npos) << expected << "\n" << end;
+}
+
 // The whole story twice, driven by clicks at one height: the first click
 // takes the title's first plate (the story), every later one advances the
 // text and, at nightfall, takes the plate under it, the first or the
@@ -574,7 +596,7 @@ TEST_F(DemoGame, EachRouteReachesItsOwnEnding) {
         const char* ending;
     };
     const Route routes[] = {{300, true, "あの月を二人で見上げたことを、きっと忘れない。"},
-                            {360, false, "一人で歩いた帰り道のことを書いた。明日は素直になろう。"}};
+                            {360, false, "一人の帰り道を書いた。明日は素直になろう。"}};
     for (const Route& route : routes) {
         test::TempDir saves;
         std::string input = "3000 click 400 300\n";
