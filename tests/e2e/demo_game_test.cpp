@@ -176,8 +176,8 @@ TEST_F(DemoGame, BuildsTheFullArchiveSet) {
                "SYS_TW1"}));
     EXPECT_EQ(test::MemberNames(members("vx_gjp.vlm")), (Names{"ANIGHT"}));
     EXPECT_EQ(test::MemberNames(members("vx_se0.vlm")),
-              (Names{"SE_BELL", "SE_CHIME", "SE_DOOR", "SSE01", "SSE02", "SSE05", "SSE06", "SSE09", "SSE101", "SSE102",
-                     "SSE103", "SSE111", "SSE112", "SSE113"}));
+              (Names{"SE_BELL", "SE_CHIME", "SE_DOOR", "SSE01", "SSE02", "SSE05", "SSE06", "SSE09", "SSE101",
+                     "SSE102", "SSE103", "SSE111", "SSE112", "SSE113"}));
     EXPECT_EQ(test::MemberNames(members("vx_se2.vlm")), (Names{"SE_WIND"}));
     EXPECT_EQ(test::MemberNames(members("vx_bgm.vlm")), (Names{"M01", "M02"}));
     EXPECT_EQ(test::MemberNames(members("vx_ogg1.vlm")),
@@ -571,12 +571,13 @@ TEST_F(DemoGame, TheClickMapAnswersToThePlacesOfTheTown) {
     test::WriteText(run.File("input.txt"), "3000 click 400 360\n7000 move 220 350\n7100 dump " +
                                                run.File("lake.json") + "\n7200 move 50 50\n7300 dump " +
                                                run.File("off.json") + "\n7500 click 220 350\n");
-    auto result = RunCommand({VELLUM_BIN, "--headless", "--input", run.File("input.txt"), "--run-for", "10000",
-                              "--dump-state", run.File("end.json"), "--config-dir", run.File("config"),
-                              "--save-dir", run.File("save"), game()});
+    auto result = RunCommand({VELLUM_BIN, "--headless", "--input", run.File("input.txt"), "--run-for",
+                              "10000", "--dump-state", run.File("end.json"), "--config-dir",
+                              run.File("config"), "--save-dir", run.File("save"), game()});
     ASSERT_EQ(result.exitCode, 0) << result.output;
     const std::string lake = test::ReadText(run.File("lake.json"));
-    for (const char* expected : {"\"script\": \"MAPDEMO\"", "\"interaction_kind\": 4", "\"pointer_shape\": -21"})
+    for (const char* expected :
+         {"\"script\": \"MAPDEMO\"", "\"interaction_kind\": 4", "\"pointer_shape\": -21"})
         EXPECT_NE(lake.find(expected), std::string::npos) << expected << "\n" << lake;
     const std::string off = test::ReadText(run.File("off.json"));
     EXPECT_NE(off.find("\"pointer_shape\": 0"), std::string::npos) << "off every place: the default pointer";
