@@ -110,9 +110,10 @@ class ArchiveContents {
 
 // --- Scripts -----------------------------------------------------------------
 
-// Story scripts (not the data scripts, whose names start with '_' and whose
-// '*' lines are comments) must use known command keywords: the engine skips
-// an unknown one silently, which hides typing mistakes.
+// Story scripts (not the data scripts, whose names start with '_' or are
+// those the engine reads by name, and whose '*' lines are comments or data)
+// must use known command keywords: the engine skips an unknown one silently,
+// which hides typing mistakes.
 void CheckCommands(const fs::path& file, std::string_view text) {
     std::size_t lineNumber = 0;
     std::size_t start = 0;
@@ -131,6 +132,12 @@ void CheckCommands(const fs::path& file, std::string_view text) {
     }
 }
 
+bool IsDataScript(std::string_view upperName) {
+    static constexpr std::string_view kNamed[] = {"MAP", "MAPCTRL", "SELTREE", "VIEW", "SYS_FLASHBAK"};
+    return upperName.starts_with('_') ||
+           std::find(std::begin(kNamed), std::end(kNamed), upperName) != std::end(kNamed);
+}
+
 ArchiveContents BuildScripts(const fs::path& dir) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec))
@@ -141,7 +148,7 @@ ArchiveContents BuildScripts(const fs::path& dir) {
         const std::string name = MemberNameOf(file, kScriptNameWidth - 1);
         const std::vector<std::uint8_t> bytes = ReadSource(file);
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        if (name[0] != '_') CheckCommands(file, text);
+        if (!IsDataScript(name)) CheckCommands(file, text);
         ScriptTextError error;
         auto stored = EncodeScriptText(text, codec, error);
         if (!stored) FailAt(file, error.reason, error.line);

@@ -498,6 +498,39 @@ Surface DrawButtonSheet(const AssetLine& a) {
     return out;
 }
 
+// The demo's click map: a town seen from above (lit=0), or its parts sheet
+// (lit=1), where the house, the shop and the gate glow, the shop's sign
+// shines, and the lake carries exactly the colour its colour region keys on
+// (key=RRGGBB), with no other pixel of the sheet in that colour's range.
+Surface DrawTownMap(const AssetLine& a) {
+    const bool lit = a.number("lit", 0) != 0;
+    const Colour key = a.colour("key", {0, 168, 248});
+    const Colour glow{255, 236, 160};
+    auto shade = [lit, glow](Colour c) { return lit ? Mix(c, glow, 0.55) : c; };
+    Surface s(kStageWidth, kStageHeight);
+    VerticalGradient(s, 0, kStageHeight, {92, 140, 76}, {60, 108, 64});
+    FillRect(s, 0, 236, kStageWidth, 262, {196, 176, 128});  // the main road
+    FillRect(s, 300, 0, 326, 440, {196, 176, 128});
+    // The house: walls under a roof.
+    FillRect(s, 100, 140, 260, 220, shade({220, 200, 170}));
+    for (int y = 100; y < 140; ++y)
+        FillRect(s, 100 + (140 - y), y, 260 - (140 - y), y + 1, shade({150, 60, 50}));
+    FillRect(s, 166, 180, 194, 220, shade({110, 70, 40}));
+    // The shop with its sign at the top right.
+    FillRect(s, 360, 80, 500, 200, shade({230, 220, 200}));
+    FillRect(s, 360, 80, 500, 104, shade({60, 120, 170}));
+    FillRect(s, 600, 20, 780, 60, lit ? Colour{250, 210, 80} : Colour{70, 60, 50});
+    DrawLabel(s, "OPEN", 660, 30, lit ? Colour{120, 40, 20} : Colour{150, 140, 120});
+    // The gate: two towers and a beam.
+    FillRect(s, 620, 140, 650, 280, shade({140, 140, 150}));
+    FillRect(s, 710, 140, 740, 280, shade({140, 140, 150}));
+    FillRect(s, 620, 140, 740, 166, shade({170, 90, 60}));
+    // The lake.
+    FillEllipse(s, 220, 350, 150, 60, lit ? key : Colour{48, 112, 192});
+    if (!lit) FillEllipse(s, 190, 335, 60, 14, {120, 170, 230});
+    return s;
+}
+
 // The auto-speed gauge's face (a frame) or its dot, each with its mask in
 // the right half.
 Surface DrawGaugePart(const AssetLine& a) {
@@ -933,6 +966,8 @@ void Generate(const AssetLine& a, const fs::path& sourceDir, const fs::path& out
         SavePicture(DrawPlate(a), pictures / (a.name + ".png"));
     else if (a.kind == "clickwait")
         SavePicture(DrawClickWait(a), pictures / (a.name + ".png"));
+    else if (a.kind == "townmap")
+        SavePicture(DrawTownMap(a), pictures / (a.name + ".png"));
     else if (a.kind == "buttons")
         SavePicture(DrawButtonSheet(a), pictures / (a.name + ".png"));
     else if (a.kind == "gaugeface" || a.kind == "gaugedot")

@@ -12,6 +12,7 @@ void RegisterAllCommands(EngineState& state) {
     RegisterEffectCommands(state);
     RegisterDialogCommands(state);
     RegisterMapScreenCommands(state);
+    RegisterChoiceCommands(state);
     RegisterUnsupportedCommands(state);
 }
 

@@ -22,6 +22,8 @@ void RegisterEffectCommands(EngineState& state);
 void RegisterDialogCommands(EngineState& state);
 // seltree, map and chgprm: the selection tree and the map screen.
 void RegisterMapScreenCommands(EngineState& state);
+// select, clickmap and switch: the choice menu, click maps and silent branches.
+void RegisterChoiceCommands(EngineState& state);
 // The commands games use that are not built yet.
 void RegisterUnsupportedCommands(EngineState& state);
 

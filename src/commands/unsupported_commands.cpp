@@ -18,9 +18,6 @@ struct UnsupportedCommand {
 };
 
 constexpr UnsupportedCommand kUnsupportedCommands[] = {
-    {CommandId::Select, Decision::None, CommandResult::EndStep},
-    {CommandId::Clickmap, Decision::IfBreakOnSelect, CommandResult::EndStep},
-    {CommandId::Switch, Decision::None, CommandResult::EndStep},
     {CommandId::Movie, Decision::None, CommandResult::Continue},
     {CommandId::Roll, Decision::Always, CommandResult::EndStep},
     {CommandId::Viewer, Decision::Always, CommandResult::EndStep},

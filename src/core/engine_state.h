@@ -4,6 +4,7 @@
 
 #include "base/engine_host.h"
 #include "base/run_state.h"
+#include "choices/choices_context.h"
 #include "choices/map_screens_context.h"
 #include "core/command_line.h"
 #include "core/dialog_commands.h"
@@ -104,6 +105,7 @@ struct EngineState {
     ConfigScreenState configScreen;
     DialogSlot dialogs;
     MapScreensState mapScreens;
+    ChoicesState choices;
 
     CoreEngineHost host{*this};
     CommandRegistry commands;
@@ -114,9 +116,9 @@ struct EngineState {
     ScriptContext scriptContext{platform, host, run,    archives, definition,       settings,
                                 script,   vars, random, commands, expressionContext};
     SoundContext soundContext{platform, run, archives, settings, vars, sound};
-    GraphicsContext graphicsContext{platform, host,   run,        archives,      definition,
-                                    settings, vars,   random,     script,        surfaces,
-                                    stage,    screen, compositor, scriptContext, soundContext, animation};
+    GraphicsContext graphicsContext{platform,   host,          run,          archives, definition, settings,
+                                    vars,       random,        script,       surfaces, stage,      screen,
+                                    compositor, scriptContext, soundContext, animation};
     TextContext textContext{platform,   host,     run,      definition,     settings, vars,
                             script,     surfaces, stage,    compositor,     page,     glyphs,
                             textWindow, backlog,  commands, graphicsContext};
@@ -125,6 +127,7 @@ struct EngineState {
     SaveContext saveContext{textContext, systemDataContext, save};
     MenusContext menusContext{saveContext, menus, prompt};
     MapScreensContext mapScreensContext{textContext, mapScreens};
+    ChoicesContext choicesContext{textContext, choices};
 
     operator ExpressionContext&() { return expressionContext; }
     operator ScriptContext&() { return scriptContext; }
@@ -135,6 +138,7 @@ struct EngineState {
     operator SaveContext&() { return saveContext; }
     operator MenusContext&() { return menusContext; }
     operator MapScreensContext&() { return mapScreensContext; }
+    operator ChoicesContext&() { return choicesContext; }
     operator const ExpressionContext&() const { return expressionContext; }
     operator const ScriptContext&() const { return scriptContext; }
     operator const SoundContext&() const { return soundContext; }

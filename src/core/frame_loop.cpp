@@ -1,8 +1,9 @@
 #include "core/frame_loop.h"
 
 #include "core/backlog_routing.h"
-#include "core/dialog_commands.h"
+#include "core/choice_routing.h"
 #include "core/config_screen_routing.h"
+#include "core/dialog_commands.h"
 #include "core/engine_state.h"
 #include "core/main_window.h"
 #include "core/menu_commands.h"
@@ -54,7 +55,10 @@ void ScriptTimerTick(EngineState& state) {
     RunState& run = state.run;
     if (run.BacklogOpen) return;
     if (run.Busy) return;
-    if (run.InteractionKind != 0 && run.DialogState == 0) return;
+    if (run.InteractionKind != 0 && run.DialogState == 0) {
+        ChoiceTimerTick(state);
+        return;
+    }
 
     const bool soundPlaying = IsVoiceOrEffectPlaying(state);
     if (!soundPlaying) run.WaitForVoice = false;

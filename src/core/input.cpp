@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "core/backlog_routing.h"
+#include "core/choice_routing.h"
 #include "core/config_screen_routing.h"
 #include "core/dialog_commands.h"
 #include "core/engine_state.h"
@@ -59,7 +60,10 @@ bool TakeClickAction(EngineState& state, bool left) {
 
 void LeftClickInPlay(EngineState& state) {
     RunState& run = state.run;
-    if (run.InteractionKind == kInteractionNone) EndWait(state);
+    if (run.InteractionKind == kInteractionNone)
+        EndWait(state);
+    else if (run.ClickDebounce == 0)
+        ChoiceTakesLeftClick(state);
 }
 
 }  // namespace
@@ -82,6 +86,8 @@ void ClickInPlay(EngineState& state, bool left) {
     if (SelectionTreeTakesClick(state, left)) return;
     if (left)
         LeftClickInPlay(state);
+    else if (ChoiceTakesRightClick(state))
+        return;
     else
         RightButtonAction(state);
     run.ClickDebounce = 5;
@@ -249,8 +255,10 @@ void PBMouseMove(EngineState& state, int x, int y) {
         BacklogPointerMoved(state);
     else if (run.RunMode == kRunMapControl || run.InteractionKind == kInteractionSelectionTree)
         MapScreensPointerMoved(state, x, y);
-    else if (run.RunMode == kRunScript)
+    else if (run.RunMode == kRunScript) {
         QuickButtonsPointerMoved(state, x, y);
+        ChoicePointerMoved(state, x, y);
+    }
 }
 
 void FormMouseWheel(EngineState& state, int delta) {
@@ -279,6 +287,7 @@ void FormKeyDown(EngineState& state, int key) {
 
 void KeyDownInPlay(EngineState& state, int key) {
     RunState& run = state.run;
+    if (ChoiceTakesKey(state, key)) return;
     key = SwapCtrlShift(state, key);
     if (key == kKeyLeft && run.InteractionKind == kInteractionNone) {
         EnterPageReview(state);

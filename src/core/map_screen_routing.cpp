@@ -1,5 +1,6 @@
 #include "core/map_screen_routing.h"
 
+#include "choices/choice_decision.h"
 #include "choices/map_control.h"
 #include "choices/selection_tree.h"
 #include "core/engine_state.h"
@@ -35,9 +36,9 @@ bool SelectionTreeTakesClick(EngineState& state, bool left) {
 }
 
 void SelectionTreeDecide(EngineState& state) {
-    // The choice menu's decision step runs first, even with nothing under the
-    // pointer: its sound here; its choice record is to be joined to it.
-    PlaySystemSound(state, "SSE01");
+    // Every menu's decision step runs first, even with nothing under the
+    // pointer: the decision sound and the route's record.
+    PlayDecisionAndRecord(state.choicesContext, state.mapScreens.tree.open.hovered);
     TreeChoose(state.mapScreensContext);
 }
 

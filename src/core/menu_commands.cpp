@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "core/backlog_routing.h"
+#include "core/choice_routing.h"
 #include "core/dialog_openers.h"
 #include "core/engine_state.h"
 #include "core/input.h"
@@ -115,6 +116,7 @@ void RunClickAction(EngineState& state, int action) {
     ClosePrompt(state);
     if (action == kClickActionReturnToTitle) {
         state.input.keptBackBuffer = Surface();
+        CloseChoicesForTitle(state);
         ReturnToTitle(state);
     } else if (action == kClickActionJumpToLabel) {
         JumpToLabel(state, NameView(state.vars.strings[8]));
@@ -126,6 +128,7 @@ void RunPromptAnswer(EngineState& state, int kind) {
         QuickLoad(state);
     } else if (kind == kPromptReturnToTitle) {
         state.input.keptBackBuffer = Surface();
+        CloseChoicesForTitle(state);
         ReturnToTitle(state);
     }
 }

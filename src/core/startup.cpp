@@ -1,6 +1,7 @@
 #include "core/startup.h"
 
 #include "base/log.h"
+#include "choices/choice_menu.h"
 #include "core/engine_state.h"
 #include "core/main_window.h"
 #include "core/map_screen_routing.h"
@@ -153,6 +154,7 @@ bool LoadGameData(EngineState& state) {
         return false;
     }
     LoadTextWindowPictures(state);
+    LoadChoicePlates(state);
     PrepareFontAndGlyphs(state);
     LoadQuickButtons(state);
     return true;

@@ -129,6 +129,7 @@ void DumpMenus(JsonWriter& json, EngineState& state) {
     json.field("backlog_open", state.run.BacklogOpen);
     json.field("config_open", state.run.ConfigOpen);
     json.field("panic_shown", state.backlog.panic.shown);
+    json.field("pointer_shape", std::int64_t(state.choices.clickMap.pointerShape));
 }
 
 }  // namespace

@@ -42,6 +42,25 @@ class Display {
     // picture scaled, stands in. False when neither can be entered.
     virtual bool EnterExclusiveMode(int width, int height, int bitsPerPixel) = 0;
     virtual void LeaveExclusiveMode() = 0;
+    // The pointer's shape over the stage, by the window framework's cursor
+    // numbers: 0 the default arrow, -21 the pointing hand, -3 the cross and
+    // so on (see kPointerShape* below); numbers without a shape of their own
+    // show the default.
+    virtual void SetPointerShape(int shape) { (void)shape; }
 };
+
+inline constexpr int kPointerShapeDefault = 0;
+inline constexpr int kPointerShapeArrow = -2;
+inline constexpr int kPointerShapeCross = -3;
+inline constexpr int kPointerShapeIBeam = -4;
+inline constexpr int kPointerShapeSizeNESW = -6;
+inline constexpr int kPointerShapeSizeNS = -7;
+inline constexpr int kPointerShapeSizeNWSE = -8;
+inline constexpr int kPointerShapeSizeWE = -9;
+inline constexpr int kPointerShapeWait = -11;
+inline constexpr int kPointerShapeNo = -18;
+inline constexpr int kPointerShapeBusyArrow = -19;
+inline constexpr int kPointerShapeHand = -21;
+inline constexpr int kPointerShapeSizeAll = -22;
 
 }  // namespace vellum

@@ -74,6 +74,9 @@ class EventSource {
     // Drops the key presses and typed text that are due but not yet taken:
     // a dialog that opens takes the keyboard with nothing typed before it.
     virtual void DiscardPendingKeys() {}
+    // Moves the pointer to a stage position, as the player would: the move
+    // comes back as a MouseMove event, so the hover follows it.
+    virtual void WarpPointer(int x, int y) { (void)x, (void)y; }
 };
 
 }  // namespace vellum

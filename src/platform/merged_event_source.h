@@ -26,6 +26,8 @@ class MergedEventSource : public EventSource {
         scripted_->DiscardPendingKeys();
         live_->DiscardPendingKeys();
     }
+    // The pointer that moved last is the one that is moved.
+    void WarpPointer(int x, int y) override { mouseSource_->WarpPointer(x, y); }
 
   private:
     static bool MovesMouse(const InputEvent& e) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -18,6 +19,7 @@
 #include "resources/script_text.h"
 #include "save/save_game.h"
 #include "script/script_flow.h"
+#include "script/system_values.h"
 #include "sound/ogg_voice.h"
 #include "sound/wady.h"
 #include "support/test_platform.h"
@@ -167,23 +169,24 @@ class DemoGame : public testing::Test {
 TEST_F(DemoGame, BuildsTheFullArchiveSet) {
     using Names = std::vector<std::string>;
     EXPECT_EQ(test::MemberNames(members("vx_data.vlm", ArchiveLayout::Script)),
-              (Names{"EFFECT", "MAIN", "MAPCTRL", "SCENE1", "SCENE2", "SCENE3", "SELTREE", "STITLE", "TOWN",
-                     "TOWNMAP", "TREE_LEAVE", "TREE_MEMORY", "TREE_ROOM", "TREE_SKY", "_BGSET", "_CONFIG",
-                     "_SPRSET"}));
+              (Names{"EFFECT", "MAIN", "MAP", "MAPCTRL", "MAPDEMO", "SCENE1", "SCENE2", "SCENE3", "SELTREE",
+                     "STITLE", "TOWN", "TOWNMAP", "TREE_LEAVE", "TREE_MEMORY", "TREE_ROOM", "TREE_SKY",
+                     "_BGSET", "_CONFIG", "_SPRSET"}));
     EXPECT_EQ(
         test::MemberNames(members("vx_gra.vlm")),
-        (Names{"ANIGHT2",      "ANIGHT3",      "ANIGHTSKY",  "AROOM",        "ASKY",         "ATITLE",
-               "BAKANE",       "BSORA",        "CFG_BASE",   "CFG_BASE_LIT", "CFG_KNOB",     "HIZUKE01",
-               "HIZUKE02",     "MAP01",        "MPI_011",    "MPI_012",      "MPI_021",      "MPI_022",
-               "MPI_031",      "MPI_032",      "NP01",       "NP02",         "PMOON",        "SYS_AUTO",
-               "SYS_AUTOBAR",  "SYS_BL_BAR",   "SYS_BL_CUR", "SYS_BL_DOWN1", "SYS_BL_DOWN2", "SYS_BL_UP1",
-               "SYS_BL_UP2",   "SYS_BL_VR1",   "SYS_BL_VR2", "SYS_CLICKW",   "SYS_NP",       "SYS_QBTN1",
-               "SYS_QBTN1_OM", "SYS_QBTN1_ON", "SYS_TW",     "SYS_TW1",      "TREE1A",       "TREE1B",
-               "TREE2A",       "TREE2B",       "TREE3A",     "TREE3B",       "TREELV1",      "TREE_BASE"}));
+        (Names{"AMAP",         "AMAPLIT",    "ANIGHT2",      "ANIGHT3",      "ANIGHTSKY",  "AROOM",
+               "ASKY",         "ATITLE",     "BAKANE",       "BSORA",        "CFG_BASE",   "CFG_BASE_LIT",
+               "CFG_KNOB",     "HIZUKE01",   "HIZUKE02",     "MAP01",        "MPI_011",    "MPI_012",
+               "MPI_021",      "MPI_022",    "MPI_031",      "MPI_032",      "NP01",       "NP02",
+               "PMOON",        "SYS_AUTO",   "SYS_AUTOBAR",  "SYS_BL_BAR",   "SYS_BL_CUR", "SYS_BL_DOWN1",
+               "SYS_BL_DOWN2", "SYS_BL_UP1", "SYS_BL_UP2",   "SYS_BL_VR1",   "SYS_BL_VR2", "SYS_CLICKW",
+               "SYS_NP",       "SYS_QBTN1",  "SYS_QBTN1_OM", "SYS_QBTN1_ON", "SYS_SW",     "SYS_SW2",
+               "SYS_SWW",      "SYS_SWW2",   "SYS_TW",       "SYS_TW1",      "TREE1A",     "TREE1B",
+               "TREE2A",       "TREE2B",     "TREE3A",       "TREE3B",       "TREELV1",    "TREE_BASE"}));
     EXPECT_EQ(test::MemberNames(members("vx_gjp.vlm")), (Names{"ANIGHT"}));
     EXPECT_EQ(test::MemberNames(members("vx_se0.vlm")),
-              (Names{"SE_BELL", "SE_CHIME", "SE_DOOR", "SSE01", "SSE05", "SSE06", "SSE09", "SSE101", "SSE102",
-                     "SSE103", "SSE111", "SSE112", "SSE113"}));
+              (Names{"SE_BELL", "SE_CHIME", "SE_DOOR", "SSE01", "SSE02", "SSE05", "SSE06", "SSE09", "SSE101",
+                     "SSE102", "SSE103", "SSE111", "SSE112", "SSE113"}));
     EXPECT_EQ(test::MemberNames(members("vx_se2.vlm")), (Names{"SE_WIND"}));
     EXPECT_EQ(test::MemberNames(members("vx_anim.vlm")), (Names{"OPENING"}));
     EXPECT_EQ(test::MemberNames(members("vx_bgm.vlm")), (Names{"M01", "M02"}));
@@ -210,14 +213,28 @@ TEST_F(DemoGame, PicturesHaveTheSizesTheirUsersExpect) {
         int width, height;
     };
     const Members pictures = members("vx_gra.vlm");
-    for (const Expected& e :
-         {Expected{"SYS_TW", 784, 304}, Expected{"SYS_TW1", 784, 152}, Expected{"SYS_NP", 200, 80},
-          Expected{"NP01", 200, 80}, Expected{"SYS_CLICKW", 24 * 8, 48}, Expected{"BAKANE", 600, 560},
-          Expected{"ASKY", 800, 600}, Expected{"PMOON", 220, 110}, Expected{"SYS_QBTN1", 56 * 12, 40},
-          Expected{"SYS_QBTN1_OM", 56 * 12, 40}, Expected{"SYS_QBTN1_ON", 56 * 12, 40},
-          Expected{"SYS_AUTOBAR", 32, 96}, Expected{"SYS_AUTO", 24, 12}, Expected{"TREE1A", 260, 84},
-          Expected{"TREE_BASE", 800, 592}, Expected{"MAP01", 800, 600}, Expected{"MPI_011", 112, 56},
-          Expected{"HIZUKE01", 192, 80}}) {
+    for (const Expected& e : {Expected{"SYS_TW", 784, 304},
+                              Expected{"SYS_TW1", 784, 152},
+                              Expected{"SYS_NP", 200, 80},
+                              Expected{"NP01", 200, 80},
+                              Expected{"SYS_CLICKW", 24 * 8, 48},
+                              Expected{"BAKANE", 600, 560},
+                              Expected{"ASKY", 800, 600},
+                              Expected{"PMOON", 220, 110},
+                              Expected{"SYS_QBTN1", 56 * 12, 40},
+                              Expected{"SYS_QBTN1_OM", 56 * 12, 40},
+                              Expected{"SYS_QBTN1_ON", 56 * 12, 40},
+                              Expected{"SYS_AUTOBAR", 32, 96},
+                              Expected{"SYS_AUTO", 24, 12},
+                              Expected{"SYS_SW", 360, 88},
+                              Expected{"SYS_SWW2", 560, 88},
+                              Expected{"AMAP", 800, 600},
+                              Expected{"AMAPLIT", 800, 600},
+                              Expected{"TREE1A", 260, 84},
+                              Expected{"TREE_BASE", 800, 592},
+                              Expected{"MAP01", 800, 600},
+                              Expected{"MPI_011", 112, 56},
+                              Expected{"HIZUKE01", 192, 80}}) {
         Surface picture;
         ASSERT_TRUE(DecodePicture(pictures.at(e.name), false, picture)) << e.name;
         EXPECT_EQ(picture.width(), e.width) << e.name;
@@ -530,6 +547,115 @@ TEST_F(DemoGame, ThePanicPictureCoversTheGameUntilTheNextClick) {
     EXPECT_FALSE(state->run.Busy);
 }
 
+}  // namespace
+}  // namespace vellum
+
+namespace vellum {
+namespace {
+
+// Whether some page row holds `text`.
+bool PageHolds(test::TestPlatform& platform, const EngineState& state, const std::string& text) {
+    for (int r = 0; r < kPageRows; ++r)
+        if (PageRow(platform, state, r).find(text) != std::string::npos) return true;
+    return false;
+}
+
+// The nightfall menu as the window shows it: the plate under the pointer
+// from the highlighted picture, the other plain, and around the plates the
+// screen as it was before the menu.
+void CheckNightfallMenu(const EngineState& state, const PixelView& frame, int hoveredPlate) {
+    const Surface& before = state.surfaces.PreviousFrame;
+    // Wide plates (the first text has 11 full-width characters): x 120 ... 680,
+    // bands of 60 from y 270.
+    auto inBands = [](int x, int y) { return x >= 120 && x < 680 && y >= 270 && y < 390; };
+    int differing = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            if (inBands(x, y)) continue;
+            const std::uint8_t* shown = frame.pixels + std::size_t(y) * std::size_t(frame.stride) + x * 3;
+            if (std::memcmp(shown, before.row(y) + x * 3, 3) != 0) ++differing;
+        }
+    EXPECT_EQ(differing, 0) << "the menu draws on its plates only";
+    const Surface& highlighted = state.choices.ChoiceSurface;
+    const Surface& plain = state.surfaces.BackBuffer;
+    for (int plate = 1; plate <= 2; ++plate) {
+        const int x = 126, y = 270 + (plate - 1) * 60 + 22;  // the plate's left end, clear of the text
+        const std::uint8_t* shown = frame.pixels + std::size_t(y) * std::size_t(frame.stride) + x * 3;
+        const Surface& expected = plate == hoveredPlate ? highlighted : plain;
+        EXPECT_EQ(0, std::memcmp(shown, expected.row(y) + x * 3, 3)) << "plate " << plate;
+        EXPECT_NE(0, std::memcmp(shown, before.row(y) + x * 3, 3)) << "plate " << plate << " is drawn";
+    }
+    EXPECT_NE(0, std::memcmp(highlighted.row(292) + 126 * 3, plain.row(292) + 126 * 3, 3));
+}
+
+// The title's second plate leads to the click map: over the lake (found by
+// its colour in the parts sheet) the pointer turns into a hand, and a click
+// there takes the lake's branch.
+TEST_F(DemoGame, TheClickMapAnswersToThePlacesOfTheTown) {
+    test::TempDir run;
+    test::WriteText(run.File("input.txt"), "3000 click 400 360\n7000 move 220 350\n7100 dump " +
+                                               run.File("lake.json") + "\n7200 move 50 50\n7300 dump " +
+                                               run.File("off.json") + "\n7500 click 220 350\n");
+    auto result = RunCommand({VELLUM_BIN, "--headless", "--input", run.File("input.txt"), "--run-for",
+                              "10000", "--dump-state", run.File("end.json"), "--config-dir",
+                              run.File("config"), "--save-dir", run.File("save"), game()});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const std::string lake = test::ReadText(run.File("lake.json"));
+    for (const char* expected :
+         {"\"script\": \"MAPDEMO\"", "\"interaction_kind\": 4", "\"pointer_shape\": -21"})
+        EXPECT_NE(lake.find(expected), std::string::npos) << expected << "\n" << lake;
+    const std::string off = test::ReadText(run.File("off.json"));
+    EXPECT_NE(off.find("\"pointer_shape\": 0"), std::string::npos) << "off every place: the default pointer";
+    const std::string end = test::ReadText(run.File("end.json"));
+    for (const char* expected : {"\"interaction_kind\": 0", "湖の水は冷たくて、空の色を映していた。"})
+        EXPECT_NE(end.find(expected), std::string::npos) << expected << "\n" << end;
+}
+
+// The whole story twice, driven by clicks at one height: the first click
+// takes the title's first plate (the story), every later one advances the
+// text and, at nightfall, takes the plate under it, the first or the
+// second route. The name entry and the save dialog on the way are closed.
+TEST_F(DemoGame, EachRouteReachesItsOwnEnding) {
+    struct Route {
+        int y;
+        bool flag;
+        const char* ending;
+    };
+    const Route routes[] = {{300, true, "あの月を二人で見上げたことを、きっと忘れない。"},
+                            {360, false, "一人の帰り道を書いた。明日は素直になろう。"}};
+    for (const Route& route : routes) {
+        test::TempDir saves;
+        std::string input = "3000 click 400 300\n";
+        for (int ms = 3600; ms < 150000; ms += 600)
+            input += std::to_string(ms) + " click 400 " + std::to_string(route.y) + "\n" +
+                     std::to_string(ms + 200) + " dialog ＯＫ\n" + std::to_string(ms + 300) +
+                     " dialog 閉じる\n";
+        test::TestPlatform platform(input);
+        auto state = platform.MakeState();
+        state->launch.gameDirectory = game();
+        state->launch.saveDirectory = saves.path();
+        FormCreate(*state);
+        bool menuSeen = false, ended = false;
+        for (std::uint64_t ms = 50; ms < 150000 && !ended; ms += 50) {
+            RunMessageLoop(*state, ms);
+            if (!menuSeen && NameView(state->script.currentName) == "SCENE2" &&
+                state->run.InteractionKind == kInteractionChoice) {
+                menuSeen = true;
+                CheckNightfallMenu(*state, platform.display.LastFrame(), route.y == 300 ? 1 : 2);
+            }
+            ended =
+                NameView(state->script.currentName) == "SCENE3" && PageHolds(platform, *state, route.ending);
+        }
+        EXPECT_TRUE(menuSeen) << route.y;
+        ASSERT_TRUE(ended) << route.ending << "\nat " << NameView(state->script.currentName) << ": "
+                           << PageRow(platform, *state, 1);
+        EXPECT_EQ(state->vars.F.get(1), route.flag);
+        EXPECT_EQ(state->vars.S(kRecordingValue), 1) << "the story records its route";
+        EXPECT_EQ(state->vars.S(kRecordingStepValue), 1);
+        EXPECT_EQ(state->choices.record.entries[0], route.y == 300 ? 1 : 2);
+    }
+}
+
 // The CONFIG quick button slides the game's configuration screen in; its
 // lit choices are copied from the lit picture, a click on "FAST" changes the
 // text speed at once, and CLOSE gives the story back as it was.
@@ -738,7 +864,10 @@ void ReadOn(EngineState& state) {
         ActOnDialogLine(state, "ＯＫ");
     } else if (!dialog.empty()) {
         ActOnDialogLine(state, "閉じる");
-    } else if (state.run.WaitKind != kWaitNone) {
+    } else if (state.run.WaitKind != kWaitNone || state.run.InteractionKind == kInteractionChoice) {
+        // The middle of the stage: the text goes on, or the title's first plate
+        // (はじめから) starts the story.
+        PBMouseMove(state, 400, 300);
         PBMouseDown(state, true);
         PBMouseUp(state, true);
     }

@@ -111,6 +111,24 @@ TEST(ScriptedEvents, ArriveAtTheFirstPollAtOrAfterTheirTime) {
     EXPECT_EQ(x, 1);
 }
 
+TEST(ScriptedEvents, AWarpedPointerMovesBeforeTheEventsDue) {
+    std::string error;
+    auto script = ParseInputScript("10 click 1 1\n", error);
+    VirtualClock clock;
+    ScriptedEventSource source(clock, script->events);
+    clock.SleepUntilMs(20);
+    source.WarpPointer(900, -5);  // held on the stage
+    int x, y;
+    source.MousePosition(x, y);
+    EXPECT_EQ(std::pair(x, y), std::pair(799, 0));
+    InputEvent e;
+    ASSERT_TRUE(source.Poll(e));
+    EXPECT_EQ(e.type, T::MouseMove);
+    EXPECT_EQ(std::pair(e.x, e.y), std::pair(799, 0));
+    ASSERT_TRUE(source.Poll(e));
+    EXPECT_EQ(e.type, T::MouseDown);
+}
+
 TEST(ScriptedMessageBox, TakesAnswersInOrderThenTheDefault) {
     std::string error;
     auto script = ParseInputScript("500 answer no\n100 answer cancel\n", error);

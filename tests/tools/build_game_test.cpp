@@ -82,6 +82,15 @@ TEST_F(BuildGame, EveryKindOfSourceLandsInItsArchiveUnderItsMemberName) {
     EXPECT_EQ(test::MemberNames(test::ReadMembers(out("vx_ogg1.vlm"), ArchiveLayout::Sized)), (Names{"V01"}));
 }
 
+TEST_F(BuildGame, TheDataScriptsTheEngineReadsByNameHoldDataNotCommands) {
+    // The click map's regions whose label starts with '*' are no commands.
+    write("scripts/map.txt", ":TOWN\n1\n*house,100,100,260,220\n");
+    auto result = Build();
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    write("scripts/mapx.txt", "*house,100,100,260,220\n");
+    EXPECT_EQ(Build().exitCode, 1) << "a story script is still checked";
+}
+
 TEST_F(BuildGame, MembersDecodeToTheirSources) {
     ASSERT_EQ(Build().exitCode, 0);
     IconvTextCodec codec;

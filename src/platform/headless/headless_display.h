@@ -19,6 +19,7 @@ class HeadlessDisplay : public Display {
     void SetBorder(WindowBorder b) override { border = b; }
     bool EnterExclusiveMode(int width, int height, int bitsPerPixel) override;
     void LeaveExclusiveMode() override { exclusiveBitsPerPixel = 0; }
+    void SetPointerShape(int shape) override { pointerShape = shape; }
 
     PixelView LastFrame() const { return {frame_.data(), width_, height_, width_ * 3}; }
     std::string caption;
@@ -29,6 +30,7 @@ class HeadlessDisplay : public Display {
     std::vector<int> supportedBitsPerPixel{32};  // exclusive modes this "display" offers
     std::vector<int> triedBitsPerPixel;
     int exclusiveBitsPerPixel = 0;  // 0: not in an exclusive mode
+    int pointerShape = 0;           // the last shape set
 
   private:
     std::vector<std::uint8_t> frame_;

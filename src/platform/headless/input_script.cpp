@@ -7,6 +7,8 @@
 namespace vellum {
 namespace {
 
+constexpr int kStageLastX = 799, kStageLastY = 599;
+
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
@@ -238,6 +240,17 @@ void ScriptedEventSource::DiscardPendingKeys() {
         return e.timeMs <= now &&
                (e.event.type == InputEvent::Type::KeyDown || e.event.type == InputEvent::Type::Text);
     });
+}
+
+void ScriptedEventSource::WarpPointer(int x, int y) {
+    // Like a real pointer, it stays on the stage.
+    mouseX_ = std::clamp(x, 0, kStageLastX);
+    mouseY_ = std::clamp(y, 0, kStageLastY);
+    ScriptedEvent move;
+    move.event.type = InputEvent::Type::MouseMove;
+    move.event.x = mouseX_;
+    move.event.y = mouseY_;
+    pending_.push_front(std::move(move));
 }
 
 ScriptedMessageBox::ScriptedMessageBox(Clock& clock, std::vector<ScriptedAnswer> answers)

@@ -42,6 +42,8 @@ class ScriptedEventSource : public EventSource {
         y = mouseY_;
     }
     void DiscardPendingKeys() override;
+    // The warped pointer's move is the next event delivered.
+    void WarpPointer(int x, int y) override;
 
   private:
     Clock& clock_;

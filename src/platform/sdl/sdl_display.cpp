@@ -88,6 +88,7 @@ void LoadFont() {
 }  // namespace
 
 SdlDisplay::~SdlDisplay() {
+    if (stageCursor_) SDL_FreeCursor(stageCursor_);
     if (imgui_) {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
@@ -220,6 +221,7 @@ void SdlDisplay::RenderFrame() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    ApplyPointerShape();
     const ImGuiIO& io = ImGui::GetIO();
     barHeight_ = view_.menuBarShown ? ImGui::GetFrameHeight() : 0.0f;
     stage_ = StageRect::Fit(int(io.DisplaySize.x), int(io.DisplaySize.y), barHeight_);
@@ -361,6 +363,54 @@ bool SdlDisplay::EnterExclusiveMode(int width, int height, int bitsPerPixel) {
     // Wayland compositors and many X setups offer no 800x600 mode: a
     // desktop-sized full screen with the stage scaled stands in.
     return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+}
+
+namespace {
+
+// The window framework's cursor numbers as SDL's system cursors; a number
+// without a shape of its own shows the arrow.
+SDL_SystemCursor SystemCursorOf(int shape) {
+    switch (shape) {
+        case kPointerShapeCross:
+            return SDL_SYSTEM_CURSOR_CROSSHAIR;
+        case kPointerShapeIBeam:
+            return SDL_SYSTEM_CURSOR_IBEAM;
+        case kPointerShapeSizeNESW:
+            return SDL_SYSTEM_CURSOR_SIZENESW;
+        case kPointerShapeSizeNS:
+            return SDL_SYSTEM_CURSOR_SIZENS;
+        case kPointerShapeSizeNWSE:
+            return SDL_SYSTEM_CURSOR_SIZENWSE;
+        case kPointerShapeSizeWE:
+            return SDL_SYSTEM_CURSOR_SIZEWE;
+        case kPointerShapeWait:
+            return SDL_SYSTEM_CURSOR_WAIT;
+        case kPointerShapeNo:
+            return SDL_SYSTEM_CURSOR_NO;
+        case kPointerShapeBusyArrow:
+            return SDL_SYSTEM_CURSOR_WAITARROW;
+        case kPointerShapeHand:
+            return SDL_SYSTEM_CURSOR_HAND;
+        case kPointerShapeSizeAll:
+            return SDL_SYSTEM_CURSOR_SIZEALL;
+        default:
+            return SDL_SYSTEM_CURSOR_ARROW;
+    }
+}
+
+}  // namespace
+
+void SdlDisplay::SetPointerShape(int shape) {
+    if (stageCursor_) SDL_FreeCursor(stageCursor_);
+    stageCursor_ = nullptr;
+    const SDL_SystemCursor cursor = SystemCursorOf(shape);
+    if (cursor != SDL_SYSTEM_CURSOR_ARROW) stageCursor_ = SDL_CreateSystemCursor(cursor);
+    SDL_SetCursor(stageCursor_ ? stageCursor_ : SDL_GetDefaultCursor());
+}
+
+void SdlDisplay::ApplyPointerShape() {
+    // Over the menus and dialogs ImGui's own cursor stays.
+    if (stageCursor_ && !ImGui::GetIO().WantCaptureMouse) SDL_SetCursor(stageCursor_);
 }
 
 void SdlDisplay::LeaveExclusiveMode() {

@@ -3,6 +3,7 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -162,6 +163,14 @@ void SdlEventSource::DiscardPendingKeys() {
     SDL_FlushEvent(SDL_KEYDOWN);
     SDL_FlushEvent(SDL_TEXTINPUT);
     SDL_FlushEvent(SDL_TEXTEDITING);
+}
+
+void SdlEventSource::WarpPointer(int x, int y) {
+    if (!display_.window()) return;
+    float wx = 0, wy = 0;
+    display_.Stage().ToWindow(x, y, wx, wy);
+    // SDL reports the warp as a motion event, which the next poll delivers.
+    SDL_WarpMouseInWindow(display_.window(), int(std::lround(wx)), int(std::lround(wy)));
 }
 
 bool SdlEventSource::Translate(const SDL_Event& sdl, InputEvent& event) {

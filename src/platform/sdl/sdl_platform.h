@@ -70,6 +70,7 @@ class SdlDisplay : public Display, public MenuHost, public DialogHost {
     void SetBorder(WindowBorder border) override;
     bool EnterExclusiveMode(int width, int height, int bitsPerPixel) override;
     void LeaveExclusiveMode() override;
+    void SetPointerShape(int shape) override;
     void ShowMenus(const MenuView& view) override;
     void ShowDialog(const DialogView& view) override;
     // The input method's text being composed, shown in the dialog's field.
@@ -121,6 +122,8 @@ class SdlDisplay : public Display, public MenuHost, public DialogHost {
     void DrawModal();
     void DrawDialog();
     void Choose(int id);
+    // The stage's pointer shape over the arrow ImGui sets at every frame.
+    void ApplyPointerShape();
     SDL_Window* window_ = nullptr;
     SDL_GLContext gl_ = nullptr;
     bool imgui_ = false;
@@ -139,6 +142,7 @@ class SdlDisplay : public Display, public MenuHost, public DialogHost {
     std::uint64_t firstPresentTicks_ = 0;
     std::uint64_t lastFrameTicks_ = 0;
     std::uint64_t settleUntil_ = 0;
+    SDL_Cursor* stageCursor_ = nullptr;  // null: the default arrow
 };
 
 class SdlEventSource : public EventSource {
@@ -150,6 +154,7 @@ class SdlEventSource : public EventSource {
         y = mouseY_;
     }
     void DiscardPendingKeys() override;
+    void WarpPointer(int x, int y) override;
 
   private:
     bool Translate(const SDL_Event& sdl, InputEvent& event);
