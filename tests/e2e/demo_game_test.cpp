@@ -726,6 +726,31 @@ class DemoTown : public DemoGame {
     std::unique_ptr<EngineState> state;
 };
 
+// Once the story has been read to its end (G1), the title offers the town
+// as a third plate below the other two.
+TEST_F(DemoTown, TheTitleOffersTheTownOnceTheStoryHasEnded) {
+    for (const int ended : {0, 1}) {
+        state.reset();  // it uses the platform
+        platform = std::make_unique<test::TestPlatform>("");
+        state = platform->MakeState();
+        state->launch.gameDirectory = game();
+        state->launch.saveDirectory = saves.path();
+        FormCreate(*state);
+        state->vars.G(1) = ended;
+        RunMessageLoop(*state, 3000);
+        ASSERT_EQ(state->run.InteractionKind, kInteractionChoice);
+        const ChoiceMenu& menu = state->choices.menu;
+        ASSERT_EQ(menu.count, 2 + ended);
+        if (!ended) continue;
+        const int x = menu.leftX + 20, y = menu.topY + 2 * state->definition.SELECT_Y_PITCH + 20;
+        PBMouseMove(*state, x, y);
+        PBMouseDown(*state, true);
+        PBMouseUp(*state, true);
+        RunMessageLoop(*state, 6000);
+        EXPECT_EQ(std::string(NameView(state->script.currentName)), "TOWN");
+    }
+}
+
 // Pointing at the memories opens their two places beside them; the second
 // enters the classroom scene at its label, and its end leads back to the town.
 TEST_F(DemoTown, TheSelectionTreeCallsTheChosenPlaceAndComesBack) {
