@@ -479,18 +479,33 @@ std::vector<std::uint8_t> Frame(const PixelView& v) {
     return out;
 }
 
+// The input that takes the demo to Akane's third page (「じゃあ、いっしょに
+// 見に行こうか」) by 17.9 s: five clicks through the title, the opening and the
+// first pages, and Enter for the default names.
+std::string ToAkanesThirdPage() {
+    std::string input = "4000 key enter\n";
+    for (int ms : {3500, 6000, 9000, 12500, 15000}) input += std::to_string(ms) + " click 400 300\n";
+    return input;
+}
+
+// Starts the built demo in this process on `platform`, saving into `saves`.
+std::unique_ptr<EngineState> StartDemo(test::TestPlatform& platform, const test::TempDir& saves,
+                                       const std::string& game) {
+    auto state = platform.MakeState();
+    state->launch.gameDirectory = game;
+    state->launch.saveDirectory = saves.path();
+    FormCreate(*state);
+    return state;
+}
+
 // On Akane's third page: the wheel shows her first page again and Right goes
 // back; Backspace opens the log over the darkened stage and closes it.
 TEST_F(DemoGame, ThePageReviewAndTheBacklogShowWhatWasReadAndGiveTheStoryBack) {
     test::TempDir saves;
-    std::string input = "4000 key enter\n";
-    for (int ms : {3500, 6000, 9000, 12500, 15000}) input += std::to_string(ms) + " click 400 300\n";
+    std::string input = ToAkanesThirdPage();
     input += "18000 wheel up\n19000 key right\n20000 key backspace\n21000 key backspace\n";
     test::TestPlatform platform(input);
-    auto state = platform.MakeState();
-    state->launch.gameDirectory = game();
-    state->launch.saveDirectory = saves.path();
-    FormCreate(*state);
+    auto state = StartDemo(platform, saves, game());
 
     RunMessageLoop(*state, 17900);
     ASSERT_EQ(PageRow(platform, *state, 1), "「じゃあ、いっしょに見に行こうか」");
@@ -523,14 +538,10 @@ TEST_F(DemoGame, ThePageReviewAndTheBacklogShowWhatWasReadAndGiveTheStoryBack) {
 // game's panic.bmp and silences the sound; any click takes it away.
 TEST_F(DemoGame, ThePanicPictureCoversTheGameUntilTheNextClick) {
     test::TempDir saves;
-    std::string input = "4000 key enter\n";
-    for (int ms : {3500, 6000, 9000, 12500, 15000}) input += std::to_string(ms) + " click 400 300\n";
+    std::string input = ToAkanesThirdPage();
     input += "18000 click 400 300 right\n19000 click 400 300 left\n";
     test::TestPlatform platform(input);
-    auto state = platform.MakeState();
-    state->launch.gameDirectory = game();
-    state->launch.saveDirectory = saves.path();
-    FormCreate(*state);
+    auto state = StartDemo(platform, saves, game());
     RunMessageLoop(*state, 17000);
     state->input.RC_MODE = 4;  // the settings' パニック
     RunMessageLoop(*state, 18500);
@@ -661,14 +672,10 @@ TEST_F(DemoGame, EachRouteReachesItsOwnEnding) {
 // text speed at once, and CLOSE gives the story back as it was.
 TEST_F(DemoGame, TheConfigurationScreenShowsTheSettingsAndGivesTheStoryBack) {
     test::TempDir saves;
-    std::string input = "4000 key enter\n";
-    for (int ms : {3500, 6000, 9000, 12500, 15000}) input += std::to_string(ms) + " click 400 300\n";
+    std::string input = ToAkanesThirdPage();
     input += "18000 click 500 575\n19500 click 340 158\n20000 click 700 556\n";
     test::TestPlatform platform(input);
-    auto state = platform.MakeState();
-    state->launch.gameDirectory = game();
-    state->launch.saveDirectory = saves.path();
-    FormCreate(*state);
+    auto state = StartDemo(platform, saves, game());
     RunMessageLoop(*state, 17900);
     const std::vector<std::uint8_t> before = Frame(platform.display.LastFrame());
 
