@@ -6,6 +6,7 @@
 
 #include "bench_pictures.h"
 #include "core/engine_state.h"
+#include "engine_rig.h"
 #include "graphics/background_animation.h"
 #include "graphics/blend.h"
 #include "graphics/enlarge2x.h"
@@ -13,24 +14,11 @@
 #include "graphics/packed_picture_encoder.h"
 #include "graphics/picture_loader.h"
 #include "graphics/window_picture.h"
-#include "platform/headless/headless_display.h"
-#include "platform/headless/virtual_clock.h"
 
 namespace vellum {
 namespace {
 
-struct Rig {
-    Rig() : state(Services()) {}
-    PlatformServices Services() {
-        PlatformServices s;
-        s.clock = &clock;
-        s.display = &display;
-        return s;
-    }
-    VirtualClock clock;
-    HeadlessDisplay display;
-    EngineState state;
-};
+using Rig = bench::EngineRig;
 
 template <typename Work>
 void RunAgainstFrameCopy(benchmark::State& state, Work&& work) {

@@ -9,24 +9,15 @@
 
 #include "bench_pictures.h"
 #include "core/engine_state.h"
+#include "engine_rig.h"
 #include "graphics/scroll_effect.h"
 #include "graphics/window_shift.h"
-#include "platform/headless/virtual_clock.h"
 
 namespace vellum {
 namespace {
 
-struct EffectRig {
-    EffectRig() : state(Services()) {
-        state.stage.windowPicture = test::PhotoPicture(kStageWidth, kStageHeight);
-    }
-    PlatformServices Services() {
-        PlatformServices s;
-        s.clock = &clock;
-        return s;
-    }
-    VirtualClock clock;
-    EngineState state;
+struct EffectRig : bench::EngineRig {
+    EffectRig() { state.stage.windowPicture = test::PhotoPicture(kStageWidth, kStageHeight); }
     Surface tall = test::PhotoPicture(kStageWidth, 2 * kStageHeight);
     Surface copy{kStageWidth, kStageHeight};
 };

@@ -4,28 +4,18 @@
 
 #include "bench_pictures.h"
 #include "core/engine_state.h"
+#include "engine_rig.h"
 #include "graphics/blend.h"
 #include "graphics/window_picture.h"
-#include "platform/headless/headless_display.h"
-#include "platform/headless/virtual_clock.h"
 
 namespace vellum {
 namespace {
 
-struct CrossfadeRig {
-    CrossfadeRig() : state(Services()) {
+struct CrossfadeRig : bench::EngineRig {
+    CrossfadeRig() {
         state.surfaces.PreviousFrame = test::PhotoPicture(kStageWidth, kStageHeight);
         state.surfaces.BackBuffer = test::FlatPicture(kStageWidth, kStageHeight);
     }
-    PlatformServices Services() {
-        PlatformServices s;
-        s.clock = &clock;
-        s.display = &display;
-        return s;
-    }
-    VirtualClock clock;
-    HeadlessDisplay display;
-    EngineState state;
 };
 
 // One step of a crossfade: the whole-surface blend into WorkSurface and the
