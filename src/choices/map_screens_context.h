@@ -2,7 +2,7 @@
 
 #include "choices/map_control.h"
 #include "choices/selection_tree.h"
-#include "text/text_context.h"
+#include "choices/text_layer_context.h"
 
 namespace vellum {
 
@@ -15,15 +15,8 @@ struct MapScreensState {
 
 // What they work on: the text layer (and through it the graphics, sound and
 // script layers) with their own state.
-struct MapScreensContext {
-    TextContext& text;
+struct MapScreensContext : TextLayerContext {
     MapScreensState& screens;
-
-    operator TextContext&() const { return text; }
-    operator GraphicsContext&() const { return text.graphicsContext; }
-    operator SoundContext&() const { return text.graphicsContext.soundContext; }
-    operator ScriptContext&() const { return text.graphicsContext.scriptContext; }
-    operator ExpressionContext&() const { return text.graphicsContext.scriptContext; }
 };
 
 }  // namespace vellum

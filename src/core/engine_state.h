@@ -126,8 +126,8 @@ struct EngineState {
     SystemDataContext systemDataContext{platform, host, vars, settings, recollectionRecords};
     SaveContext saveContext{textContext, systemDataContext, save};
     MenusContext menusContext{saveContext, menus, prompt};
-    MapScreensContext mapScreensContext{textContext, mapScreens};
-    ChoicesContext choicesContext{textContext, choices};
+    MapScreensContext mapScreensContext{{textContext}, mapScreens};
+    ChoicesContext choicesContext{{textContext}, choices};
 
     operator ExpressionContext&() { return expressionContext; }
     operator ScriptContext&() { return scriptContext; }
