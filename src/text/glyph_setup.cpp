@@ -29,17 +29,6 @@ constexpr std::array<std::uint32_t, 14> kPreparedPunctuation = {0x8140, 0x8175, 
                                                                 0x8163, 0x8142, 0x8141, 0x8145, 0x8149,
                                                                 0x8148, 0x93FA, 0x8177, 0x8178};
 
-void SelectTextFont(TextContext& context) {
-    const SettingsStore& settings = context.settings;
-    context.glyphs.pointSize = settings.FONTSIZE > 0 ? settings.FONTSIZE : context.definition.FONT_SIZE;
-    FontRasterizer* fonts = context.platform.fonts;
-    if (!fonts) return;
-    TextCodec* codec = context.platform.textCodec;
-    const std::string face = codec ? codec->ToUtf8(settings.FontName) : std::string();
-    if (!fonts->SelectFace(face, settings.FONTBold != 0))
-        LogWarn("no font face for the text could be opened");
-}
-
 // Each double-byte character of GAIJI takes the 24 x 24 cell of "sys_gaiji"
 // at the same index, inset by 2 pixels, its blue channel as the grey.
 void StoreExternalCharacters(TextContext& context) {
@@ -67,6 +56,17 @@ void PrepareAhead(TextContext& context, std::uint32_t code) {
 }
 
 }  // namespace
+
+void SelectTextFont(TextContext& context) {
+    const SettingsStore& settings = context.settings;
+    context.glyphs.pointSize = settings.FONTSIZE > 0 ? settings.FONTSIZE : context.definition.FONT_SIZE;
+    FontRasterizer* fonts = context.platform.fonts;
+    if (!fonts) return;
+    TextCodec* codec = context.platform.textCodec;
+    const std::string face = codec ? codec->ToUtf8(settings.FontName) : std::string();
+    if (!fonts->SelectFace(face, settings.FONTBold != 0))
+        LogWarn("no font face for the text could be opened");
+}
 
 void RebuildGlyphCache(TextContext& context) {
     GlyphCache& cache = context.glyphs.cache;

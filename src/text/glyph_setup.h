@@ -14,4 +14,8 @@ void PrepareFontAndGlyphs(TextContext& context);
 // the kana, digits and common punctuation rendered ahead.
 void RebuildGlyphCache(TextContext& context);
 
+// Selects the story's text face (name, size, boldness) from the settings
+// again, as after a screen drew captions in a face of its own.
+void SelectTextFont(TextContext& context);
+
 }  // namespace vellum

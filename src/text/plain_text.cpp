@@ -31,17 +31,20 @@ std::vector<GlyphOutline> RenderLine(TextContext& context, std::string_view text
 }
 
 // Blends one outline's coverage (levels 0 ... 64) towards `colour` at
-// (x, y), clipped to the target.
-void BlendOutline(const GlyphOutline& outline, int x, int y, const std::uint8_t (&bgr)[3], Surface& target) {
+// (x, y), clipped to the target and to `clip`.
+void BlendOutline(const GlyphOutline& outline, int x, int y, const std::uint8_t (&bgr)[3],
+                  const TextClip& clip, Surface& target) {
+    const int clipLeft = std::max(0, clip.left), clipRight = std::min(target.width(), clip.right);
+    const int clipTop = std::max(0, clip.top), clipBottom = std::min(target.height(), clip.bottom);
     for (int j = 0; j < outline.blackBoxHeight; ++j) {
         const int py = y + j;
-        if (py < 0 || py >= target.height()) continue;
+        if (py < clipTop || py >= clipBottom) continue;
         const std::uint8_t* levels =
             outline.coverage.data() + std::size_t(j) * std::size_t(outline.rowStride);
         for (int k = 0; k < outline.blackBoxWidth; ++k) {
             const int px = x + k;
             const unsigned level = std::min<unsigned>(levels[k], FontRasterizer::kMaxLevel);
-            if (px < 0 || px >= target.width() || level == 0) continue;
+            if (px < clipLeft || px >= clipRight || level == 0) continue;
             std::uint8_t* p = target.row(py) + std::size_t(px) * 3;
             for (int c = 0; c < 3; ++c) p[c] = std::uint8_t((p[c] * (64u - level) + bgr[c] * level) >> 6);
         }
@@ -65,6 +68,12 @@ int PlainTextAdvance(TextContext& context, std::string_view text, int pixelHeigh
 
 PlainTextBox DrawPlainTextRightAligned(TextContext& context, std::string_view text, int pixelHeight,
                                        int right, int top, std::uint32_t colour, Surface& target) {
+    return DrawPlainTextRightAligned(context, text, pixelHeight, right, top, colour, TextClip{}, target);
+}
+
+PlainTextBox DrawPlainTextRightAligned(TextContext& context, std::string_view text, int pixelHeight,
+                                       int right, int top, std::uint32_t colour, const TextClip& clip,
+                                       Surface& target) {
     const int points = PointsOfPixels(pixelHeight);
     const std::vector<GlyphOutline> outlines = RenderLine(context, text, points);
     int advance = 0;
@@ -76,7 +85,7 @@ PlainTextBox DrawPlainTextRightAligned(TextContext& context, std::string_view te
     int pen = left;
     for (const GlyphOutline& o : outlines) {
         const int x = pen + o.originX, y = top + ascent - o.originY;
-        BlendOutline(o, x, y, bgr, target);
+        BlendOutline(o, x, y, bgr, clip, target);
         left = std::min(left, x);
         boxRight = std::max(boxRight, x + o.blackBoxWidth);
         boxTop = std::min(boxTop, y);

@@ -19,11 +19,23 @@ struct PlainTextBox {
     int height = 0;
 };
 
+// Where a line of text may ink: right and bottom exclusive. The target's
+// own edges always clip as well.
+struct TextClip {
+    int left = 0;
+    int top = 0;
+    int right = 1 << 30;
+    int bottom = 1 << 30;
+};
+
 // Draws the Shift-JIS `text` in `colour` (r + g * 256 + b * 65536) at
 // `pixelHeight`, right-aligned so that its last advance ends at `right`, with
 // the top of the line at `top`. Characters the font lacks take no room.
 PlainTextBox DrawPlainTextRightAligned(TextContext& context, std::string_view text, int pixelHeight,
                                        int right, int top, std::uint32_t colour, Surface& target);
+PlainTextBox DrawPlainTextRightAligned(TextContext& context, std::string_view text, int pixelHeight,
+                                       int right, int top, std::uint32_t colour, const TextClip& clip,
+                                       Surface& target);
 
 // The same, left-aligned: the line starts at `left`.
 PlainTextBox DrawPlainTextLeft(TextContext& context, std::string_view text, int pixelHeight, int left,

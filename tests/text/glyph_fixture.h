@@ -17,7 +17,10 @@ namespace vellum::test {
 // places, and a count of the characters it was asked for.
 class ScriptedFont : public FontRasterizer {
   public:
-    bool SelectFace(std::string_view, bool) override { return true; }
+    bool SelectFace(std::string_view face, bool bold) override {
+        selectedFaces.push_back(std::string(face) + (bold ? " bold" : ""));
+        return true;
+    }
     int Ascent(int) override { return ascentPixels; }
     using FontRasterizer::Render;
     std::optional<GlyphOutline> Render(std::string_view utf8Character, int, GlyphWeight weight) override {
@@ -46,6 +49,7 @@ class ScriptedFont : public FontRasterizer {
     int ascentPixels = 16;
     int renderCount = 0;
     std::vector<GlyphWeight> weights;
+    std::vector<std::string> selectedFaces;  // each face asked for, " bold" appended when bold
     std::function<std::optional<GlyphOutline>(const std::string&)> outlineFor;
 };
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -165,7 +166,8 @@ struct FreeTypeFontRasterizer::Impl {
     bool bold = false;
     int pointSize = 0;
     FoundFace found;
-    std::unique_ptr<FontConfigSearch> search;  // loaded on the first face asked for
+    std::unique_ptr<FontConfigSearch> search;   // loaded on the first face asked for
+    std::map<std::string, FoundFace> resolved;  // requested name -> the face that served it
 
     ~Impl() {
         if (face) FT_Done_Face(face);
@@ -173,6 +175,8 @@ struct FreeTypeFontRasterizer::Impl {
     }
 
     bool open(const FoundFace& candidate) {
+        // Screens switch between a caption face and the story's face often: keep an open face.
+        if (face && candidate.file == found.file && candidate.index == found.index) return true;
         FT_Face opened = nullptr;
         if (FT_New_Face(library, candidate.file.c_str(), candidate.index, &opened) != 0) return false;
         if (face) FT_Done_Face(face);
@@ -202,13 +206,23 @@ bool FreeTypeFontRasterizer::SelectFace(std::string_view faceNameUtf8, bool bold
     impl_->bold = bold;
     if (!impl_->search) impl_->search = std::make_unique<FontConfigSearch>();
     const std::string requested(faceNameUtf8);
+    if (auto known = impl_->resolved.find(requested); known != impl_->resolved.end())
+        if (impl_->open(known->second)) return true;
+    if (SelectFaceBySearch(requested)) {
+        impl_->resolved[requested] = impl_->found;
+        return true;
+    }
+    return impl_->face != nullptr;  // keep the face in use rather than none
+}
+
+bool FreeTypeFontRasterizer::SelectFaceBySearch(const std::string& requested) {
     if (auto face = impl_->search->find(requested, true); face && impl_->open(*face)) return true;
     const std::vector<std::string> standIns = StandInFamilies(requested);
     for (std::size_t i = 0; i < standIns.size(); ++i) {
         const bool generic = i + 1 == standIns.size();
         if (auto face = impl_->search->find(standIns[i], !generic); face && impl_->open(*face)) return true;
     }
-    return impl_->face != nullptr;  // keep the face in use rather than none
+    return false;
 }
 
 int FreeTypeFontRasterizer::Ascent(int pointSize) {

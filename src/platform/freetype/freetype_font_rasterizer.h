@@ -29,6 +29,8 @@ class FreeTypeFontRasterizer : public FontRasterizer {
     const std::string& FaceFamily() const;
 
   private:
+    bool SelectFaceBySearch(const std::string& requested);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
