@@ -12,6 +12,7 @@
 #include "core/engine_state.h"
 #include "core/input.h"
 #include "core/main_window.h"
+#include "demo_game_support.h"
 #include "graphics/picture_loader.h"
 #include "graphics/recording_display.h"
 #include "graphics/surface.h"
@@ -130,40 +131,6 @@ class JsonChecker {
     std::string text_;
     std::size_t pos_ = 0;
     std::vector<std::string>* keys_ = nullptr;
-};
-
-using Members = std::map<std::string, std::vector<std::uint8_t>>;
-
-// The demo is generated and built once for all tests of this binary run.
-class DemoGame : public testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        dir_ = std::make_unique<test::TempDir>();
-        const std::string demo = std::string(VELLUM_SOURCE_DIR) + "/games/demo";
-        buildLog_ = new std::string;
-        auto result = RunCommand({VELLUM_TOOL_BIN, "demo-assets", demo + "/assets.txt", dir_->File("src")});
-        *buildLog_ += result.output;
-        if (result.exitCode != 0) return;
-        fs::copy(demo + "/scripts", dir_->File("src/scripts"), fs::copy_options::recursive);
-        fs::copy(demo + "/animations", dir_->File("src/animations"), fs::copy_options::recursive);
-        result = RunCommand({VELLUM_TOOL_BIN, "build-game", dir_->File("src"), game()});
-        *buildLog_ += result.output;
-        built_ = result.exitCode == 0;
-    }
-    static void TearDownTestSuite() {
-        dir_.reset();
-        delete buildLog_;
-    }
-    void SetUp() override { ASSERT_TRUE(built_) << *buildLog_; }
-
-    static std::string game() { return dir_->File("game"); }
-    static Members members(const char* archive, ArchiveLayout layout = ArchiveLayout::Sized) {
-        return test::ReadMembers(game() + "/" + archive, layout);
-    }
-
-    static inline std::unique_ptr<test::TempDir> dir_;
-    static inline std::string* buildLog_ = nullptr;
-    static inline bool built_ = false;
 };
 
 TEST_F(DemoGame, BuildsTheFullArchiveSet) {
@@ -450,54 +417,6 @@ TEST_F(DemoGame, NamesSavesAndLoadsThroughTheDialogs) {
 namespace vellum {
 namespace {
 
-// The page row `r` as UTF-8.
-std::string PageRow(test::TestPlatform& platform, const EngineState& state, int r) {
-    std::string bytes;
-    for (std::uint8_t b : state.page.text[std::size_t(r)])
-        if (b != 0) bytes.push_back(char(b));
-    return platform.codec.ToUtf8(bytes);
-}
-
-// Whether two frames agree outside the click-wait icon, which animates on.
-bool SameOutsideClickIcon(const std::vector<std::uint8_t>& a, const PixelView& b) {
-    for (int y = 0; y < b.height; ++y)
-        for (int x = 0; x < b.width; ++x) {
-            if (x >= 740 && y >= 540 && y < 600) continue;
-            for (int c = 0; c < 3; ++c)
-                if (a[std::size_t(y * b.width + x) * 3 + std::size_t(c)] !=
-                    b.pixels[std::size_t(y) * std::size_t(b.stride) + std::size_t(x) * 3 + std::size_t(c)])
-                    return false;
-        }
-    return true;
-}
-
-std::vector<std::uint8_t> Frame(const PixelView& v) {
-    std::vector<std::uint8_t> out;
-    for (int y = 0; y < v.height; ++y)
-        out.insert(out.end(), v.pixels + std::size_t(y) * std::size_t(v.stride),
-                   v.pixels + std::size_t(y) * std::size_t(v.stride) + std::size_t(v.width) * 3);
-    return out;
-}
-
-// The input that takes the demo to Akane's third page (「じゃあ、いっしょに
-// 見に行こうか」) by 17.9 s: five clicks through the title, the opening and the
-// first pages, and Enter for the default names.
-std::string ToAkanesThirdPage() {
-    std::string input = "4000 key enter\n";
-    for (int ms : {3500, 6000, 9000, 12500, 15000}) input += std::to_string(ms) + " click 400 300\n";
-    return input;
-}
-
-// Starts the built demo in this process on `platform`, saving into `saves`.
-std::unique_ptr<EngineState> StartDemo(test::TestPlatform& platform, const test::TempDir& saves,
-                                       const std::string& game) {
-    auto state = platform.MakeState();
-    state->launch.gameDirectory = game;
-    state->launch.saveDirectory = saves.path();
-    FormCreate(*state);
-    return state;
-}
-
 // On Akane's third page: the wheel shows her first page again and Right goes
 // back; Backspace opens the log over the darkened stage and closes it.
 TEST_F(DemoGame, ThePageReviewAndTheBacklogShowWhatWasReadAndGiveTheStoryBack) {
@@ -563,13 +482,6 @@ TEST_F(DemoGame, ThePanicPictureCoversTheGameUntilTheNextClick) {
 
 namespace vellum {
 namespace {
-
-// Whether some page row holds `text`.
-bool PageHolds(test::TestPlatform& platform, const EngineState& state, const std::string& text) {
-    for (int r = 0; r < kPageRows; ++r)
-        if (PageRow(platform, state, r).find(text) != std::string::npos) return true;
-    return false;
-}
 
 // The nightfall menu as the window shows it: the plate under the pointer
 // from the highlighted picture, the other plain, and around the plates the
@@ -887,23 +799,6 @@ class EffectCamera : public HeadlessDisplay {
   private:
     const EngineState& state_;
 };
-
-// A player who reads on: every click wait gets a click, the name entry its
-// default name and the save dialog is closed unused.
-void ReadOn(EngineState& state) {
-    const std::string dialog = OpenDialogCaption(state);
-    if (dialog == "名前の変更") {
-        ActOnDialogLine(state, "ＯＫ");
-    } else if (!dialog.empty()) {
-        ActOnDialogLine(state, "閉じる");
-    } else if (state.run.WaitKind != kWaitNone || state.run.InteractionKind == kInteractionChoice) {
-        // The middle of the stage: the text goes on, or the title's first plate
-        // (はじめから) starts the story.
-        PBMouseMove(state, 400, 300);
-        PBMouseDown(state, true);
-        PBMouseUp(state, true);
-    }
-}
 
 TEST_F(DemoGame, TheSecondSceneShakesFlashesAndPansOverTheNightSky) {
     test::TempDir saves;
