@@ -13,6 +13,7 @@ void RegisterAllCommands(EngineState& state) {
     RegisterDialogCommands(state);
     RegisterMapScreenCommands(state);
     RegisterChoiceCommands(state);
+    RegisterRollCommands(state);
     RegisterUnsupportedCommands(state);
 }
 

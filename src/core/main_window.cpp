@@ -11,6 +11,7 @@
 #include "core/menu_commands.h"
 #include "core/startup.h"
 #include "core/state_dump.h"
+#include "extras/roll_player.h"
 #include "graphics/screen_mode.h"
 #include "graphics/window_picture.h"
 #include "platform/clock.h"
@@ -109,12 +110,16 @@ bool FormCloseQuery(EngineState& state) {
     }
     if (run.Busy) return false;
     run.ScriptRunning = false;
+    RollRequest(state.staffRoll, RollRequestKind::Pause);
     MessageAnswer answer =
         AskWhileMusicPlays(state, *state.platform.messageBox, kClosePrompt, "", MessageButtons::OkCancel);
-    if (answer == MessageAnswer::Ok)
+    if (answer == MessageAnswer::Ok) {
         run.EffectInterrupt = kInterruptClick;
-    else
+        RollRequest(state.staffRoll, RollRequestKind::Stop);
+    } else {
         canClose = false;
+    }
+    RollRequest(state.staffRoll, RollRequestKind::Resume);
     run.ScriptRunning = true;
     return canClose;
 }

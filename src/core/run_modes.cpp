@@ -5,6 +5,7 @@
 #include "core/frame_loop.h"
 #include "core/input.h"
 #include "core/map_screen_routing.h"
+#include "core/roll_routing.h"
 
 namespace vellum {
 namespace {
@@ -17,6 +18,7 @@ void RestoreOnClick(EngineState& state, bool) {
 const RunModeRoute kRoutes[] = {
     {kRunScript, ScriptIdlePass, ScriptTimerTick, ClickInPlay, ReleaseInPlay, WheelInPlay, KeyDownInPlay},
     {kRunWindowHidden, nullptr, nullptr, RestoreOnClick, nullptr, nullptr, nullptr},
+    {kRunStaffRoll, StaffRollIdle, StaffRollTimer, StaffRollMouseDown, nullptr, nullptr, nullptr},
     {kRunMapControl, MapIdle, nullptr, MapMouseDown, nullptr, nullptr, nullptr},
     {kRunPageReview, nullptr, nullptr, ReviewMouseDown, nullptr, ReviewWheel, ReviewKeyDown},
 };

@@ -1,0 +1,29 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "extras/roll_script.h"
+
+namespace vellum {
+
+struct StaffRollContext;
+struct StaffRollState;
+
+// The second staff-roll player: full-screen pages that cross-fade into each
+// other, large glyph text over a picture, waits on an absolute time line.
+// It runs inside the command with RunMode 3; a click stops it.
+
+// Plays roll script `name`; false, with nothing changed, when it cannot be read.
+bool SrollPlay(StaffRollContext& context, std::string_view name);
+// Plays steps already read.
+void SrollPlaySteps(StaffRollContext& context, const std::vector<SrollStep>& steps);
+
+// A click in RunMode 3: the second player stops (the first takes no clicks).
+void SrollStop(StaffRollState& rolls);
+
+// The page renderer of the frame loop and the timer in RunMode 3: the
+// running cross-fade's step into BackBuffer, which the window then shows.
+// A turn that would show what the window already shows presents nothing.
+void SrollRender(StaffRollContext& context);
+
+}  // namespace vellum
