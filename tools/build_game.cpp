@@ -132,10 +132,35 @@ void CheckCommands(const fs::path& file, std::string_view text) {
     }
 }
 
-bool IsDataScript(std::string_view upperName) {
+bool IsDataScript(std::string_view upperName, const std::vector<std::string>& rollScripts) {
     static constexpr std::string_view kNamed[] = {"MAP", "MAPCTRL", "SELTREE", "VIEW", "SYS_FLASHBAK"};
     return upperName.starts_with('_') ||
-           std::find(std::begin(kNamed), std::end(kNamed), upperName) != std::end(kNamed);
+           std::find(std::begin(kNamed), std::end(kNamed), upperName) != std::end(kNamed) ||
+           std::find(rollScripts.begin(), rollScripts.end(), upperName) != rollScripts.end();
+}
+
+// The scripts that `roll` and `sroll` lines name: staff rolls, whose lines
+// are the roll's own commands and text, not the story's.
+std::vector<std::string> RollScriptNames(const std::vector<fs::path>& files) {
+    std::vector<std::string> names;
+    for (const fs::path& file : files) {
+        const std::vector<std::uint8_t> bytes = ReadSource(file);
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        for (std::size_t start = 0; start < text.size();) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string_view::npos) end = text.size();
+            const std::string_view line = text.substr(start, end - start);
+            start = end + 1;
+            if (line.size() < 2 || (line[0] != '@' && line[0] != '*')) continue;
+            for (std::string_view keyword : {"roll ", "sroll "}) {
+                if (!StartsWithIgnoreCase(line.substr(1), keyword)) continue;
+                std::string_view name = line.substr(1 + keyword.size());
+                name = name.substr(0, std::min(name.find_first_of(" \t\r"), name.size()));
+                names.push_back(UpperCaseSjis(name));
+            }
+        }
+    }
+    return names;
 }
 
 ArchiveContents BuildScripts(const fs::path& dir) {
@@ -144,11 +169,13 @@ ArchiveContents BuildScripts(const fs::path& dir) {
         FailAt(dir, "no scripts folder (the game needs at least _config and main)");
     IconvTextCodec codec;
     ArchiveContents scripts;
-    for (const fs::path& file : SourceFiles(dir, {".txt"})) {
+    const std::vector<fs::path> files = SourceFiles(dir, {".txt"});
+    const std::vector<std::string> rollScripts = RollScriptNames(files);
+    for (const fs::path& file : files) {
         const std::string name = MemberNameOf(file, kScriptNameWidth - 1);
         const std::vector<std::uint8_t> bytes = ReadSource(file);
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        if (!IsDataScript(name)) CheckCommands(file, text);
+        if (!IsDataScript(name, rollScripts)) CheckCommands(file, text);
         ScriptTextError error;
         auto stored = EncodeScriptText(text, codec, error);
         if (!stored) FailAt(file, error.reason, error.line);
