@@ -360,8 +360,10 @@ void ScriptSeeds(SeedWriter& seeds, const fs::path& demoScripts) {
         const Bytes loaded = LoadedScript(codec, ReadText(file), name);
         if (name == "effect") EffectSeeds(seeds, loaded);
         const bool mapScreens = name == "seltree" || name == "mapctrl";
+        const bool rollScript = name == "staffroll" || name == "credits";
         seeds.write(name == "_config" ? "game_definition"
                     : mapScreens      ? "map_screen_files"
+                    : rollScript      ? "roll_script"
                                       : "script_interpreter",
                     "demo-" + name, loaded);
         Bytes stored = loaded;

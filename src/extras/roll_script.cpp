@@ -68,9 +68,9 @@ struct RollKeyword {
     RollOp op;
 };
 constexpr RollKeyword kRollKeywords[] = {
-    {"MUSIC", RollOp::Music}, {"GRA", RollOp::Gra},   {"WIN", RollOp::Win},   {"PUT", RollOp::Put},
-    {"ERA", RollOp::Era},     {"RESET", RollOp::Reset}, {"HOOK", RollOp::Reset}, {"WAIT", RollOp::Wait},
-    {"CENTER", RollOp::Center},
+    {"MUSIC", RollOp::Music}, {"GRA", RollOp::Gra},   {"WIN", RollOp::Win},
+    {"PUT", RollOp::Put},     {"ERA", RollOp::Era},   {"RESET", RollOp::Reset},
+    {"HOOK", RollOp::Reset},  {"WAIT", RollOp::Wait}, {"CENTER", RollOp::Center},
 };
 
 // One command line of the first kind; nothing for a keyword it does not know

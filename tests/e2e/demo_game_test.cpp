@@ -135,10 +135,11 @@ class JsonChecker {
 
 TEST_F(DemoGame, BuildsTheFullArchiveSet) {
     using Names = std::vector<std::string>;
-    EXPECT_EQ(test::MemberNames(members("vx_data.vlm", ArchiveLayout::Script)),
-              (Names{"CREDITS", "EFFECT", "MAIN", "MAP", "MAPCTRL", "MAPDEMO", "SCENE1", "SCENE2", "SCENE3", "SELTREE",
-                     "STAFFROLL", "STITLE", "TOWN", "TOWNMAP", "TREE_LEAVE", "TREE_MEMORY", "TREE_ROOM", "TREE_SKY",
-                     "_BGSET", "_CONFIG", "_SPRSET"}));
+    EXPECT_EQ(
+        test::MemberNames(members("vx_data.vlm", ArchiveLayout::Script)),
+        (Names{"CREDITS",    "EFFECT",      "MAIN",      "MAP",       "MAPCTRL", "MAPDEMO", "SCENE1",
+               "SCENE2",     "SCENE3",      "SELTREE",   "STAFFROLL", "STITLE",  "TOWN",    "TOWNMAP",
+               "TREE_LEAVE", "TREE_MEMORY", "TREE_ROOM", "TREE_SKY",  "_BGSET",  "_CONFIG", "_SPRSET"}));
     EXPECT_EQ(
         test::MemberNames(members("vx_gra.vlm")),
         (Names{"AMAP",         "AMAPLIT",    "ANIGHT2",      "ANIGHT3",      "ANIGHTSKY",  "AROOM",

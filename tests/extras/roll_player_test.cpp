@@ -80,18 +80,17 @@ TEST_P(RollBlockLayout, PlacesTheLinesInTheRectangle) {
     EXPECT_EQ(BgrAt(watcher.last, 300, 300), BgrAt(back, 300, 300));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Blocks, RollBlockLayout,
-    ::testing::Values(
-        // Five lines centred in 400 pixels start at (400 - 160) / 2 = 120.
-        BlockLayout{{"ABC", "ABC", "ABC", "ABC", "ABC"}, 320, 352, 448, 484},
-        BlockLayout{{"*CENTER X", "ABC", "ABC"}, 200, 232, 232, 268},
-        // The first text line after a command line starts a new block.
-        BlockLayout{{"OLD", "OLD", "OLD", "*MUSIC 0", "ABC"}, 384, 416, 384, 420},
-        // A rectangle with no room inside is refused; the old one stays.
-        BlockLayout{{"*WIN 300,20,10,400", "ABC"}, 384, 416, 384, 420},
-        // A line much wider than the rectangle is cut at its edges.
-        BlockLayout{{std::string(80, 'W')}, 384, 416, 384, 420}));
+INSTANTIATE_TEST_SUITE_P(Blocks, RollBlockLayout,
+                         ::testing::Values(
+                             // Five lines centred in 400 pixels start at (400 - 160) / 2 = 120.
+                             BlockLayout{{"ABC", "ABC", "ABC", "ABC", "ABC"}, 320, 352, 448, 484},
+                             BlockLayout{{"*CENTER X", "ABC", "ABC"}, 200, 232, 232, 268},
+                             // The first text line after a command line starts a new block.
+                             BlockLayout{{"OLD", "OLD", "OLD", "*MUSIC 0", "ABC"}, 384, 416, 384, 420},
+                             // A rectangle with no room inside is refused; the old one stays.
+                             BlockLayout{{"*WIN 300,20,10,400", "ABC"}, 384, 416, 384, 420},
+                             // A line much wider than the rectangle is cut at its edges.
+                             BlockLayout{{std::string(80, 'W')}, 384, 416, 384, 420}));
 
 TEST_F(RollPlayerTest, AlignsLinesLeftCentredOrRight) {
     PlayRoll({"*CENTER", "AB", "*PUT 0"});
@@ -103,8 +102,8 @@ TEST_F(RollPlayerTest, AlignsLinesLeftCentredOrRight) {
     EXPECT_LT(left[2], 210);
     EXPECT_GE(right[3], 590);
     EXPECT_NEAR((centre[2] + centre[3]) / 2, 400, 6);
-    EXPECT_EQ(left[0], right[0]);    // not centred vertically
-    EXPECT_GT(centre[0], 350);       // centred vertically again
+    EXPECT_EQ(left[0], right[0]);  // not centred vertically
+    EXPECT_GT(centre[0], 350);     // centred vertically again
 }
 
 TEST_F(RollPlayerTest, ARectanglePartlyOffTheStageIsCutToIt) {
@@ -119,7 +118,8 @@ TEST_F(RollPlayerTest, PutFadesTheBlockInAndEraFadesBackToTheStage) {
     ASSERT_EQ(watcher.frames.size(), 32u);  // 31 blends by 8, then BackBuffer
     for (std::size_t k = 0; k < 31; ++k) {
         EXPECT_EQ(Since(watcher.frames[k]), 30 * k);
-        EXPECT_EQ(BgrAt(watcher.frames[k].picture, 201, 201), Weighted(kGrey, NamedPixel(201, 201), 8 * int(k + 1)));
+        EXPECT_EQ(BgrAt(watcher.frames[k].picture, 201, 201),
+                  Weighted(kGrey, NamedPixel(201, 201), 8 * int(k + 1)));
         EXPECT_EQ(BgrAt(watcher.frames[k].picture, 100, 100), NamedPixel(100, 100));
     }
     const auto inked = InkBox(state->surfaces.BackBuffer, kGrey, 200, 200, 600, 600);
@@ -148,16 +148,16 @@ TEST_P(RollWaits, CountFromTheTimeBase) {
     EXPECT_EQ(PlayRoll(GetParam().lines), GetParam().took);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, RollWaits,
-    ::testing::Values(WaitCase{{"*WAIT 20"}, 0},  // no time base yet
-                      WaitCase{{"*RESET", "*WAIT 30"}, 3000}, WaitCase{{"*HOOK", "*WAIT 3"}, 300},
-                      WaitCase{{"*WAIT 5", "*WAIT 10"}, 1000},
-                      WaitCase{{"*RESET", "*WAIT 10", "*WAIT 10"}, 2000},
-                      // From the RESET, with the fade's 450 ms inside the wait.
-                      WaitCase{{"*RESET", "*GRA P1", "*WAIT 10"}, 1000},
-                      WaitCase{{"*RESET", "*GRA P1", "*WAIT 2"}, 450},  // already past
-                      WaitCase{{"*RESET", "*WAIT -5"}, 0}));
+INSTANTIATE_TEST_SUITE_P(Lines, RollWaits,
+                         ::testing::Values(WaitCase{{"*WAIT 20"}, 0},  // no time base yet
+                                           WaitCase{{"*RESET", "*WAIT 30"}, 3000},
+                                           WaitCase{{"*HOOK", "*WAIT 3"}, 300},
+                                           WaitCase{{"*WAIT 5", "*WAIT 10"}, 1000},
+                                           WaitCase{{"*RESET", "*WAIT 10", "*WAIT 10"}, 2000},
+                                           // From the RESET, with the fade's 450 ms inside the wait.
+                                           WaitCase{{"*RESET", "*GRA P1", "*WAIT 10"}, 1000},
+                                           WaitCase{{"*RESET", "*GRA P1", "*WAIT 2"}, 450},  // already past
+                                           WaitCase{{"*RESET", "*WAIT -5"}, 0}));
 
 class RollInputTest : public RollPlayerTest {
   protected:

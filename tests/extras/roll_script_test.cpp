@@ -10,8 +10,8 @@ namespace {
 using test::DataScriptBytes;
 
 TEST(RollScriptReader, CommandLinesTakeEitherMarkAndAnyCaseAndTextLinesFormBlocks) {
-    const auto steps = ReadRollScript(DataScriptBytes(
-        {"Staff", "Music: Someone\r", "*gra bg01 ,2", "Line A", "@MuSiC 3", "*WAIT", "*center xr", "Line B"}));
+    const auto steps = ReadRollScript(DataScriptBytes({"Staff", "Music: Someone\r", "*gra bg01 ,2", "Line A",
+                                                       "@MuSiC 3", "*WAIT", "*center xr", "Line B"}));
     ASSERT_EQ(steps.size(), 8u);
     EXPECT_EQ(steps[0].op, RollOp::Text);
     EXPECT_TRUE(steps[0].startsBlock);
@@ -55,19 +55,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OddRollLine{"*WIN 10,20,300,400", true, RollOp::Win, {10, 20, 300, 400}},
                       OddRollLine{"*WIN 300,20,10,400", false, {}, {}},   // right edge left of the left
                       OddRollLine{"*WIN 10,400,300,400", false, {}, {}},  // no height
-                      OddRollLine{"*WIN", false, {}, {}},
-                      OddRollLine{"*HOOK", true, RollOp::Reset, {}},
+                      OddRollLine{"*WIN", false, {}, {}}, OddRollLine{"*HOOK", true, RollOp::Reset, {}},
                       OddRollLine{"*GRA bg", true, RollOp::Gra, {1, 0, 0, 0}},  // mode 1 unless given
                       OddRollLine{"*PUT\t1", true, RollOp::Put, {1, 0, 0, 0}},
-                      OddRollLine{"*WAIT30", false, {}, {}},         // the keyword runs to a blank
+                      OddRollLine{"*WAIT30", false, {}, {}},          // the keyword runs to a blank
                       OddRollLine{"*CENTERCENTER X", false, {}, {}},  // cut at 10 letters, unknown
                       OddRollLine{"*", false, {}, {}}, OddRollLine{"@UNKNOWN 5", false, {}, {}}));
 
 TEST(SrollScriptReader, ReadsPagesTextAndLayout) {
-    const auto steps = ReadSrollScript(DataScriptBytes({"{", "*Director", "", "<Left", "}", "@GRA bg02,3",
-                                                        "@MOJ", "@WAIT 10", "@FONT 2", "@WIN 100,50,600,9",
-                                                        "@SIZE 24,20,48", "@END"},
-                                                       false));
+    const auto steps = ReadSrollScript(
+        DataScriptBytes({"{", "*Director", "", "<Left", "}", "@GRA bg02,3", "@MOJ", "@WAIT 10", "@FONT 2",
+                         "@WIN 100,50,600,9", "@SIZE 24,20,48", "@END"},
+                        false));
     std::vector<SrollOp> ops;
     for (const SrollStep& s : steps) ops.push_back(s.op);
     EXPECT_EQ(ops, (std::vector<SrollOp>{SrollOp::ClearText, SrollOp::Text, SrollOp::Text, SrollOp::Text,
@@ -103,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OddSrollLine{"@GRA bg,0", true, {0, 0, 0}},
                       OddSrollLine{"@GRA bg,-4", true, {0, 0, 0}},  // would never end its fade
                       OddSrollLine{"@MOJ 0", true, {0, 0, 0}}, OddSrollLine{"@MOJ -2", true, {0, 0, 0}},
-                      OddSrollLine{"@DARK 128", true, {128, 0, 0}}, OddSrollLine{"@DARK 300", true, {255, 0, 0}},
-                      OddSrollLine{"@DARK -9", true, {0, 0, 0}},
+                      OddSrollLine{"@DARK 128", true, {128, 0, 0}},
+                      OddSrollLine{"@DARK 300", true, {255, 0, 0}}, OddSrollLine{"@DARK -9", true, {0, 0, 0}},
                       OddSrollLine{"@SIZE 200,16,40", true, {kLargestRollGlyph, 16, 40}},  // past the cell
                       OddSrollLine{"@SIZE 0,16,40", true, {1, 16, 40}},
                       OddSrollLine{"@gra bg", false, {}},  // keywords are upper case exactly

@@ -33,13 +33,12 @@ TEST_P(SrollDarkness, DimsEveryPicture) {
     EXPECT_EQ(BgrAt(state->surfaces.BackBuffer, 795, 595), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, SrollDarkness,
-    ::testing::Values(DarkCase{{"@GRA P1,0"}, kBlack},  // DARK starts at 0
-                      DarkCase{{"@DARK 255", "@GRA P1,0"}, kPictureOne},
-                      DarkCase{{"@DARK 128", "@GRA P1,0"}, {100, 50, 25}},
-                      DarkCase{{"@DARK 1000", "@GRA P1,0"}, kPictureOne},
-                      DarkCase{{"@DARK 255", "@DARK -40", "@GRA P1,0"}, kBlack}));
+INSTANTIATE_TEST_SUITE_P(Levels, SrollDarkness,
+                         ::testing::Values(DarkCase{{"@GRA P1,0"}, kBlack},  // DARK starts at 0
+                                           DarkCase{{"@DARK 255", "@GRA P1,0"}, kPictureOne},
+                                           DarkCase{{"@DARK 128", "@GRA P1,0"}, {100, 50, 25}},
+                                           DarkCase{{"@DARK 1000", "@GRA P1,0"}, kPictureOne},
+                                           DarkCase{{"@DARK 255", "@DARK -40", "@GRA P1,0"}, kBlack}));
 
 TEST_F(SrollPlayerTest, DarknessLastsFromOneRollToTheNext) {
     PlaySroll({"@DARK 255"});
