@@ -100,7 +100,7 @@ void ShowPicture(Sroll& roll, const SrollStep& step) {
 }
 
 // Each line of the text list in large glyphs over the page: '<' aligns it
-// left and '>' right (the mark is no part of it), else it is centred; the
+// left and '>' right (the mark is not drawn), else it is centred; the
 // character at byte position k sits at k pitches from the line's start.
 void DrawTextList(Sroll& roll, Surface& page) {
     SrollPlayerState& s = roll.state;
@@ -110,15 +110,12 @@ void DrawTextList(Sroll& roll, Surface& page) {
     SetGlyphColour(glyphs, TextColourOfIndex(text, 0));
     for (std::size_t i = 0; i < s.text.size(); ++i) {
         std::string_view line = s.text[i];
-        const auto length = [&line] { return std::int64_t(line.size()); };
-        std::int64_t offset = 0;
-        if (!line.empty() && line[0] == '<') {
+        // The length counts the mark, so a right-aligned line ends at the width.
+        const std::int64_t length = std::int64_t(line.size());
+        std::int64_t offset = (s.width - length * s.pitch) / 2;
+        if (!line.empty() && (line[0] == '<' || line[0] == '>')) {
+            offset = line[0] == '<' ? 0 : s.width - (length - 1) * s.pitch;
             line.remove_prefix(1);
-        } else if (!line.empty() && line[0] == '>') {
-            line.remove_prefix(1);
-            offset = s.width - (length() - 1) * s.pitch;
-        } else {
-            offset = (s.width - length() * s.pitch) / 2;
         }
         const std::int64_t y = std::int64_t(i) * s.linePitch + s.y0;
         if (y > kStageHeight) break;

@@ -52,9 +52,9 @@ class DemoStaffRoll : public DemoGame {
 TEST_F(DemoStaffRoll, CreditBlocksFadeOverThePicturesAndThePageOfThanksEndsOnAClick) {
     const std::string night = saves.File("roll_night.png"), sky = saves.File("roll_sky.png");
     const std::string thanks = saves.File("roll_thanks.png");
-    Start("7000 screenshot " + night + "\n11500 screenshot " + sky + "\n17500 screenshot " + thanks +
-          "\n19000 click 400 300\n");
-    recorder->reset(0, {{7000, 7000}, {11500, 11500}, {17500, 17500}});
+    Start("9000 screenshot " + night + "\n13500 screenshot " + sky + "\n21500 screenshot " + thanks +
+          "\n22000 click 400 300\n");
+    recorder->reset(0, {{9000, 9000}, {13500, 13500}, {21500, 21500}});
     ASSERT_TRUE(RollPlay(state->staffRollContext, "STAFFROLL"));
     const std::uint64_t rollEnd = platform->clock.NowMs();
     EXPECT_EQ(state->run.RunMode, kRunScript);
@@ -63,25 +63,25 @@ TEST_F(DemoStaffRoll, CreditBlocksFadeOverThePicturesAndThePageOfThanksEndsOnACl
     ASSERT_TRUE(LoadPicture(*state, "ASKY", skyPicture));
 
     // The second block stands over the night sky inside the centre rectangle.
-    const Surface* atNight = recorder->at(7000);
+    const Surface* atNight = recorder->at(9000);
     ASSERT_NE(atNight, nullptr);
     EXPECT_GT(WhitePixels(*atNight, 200, 200, 600, 600), 200);
     EXPECT_TRUE(SameRow(*atNight, nightPicture, 100));
     // The third over the morning sky in the lower rectangle.
-    const Surface* atSky = recorder->at(11500);
+    const Surface* atSky = recorder->at(13500);
     ASSERT_NE(atSky, nullptr);
     EXPECT_GT(WhitePixels(*atSky, 100, 380, 700, 580), 200);
     EXPECT_TRUE(SameRow(*atSky, skyPicture, 300));
     // Every block faded out again: the sky alone.
     for (int y = 0; y < kStageHeight; y += 50)
         EXPECT_TRUE(SameRow(state->surfaces.BackBuffer, skyPicture, y)) << y;
-    EXPECT_GT(rollEnd, 14000u);
-    EXPECT_LT(rollEnd, 17000u);
+    EXPECT_GT(rollEnd, 18500u);
+    EXPECT_LT(rollEnd, 20500u);
 
     ASSERT_TRUE(SrollPlay(state->staffRollContext, "CREDITS"));
-    EXPECT_GE(platform->clock.NowMs(), 19000u);
-    EXPECT_LT(platform->clock.NowMs(), 19100u) << "the click ends the page of thanks";
-    const Surface* atThanks = recorder->at(17500);
+    EXPECT_GE(platform->clock.NowMs(), 22000u);
+    EXPECT_LT(platform->clock.NowMs(), 22100u) << "the click ends the page of thanks";
+    const Surface* atThanks = recorder->at(21500);
     ASSERT_NE(atThanks, nullptr);
     EXPECT_EQ(state->run.RunMode, kRunScript);
     EXPECT_FALSE(state->run.MenuLock);

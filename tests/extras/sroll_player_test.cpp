@@ -103,7 +103,7 @@ TEST_P(SrollTextPlaces, AlignsEachLineByItsMark) {
 INSTANTIATE_TEST_SUITE_P(Lines, SrollTextPlaces,
                          ::testing::Values(TextPlace{"<AB", 216},  // offset 0
                                            TextPlace{"AB", 400},   // (400 - 2 * 16) / 2 = 184
-                                           TextPlace{">AB", 600}   // 400 - (2 - 1) * 16 = 384
+                                           TextPlace{">AB", 584}   // 400 - (3 - 1) * 16 = 368
                                            ));
 
 TEST_F(SrollPlayerTest, TheTextListIsUsedOnceAndTheLayoutCanMove) {
