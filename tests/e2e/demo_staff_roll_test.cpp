@@ -8,6 +8,7 @@
 #include "e2e/demo_game_support.h"
 #include "extras/roll_player.h"
 #include "extras/sroll_player.h"
+#include "graphics/blend.h"
 #include "graphics/picture_loader.h"
 #include "graphics/recording_display.h"
 
@@ -54,7 +55,7 @@ TEST_F(DemoStaffRoll, CreditBlocksFadeOverThePicturesAndThePageOfThanksEndsOnACl
     const std::string thanks = saves.File("roll_thanks.png");
     Start("9000 screenshot " + night + "\n13500 screenshot " + sky + "\n21500 screenshot " + thanks +
           "\n22000 click 400 300\n");
-    recorder->reset(0, {{9000, 9000}, {13500, 13500}, {21500, 21500}});
+    recorder->reset(0, {{7000, 9000}, {11500, 13500}, {19000, 21500}});
     ASSERT_TRUE(RollPlay(state->staffRollContext, "STAFFROLL"));
     const std::uint64_t rollEnd = platform->clock.NowMs();
     EXPECT_EQ(state->run.RunMode, kRunScript);
@@ -83,6 +84,15 @@ TEST_F(DemoStaffRoll, CreditBlocksFadeOverThePicturesAndThePageOfThanksEndsOnACl
     EXPECT_LT(platform->clock.NowMs(), 22100u) << "the click ends the page of thanks";
     const Surface* atThanks = recorder->at(21500);
     ASSERT_NE(atThanks, nullptr);
+    // The thanks in large glyphs over the night sky darkened by DARK 150.
+    Surface dimmed;
+    DimSurface(nightPicture, 150, dimmed);
+    int inked = 0;
+    for (int y = 100; y < 200; ++y)
+        for (int x = 0; x < kStageWidth; ++x)
+            inked += !std::equal(dimmed.row(y) + x * 3, dimmed.row(y) + x * 3 + 3, atThanks->row(y) + x * 3);
+    EXPECT_GT(inked, 300);
+    EXPECT_TRUE(SameRow(*atThanks, dimmed, 400));
     EXPECT_EQ(state->run.RunMode, kRunScript);
     EXPECT_FALSE(state->run.MenuLock);
     for (const std::string& shot : {night, sky, thanks}) EXPECT_TRUE(std::filesystem::exists(shot)) << shot;
