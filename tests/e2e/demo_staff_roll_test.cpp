@@ -32,7 +32,8 @@ bool SameRow(const Surface& a, const Surface& b, int y) {
 
 class DemoStaffRoll : public DemoGame {
   protected:
-    // Starts the demo with `input`, recording what the window shows.
+    // Starts the demo with `input`, recording what the window shows; the
+    // roll is played straight after start-up, at about 0 ms.
     void Start(const std::string& input) {
         platform = std::make_unique<test::TestPlatform>(input);
         recorder = std::make_unique<test::RecordingDisplay>(platform->clock);
@@ -41,7 +42,6 @@ class DemoStaffRoll : public DemoGame {
         state->launch.gameDirectory = game();
         state->launch.saveDirectory = saves.path();
         FormCreate(*state);
-        RunMessageLoop(*state, 1500);
     }
 
     test::TempDir saves;
@@ -53,9 +53,9 @@ class DemoStaffRoll : public DemoGame {
 TEST_F(DemoStaffRoll, CreditBlocksFadeOverThePicturesAndThePageOfThanksEndsOnAClick) {
     const std::string night = saves.File("roll_night.png"), sky = saves.File("roll_sky.png");
     const std::string thanks = saves.File("roll_thanks.png");
-    Start("9000 screenshot " + night + "\n13500 screenshot " + sky + "\n21500 screenshot " + thanks +
-          "\n22000 click 400 300\n");
-    recorder->reset(0, {{7000, 9000}, {11500, 13500}, {19000, 21500}});
+    Start("8000 screenshot " + night + "\n12000 screenshot " + sky + "\n20000 screenshot " + thanks +
+          "\n21000 click 400 300\n");
+    recorder->reset(0, {{6000, 8000}, {10500, 12000}, {17500, 20000}});
     ASSERT_TRUE(RollPlay(state->staffRollContext, "STAFFROLL"));
     const std::uint64_t rollEnd = platform->clock.NowMs();
     EXPECT_EQ(state->run.RunMode, kRunScript);
@@ -64,25 +64,25 @@ TEST_F(DemoStaffRoll, CreditBlocksFadeOverThePicturesAndThePageOfThanksEndsOnACl
     ASSERT_TRUE(LoadPicture(*state, "ASKY", skyPicture));
 
     // The second block stands over the night sky inside the centre rectangle.
-    const Surface* atNight = recorder->at(9000);
+    const Surface* atNight = recorder->at(8000);
     ASSERT_NE(atNight, nullptr);
     EXPECT_GT(WhitePixels(*atNight, 200, 200, 600, 600), 200);
     EXPECT_TRUE(SameRow(*atNight, nightPicture, 100));
     // The third over the morning sky in the lower rectangle.
-    const Surface* atSky = recorder->at(13500);
+    const Surface* atSky = recorder->at(12000);
     ASSERT_NE(atSky, nullptr);
     EXPECT_GT(WhitePixels(*atSky, 100, 380, 700, 580), 200);
     EXPECT_TRUE(SameRow(*atSky, skyPicture, 300));
     // Every block faded out again: the sky alone.
     for (int y = 0; y < kStageHeight; y += 50)
         EXPECT_TRUE(SameRow(state->surfaces.BackBuffer, skyPicture, y)) << y;
-    EXPECT_GT(rollEnd, 18500u);
-    EXPECT_LT(rollEnd, 20500u);
+    EXPECT_GT(rollEnd, 17000u);
+    EXPECT_LT(rollEnd, 19000u);
 
     ASSERT_TRUE(SrollPlay(state->staffRollContext, "CREDITS"));
-    EXPECT_GE(platform->clock.NowMs(), 22000u);
-    EXPECT_LT(platform->clock.NowMs(), 22100u) << "the click ends the page of thanks";
-    const Surface* atThanks = recorder->at(21500);
+    EXPECT_GE(platform->clock.NowMs(), 21000u);
+    EXPECT_LT(platform->clock.NowMs(), 21100u) << "the click ends the page of thanks";
+    const Surface* atThanks = recorder->at(20000);
     ASSERT_NE(atThanks, nullptr);
     // The thanks in large glyphs over the night sky darkened by DARK 150.
     Surface dimmed;
