@@ -18,7 +18,6 @@ struct UnsupportedCommand {
 };
 
 constexpr UnsupportedCommand kUnsupportedCommands[] = {
-    {CommandId::Movie, Decision::None, CommandResult::Continue},
     {CommandId::Roll, Decision::Always, CommandResult::EndStep},
     {CommandId::Viewer, Decision::Always, CommandResult::EndStep},
     {CommandId::Sroll, Decision::None, CommandResult::EndStep},

@@ -11,6 +11,7 @@
 #include "core/input.h"
 #include "graphics/compositor.h"
 #include "graphics/graphics_context.h"
+#include "graphics/movie_playback.h"
 #include "graphics/screen_mode.h"
 #include "graphics/stage_state.h"
 #include "graphics/surfaces.h"
@@ -111,6 +112,7 @@ struct EngineState {
     CommandRegistry commands;
     Compositor compositor;
     AnimationState animation;
+    MovieState movie;
 
     ExpressionContext expressionContext{vars, run, random};
     ScriptContext scriptContext{platform, host, run,    archives, definition,       settings,
@@ -122,6 +124,7 @@ struct EngineState {
     TextContext textContext{platform,   host,     run,      definition,     settings, vars,
                             script,     surfaces, stage,    compositor,     page,     glyphs,
                             textWindow, backlog,  commands, graphicsContext};
+    MovieContext movieContext{graphicsContext, movie};
     TextWindowPainter textWindowPainter{textContext};
     SystemDataContext systemDataContext{platform, host, vars, settings, recollectionRecords};
     SaveContext saveContext{textContext, systemDataContext, save};
@@ -134,6 +137,7 @@ struct EngineState {
     operator SoundContext&() { return soundContext; }
     operator GraphicsContext&() { return graphicsContext; }
     operator TextContext&() { return textContext; }
+    operator MovieContext&() { return movieContext; }
     operator SystemDataContext&() { return systemDataContext; }
     operator SaveContext&() { return saveContext; }
     operator MenusContext&() { return menusContext; }

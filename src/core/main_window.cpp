@@ -9,6 +9,7 @@
 #include "core/frame_loop.h"
 #include "core/input.h"
 #include "core/menu_commands.h"
+#include "core/movie_routing.h"
 #include "core/startup.h"
 #include "core/state_dump.h"
 #include "graphics/screen_mode.h"
@@ -136,6 +137,7 @@ void FormResize(EngineState& state) {
 }
 
 void PBPaint(EngineState& state) {
+    if (RepaintMoviePanel(state)) return ApplyVolumes(state);
     switch (state.run.RunMode) {
         case kRunWindowHidden:
             ShowOnWindow(state, state.surfaces.Stage);
