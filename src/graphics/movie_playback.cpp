@@ -88,6 +88,21 @@ void DecodeAhead(MovieState& movie) {
     }
 }
 
+// Moves the pictures whose time has come onto the panel; true when one did.
+// Pictures whose time passed while the engine was busy are skipped, so the
+// movie keeps to the clock.
+bool ShowDuePictures(MovieState& movie, std::int64_t elapsedMs) {
+    bool changed = false;
+    while (movie.pendingReady && movie.pendingMs <= elapsedMs) {
+        std::swap(movie.panel, movie.pending);
+        if (movie.pendingMs > movie.lastMs) movie.frameMs = movie.pendingMs - movie.lastMs;
+        movie.lastMs = movie.pendingMs;
+        changed = true;
+        DecodeAhead(movie);
+    }
+    return changed;
+}
+
 std::int64_t ElapsedMs(MovieContext& context) {
     return std::int64_t(context.graphics.platform.clock->NowMs() - context.movie.startMs);
 }
@@ -155,8 +170,8 @@ bool PlayMovie(MovieContext& context, const std::string& gameFolder, std::string
     DecodeAhead(movie);
     if (movie.decoder && movie.decoder->HasSound())
         StartMovieSound(graphics.soundContext.sound, SoundSource(movie));
-    MovieIdleStep(context);
-    Present(context);
+    ShowDuePictures(movie, 0);
+    Present(context);  // the panel covers the stage
     graphics.run.Busy = true;
     return true;
 }
@@ -176,18 +191,7 @@ void MovieIdleStep(MovieContext& context) {
     MovieState& movie = context.movie;
     if (!MovieShown(movie)) return;
     FeedMovieSound(context.graphics.soundContext.sound, SoundSource(movie));
-    const std::int64_t elapsed = ElapsedMs(context);
-    bool changed = false;
-    // Pictures whose time has passed while the engine was busy are skipped,
-    // so the movie keeps to the clock.
-    while (movie.pendingReady && movie.pendingMs <= elapsed) {
-        std::swap(movie.panel, movie.pending);
-        if (movie.pendingMs > movie.lastMs) movie.frameMs = movie.pendingMs - movie.lastMs;
-        movie.lastMs = movie.pendingMs;
-        changed = true;
-        DecodeAhead(movie);
-    }
-    if (changed) Present(context);
+    if (ShowDuePictures(movie, ElapsedMs(context))) Present(context);
 }
 
 bool MovieTick(MovieContext& context) {
@@ -211,18 +215,16 @@ bool MovieClick(MovieContext& context) {
 
 void EndMovie(MovieContext& context) {
     GraphicsContext& graphics = context.graphics;
-    MovieState& movie = context.movie;
     RefreshWindow(graphics);  // the stage comes back
-    movie.wasFullScreen = IsFullScreen(graphics);
-    if (movie.wasFullScreen) LeaveFullScreen(graphics);
+    const bool wasFullScreen = IsFullScreen(graphics);
+    if (wasFullScreen) LeaveFullScreen(graphics);
     graphics.platform.clock->SleepMs(kEndPauseMs);
     // The player stops and closes here and now: nothing is left to wait for.
     StopMovieSound(graphics.soundContext.sound);
-    const bool returnToFullScreen = movie.wasFullScreen;
-    movie = MovieState();
+    context.movie = MovieState();
     graphics.run.Busy = false;
     graphics.run.MenuLock = false;
-    if (returnToFullScreen) EnterFullScreen(graphics);
+    if (wasFullScreen) EnterFullScreen(graphics);
 }
 
 void RepaintMovie(MovieContext& context) {

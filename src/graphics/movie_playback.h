@@ -30,7 +30,6 @@ struct MovieState {
     bool videoOver = false;
     bool failed = false;  // the decoder gave up: the player no longer plays
     std::uint64_t startMs = 0;
-    bool wasFullScreen = false;
 };
 
 // What movie playback works on: the graphics layer (its sound through the

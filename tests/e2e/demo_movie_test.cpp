@@ -26,9 +26,10 @@ TEST_F(DemoGame, TheShopPlaysItsFilmOverTheWholeWindowUntilAClick) {
     RunMessageLoop(*state, 8600);
     ASSERT_TRUE(MovieShown(state->movie));
     ASSERT_TRUE(std::filesystem::exists(shot));
-    const std::uint64_t intoFilm = 8500 - state->movie.startMs;
-    EXPECT_GT(intoFilm, 1000u);
-    EXPECT_LT(intoFilm, 2000u);
+    // The time in the film of the picture the window shows.
+    const std::int64_t intoFilm = state->movie.lastMs;
+    EXPECT_GT(intoFilm, 1000);
+    EXPECT_LT(intoFilm, 2000);
     // In its second second the film blends violet (6a4a7a) into gold (f0d890);
     // the corner is clear of the moon.
     const double t = double(intoFilm) / 1000.0 - 1.0;
@@ -36,8 +37,11 @@ TEST_F(DemoGame, TheShopPlaysItsFilmOverTheWholeWindowUntilAClick) {
                              int(0x7a + (0x90 - 0x7a) * t)};
     const PixelView film = platform.display.LastFrame();
     EXPECT_TRUE(test::PixelNear(film, 20, 20, expected, 48)) << test::DescribePixel(film, 20, 20);
-    EXPECT_TRUE(test::PixelNear(film, 400, 300, {0xff, 0xf4, 0xc0}, 48))
-        << "the moon in the middle: " << test::DescribePixel(film, 400, 300);
+    // The moon (radius 80 of 640 x 480) crosses from off the left edge to
+    // off the right one over the three seconds; the stage is 5/4 larger.
+    const double moonX = (-80.0 + double(intoFilm) / 3000.0 * (640.0 + 160.0)) * 1.25;
+    EXPECT_TRUE(test::PixelNear(film, int(moonX), 300, {0xff, 0xf4, 0xc0}, 48))
+        << "the moon at x " << moonX << ": " << test::DescribePixel(film, int(moonX), 300);
     EXPECT_TRUE(state->run.Busy);
     EXPECT_FALSE(PageHolds(platform, *state, "店の看板に明かりがついている。")) << "the script waits";
     RunMessageLoop(*state, 11000);

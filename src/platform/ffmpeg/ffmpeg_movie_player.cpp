@@ -9,6 +9,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/log.h>
 #include <libavutil/mathematics.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
@@ -284,6 +285,9 @@ std::unique_ptr<MovieDecoder> FfmpegMoviePlayer::Open(const std::string& path, c
         error = "no picture size to scale to";
         return nullptr;
     }
+    // A damaged movie fails silently, as the engine's content does; the
+    // reason reaches the engine's log through `error`.
+    av_log_set_level(AV_LOG_QUIET);
     AVFormatContext* raw = nullptr;
     AVDictionary* options = nullptr;
     // Local files only: a file that names another resource (a playlist, a

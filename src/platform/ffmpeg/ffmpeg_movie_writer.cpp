@@ -8,6 +8,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/log.h>
 #include <libswscale/swscale.h>
 }
 
@@ -104,6 +105,7 @@ FfmpegMovieWriter::~FfmpegMovieWriter() = default;
 std::unique_ptr<FfmpegMovieWriter> FfmpegMovieWriter::Create(const std::string& path,
                                                              const MovieWriterOptions& options,
                                                              std::string& error) {
+    av_log_set_level(AV_LOG_ERROR);  // not the encoders' notes on buffer sizes
     auto parts = std::make_unique<Parts>();
     Parts& p = *parts;
     if (avformat_alloc_output_context2(&p.format, nullptr, "mpeg", nullptr) < 0 || !p.format) {
