@@ -371,6 +371,17 @@ void CopyLooseFiles(const fs::path& dir, const fs::path& outDir) {
     }
 }
 
+// The movies folder, with any folders inside it, is copied as it is: the
+// `movie` command plays files by their path under the game folder.
+void CopyMovies(const fs::path& dir, const fs::path& outDir) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return;
+    fs::create_directories(outDir, ec);
+    if (ec) FailAt(outDir, "cannot create the folder");
+    fs::copy(dir, outDir, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec) FailAt(dir, "cannot copy the movies: " + ec.message());
+}
+
 void buildGame(const fs::path& src, const fs::path& out) {
     std::error_code ec;
     if (!fs::is_directory(src, ec)) FailAt(src, "no such game source folder");
@@ -390,6 +401,7 @@ void buildGame(const fs::path& src, const fs::path& out) {
     BuildAnimations(src / "animations", archives[7].contents);
     WriteArchives(out, archives);
     CopyLooseFiles(src / "files", out);
+    CopyMovies(src / "movies", out / "movies");
 }
 
 }  // namespace

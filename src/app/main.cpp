@@ -12,6 +12,7 @@
 #include "core/main_window.h"
 #include "core/state_dump.h"
 #include "platform/display.h"
+#include "platform/ffmpeg/ffmpeg_movie_player.h"
 #include "platform/freetype/freetype_font_rasterizer.h"
 #include "platform/headless/headless_audio_device.h"
 #include "platform/headless/headless_display.h"
@@ -73,6 +74,9 @@ struct PlatformAdapters {
     SdlSession sdl;  // first in, last out: the SDL adapters below need it
     PosixFileSystem files;
     IconvTextCodec textCodec;
+    // The same decoder with a window and without: headless, the engine's
+    // virtual clock times its pictures, so a run repeats exactly.
+    FfmpegMoviePlayer movies;
     std::unique_ptr<FontRasterizer> fonts = std::make_unique<FreeTypeFontRasterizer>();
     std::unique_ptr<Clock> clock;
     std::unique_ptr<EventSource> events;
@@ -98,6 +102,7 @@ struct PlatformAdapters {
         s.audio = audio.get();
         s.menus = menus;
         s.dialogs = dialogs;
+        s.movies = &movies;
         return s;
     }
 };

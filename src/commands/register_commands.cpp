@@ -14,6 +14,7 @@ void RegisterAllCommands(EngineState& state) {
     RegisterMapScreenCommands(state);
     RegisterChoiceCommands(state);
     RegisterRollCommands(state);
+    RegisterMovieCommands(state);
     RegisterUnsupportedCommands(state);
 }
 

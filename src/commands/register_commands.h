@@ -26,6 +26,8 @@ void RegisterMapScreenCommands(EngineState& state);
 void RegisterChoiceCommands(EngineState& state);
 // roll and sroll: the two staff rolls.
 void RegisterRollCommands(EngineState& state);
+// movie: a movie over the stage.
+void RegisterMovieCommands(EngineState& state);
 // The commands games use that are not built yet.
 void RegisterUnsupportedCommands(EngineState& state);
 

@@ -12,6 +12,7 @@
 #include "extras/staff_roll_context.h"
 #include "graphics/compositor.h"
 #include "graphics/graphics_context.h"
+#include "graphics/movie_playback.h"
 #include "graphics/screen_mode.h"
 #include "graphics/stage_state.h"
 #include "graphics/surfaces.h"
@@ -113,6 +114,7 @@ struct EngineState {
     CommandRegistry commands;
     Compositor compositor;
     AnimationState animation;
+    MovieState movie;
 
     ExpressionContext expressionContext{vars, run, random};
     ScriptContext scriptContext{platform, host, run,    archives, definition,       settings,
@@ -124,6 +126,7 @@ struct EngineState {
     TextContext textContext{platform,   host,     run,      definition,     settings, vars,
                             script,     surfaces, stage,    compositor,     page,     glyphs,
                             textWindow, backlog,  commands, graphicsContext};
+    MovieContext movieContext{graphicsContext, movie};
     TextWindowPainter textWindowPainter{textContext};
     SystemDataContext systemDataContext{platform, host, vars, settings, recollectionRecords};
     SaveContext saveContext{textContext, systemDataContext, save};
@@ -137,6 +140,7 @@ struct EngineState {
     operator SoundContext&() { return soundContext; }
     operator GraphicsContext&() { return graphicsContext; }
     operator TextContext&() { return textContext; }
+    operator MovieContext&() { return movieContext; }
     operator SystemDataContext&() { return systemDataContext; }
     operator SaveContext&() { return saveContext; }
     operator MenusContext&() { return menusContext; }

@@ -7,6 +7,7 @@
 #include "core/engine_state.h"
 #include "core/main_window.h"
 #include "core/menu_commands.h"
+#include "core/movie_routing.h"
 #include "core/run_modes.h"
 #include "core/startup.h"
 #include "graphics/background_animation.h"
@@ -97,6 +98,7 @@ void AppIdle(EngineState& state) {
         RunPendingActions(state);
     }
 
+    MovieIdlePass(state);
     if (run.BacklogOpen) BacklogIdleTick(state);
     if (!run.BacklogOpen && run.DialogState == 0 && !run.ConfigOpen) {
         const RunModeRoute& route = RouteOf(run.RunMode);
@@ -110,6 +112,7 @@ void Timer1Timer(EngineState& state) {
     RunState& run = state.run;
     ++run.TimerTicks;
     PollSound(state);
+    if (MovieTimerTick(state)) return;
     if (run.ConfigOpen) return;
     ManpuTimerTick(state, run.TimerTicks);
     const RunModeRoute& route = RouteOf(run.RunMode);

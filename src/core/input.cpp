@@ -9,6 +9,7 @@
 #include "core/main_window.h"
 #include "core/map_screen_routing.h"
 #include "core/menu_commands.h"
+#include "core/movie_routing.h"
 #include "core/quick_button_routing.h"
 #include "core/run_modes.h"
 #include "graphics/window_picture.h"
@@ -174,6 +175,7 @@ void RouteInput(EngineState& state, const InputEvent& event) {
         if (event.type == T::KeyUp) FormKeyUp(state, event.key);
         return;
     }
+    if (RouteMovieInput(state, event)) return;
     switch (event.type) {
         case T::MouseDown:
             PBMouseMove(state, event.x, event.y);

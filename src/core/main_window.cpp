@@ -9,6 +9,7 @@
 #include "core/frame_loop.h"
 #include "core/input.h"
 #include "core/menu_commands.h"
+#include "core/movie_routing.h"
 #include "core/startup.h"
 #include "core/state_dump.h"
 #include "extras/roll_player.h"
@@ -141,6 +142,7 @@ void FormResize(EngineState& state) {
 }
 
 void PBPaint(EngineState& state) {
+    if (RepaintMoviePanel(state)) return ApplyVolumes(state);
     switch (state.run.RunMode) {
         case kRunWindowHidden:
             ShowOnWindow(state, state.surfaces.Stage);

@@ -105,6 +105,7 @@ void DumpSound(JsonWriter& json, EngineState& state) {
 
 void DumpMenus(JsonWriter& json, EngineState& state) {
     json.field("menu_lock", state.run.MenuLock);
+    json.field("movie", std::int64_t(state.movie.tag));
     // The open prompt's question; message boxes wait for their answer
     // before anything else runs, so none is open when a dump is written.
     if (DialogOpen(state)) {

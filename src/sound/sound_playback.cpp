@@ -57,6 +57,8 @@ int SlotVolume(const SoundState& sound, int slot) {
         case kSlotSecondMusic:
         case kSlotAnimationSound:
             return sound.fadeStep != 0 ? sound.fadeLevel : sound.volumes.music;
+        case kSlotMovie:
+            return sound.volumes.music;  // a fade of the music leaves the movie alone
         default:
             return sound.volumes.reserved;
     }

@@ -6,6 +6,7 @@
 
 #include "platform/audio_device.h"
 #include "sound/mixer.h"
+#include "sound/movie_sound.h"
 #include "sound/wady.h"
 
 namespace vellum {
@@ -19,7 +20,7 @@ enum SoundSlot : int {
     kSlotSecondMusic = 4,     // released with the music; music volume
     kSlotAnimationSound = 5,  // animation one-shot; effect volume at start, then the music volume
     kSlotReserved6 = 6,       // reserved; fourth volume
-    kSlotReserved7 = 7,
+    kSlotMovie = 7,           // a movie's sound, beside the music; music volume
 };
 
 // The player's four volumes in hundredths of a decibel (0 full, more
@@ -76,6 +77,8 @@ struct SoundState {
     // Work buffers of the stream refill, kept between ticks.
     std::vector<std::int16_t> streamSamples;
     std::vector<std::uint8_t> streamBytes;
+
+    MovieSoundStream movie;
 
     // Names saved with a game or shown in the backlog (Shift-JIS).
     std::string lastVoice;

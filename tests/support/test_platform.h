@@ -5,6 +5,7 @@
 
 #include "commands/register_commands.h"
 #include "core/engine_state.h"
+#include "platform/ffmpeg/ffmpeg_movie_player.h"
 #include "platform/freetype/freetype_font_rasterizer.h"
 #include "platform/headless/headless_audio_device.h"
 #include "platform/headless/headless_display.h"
@@ -39,6 +40,7 @@ struct TestPlatform {
         s.fonts = &fonts;
         s.settingsBackend = &settings;
         s.audio = &audio;
+        s.movies = &movies;
         return s;
     }
     // An engine with every command registered, as the program entry builds it.
@@ -58,6 +60,7 @@ struct TestPlatform {
     FreeTypeFontRasterizer fonts;
     MemorySettingsBackend settings;
     HeadlessAudioDevice audio{clock};
+    FfmpegMoviePlayer movies;
 };
 
 // A fresh folder under the system's temporary folder, removed afterwards.
