@@ -20,7 +20,6 @@ struct UnsupportedCommand {
 constexpr UnsupportedCommand kUnsupportedCommands[] = {
     {CommandId::Movie, Decision::None, CommandResult::Continue},
     {CommandId::Roll, Decision::Always, CommandResult::EndStep},
-    {CommandId::Viewer, Decision::Always, CommandResult::EndStep},
     {CommandId::Sroll, Decision::None, CommandResult::EndStep},
     {CommandId::Kaisou, Decision::None, CommandResult::EndStep},
 };

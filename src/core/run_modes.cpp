@@ -5,6 +5,7 @@
 #include "core/frame_loop.h"
 #include "core/input.h"
 #include "core/map_screen_routing.h"
+#include "core/viewer_routing.h"
 
 namespace vellum {
 namespace {
@@ -18,6 +19,7 @@ const RunModeRoute kRoutes[] = {
     {kRunScript, ScriptIdlePass, ScriptTimerTick, ClickInPlay, ReleaseInPlay, WheelInPlay, KeyDownInPlay},
     {kRunWindowHidden, nullptr, nullptr, RestoreOnClick, nullptr, nullptr, nullptr},
     {kRunMapControl, MapIdle, nullptr, MapMouseDown, nullptr, nullptr, nullptr},
+    {kRunViewer, ViewerIdle, nullptr, ViewerMouseDown, nullptr, nullptr, nullptr},
     {kRunPageReview, nullptr, nullptr, ReviewMouseDown, nullptr, ReviewWheel, ReviewKeyDown},
 };
 // clang-format on
