@@ -321,6 +321,27 @@ TEST_F(ViewerTest, TheViewsOwnButtonCannotBeHitAndAnotherOpensItsView) {
     EXPECT_EQ(ViewHitTest(viewer(), 710, 10), kViewFirstViewButton + 1);
 }
 
+// The digit of "VIEW_d" names the view's own button; a shorter name has
+// none, and every view button stays in reach.
+TEST(ViewerHitTest, OnlyTheViewsOwnButtonIsOutOfReach) {
+    struct Case {
+        const char* name;
+        int hit;
+    };
+    const Case cases[] = {{"VIEW_0", kViewNothing},
+                          {"VIEW_1", kViewFirstViewButton},
+                          {"V", kViewFirstViewButton},
+                          {"", kViewFirstViewButton}};
+    for (const Case& c : cases) {
+        ViewerState viewer;
+        viewer.view.name = c.name;
+        viewer.view.pages.resize(1);
+        viewer.entryStates.resize(1);
+        viewer.view.viewButtons[0].rect = {0, 0, 10, 10, true};
+        EXPECT_EQ(ViewHitTest(viewer, 5, 5), c.hit) << c.name;
+    }
+}
+
 TEST_F(ViewerTest, ATallPictureShowsItsBottomFirstThenScrollsUpAndDown) {
     state->vars.cg.set(5);
     Open("VIEW_1");
@@ -390,6 +411,29 @@ TEST_F(ViewerTest, ASceneThatCannotLoadLeavesTheViewOpen) {
     EXPECT_EQ(state->run.RunMode, kRunViewer);
     EXPECT_EQ(state->script.ReplayContext, 0);
     EXPECT_EQ(CurrentScript(), "MAIN");
+}
+
+TEST_F(ViewerTest, AMusicViewPlaysTheClickedEntrysTrack) {
+    Open("VIEW_4");
+    EXPECT_EQ(state->sound.requestedTrack, 1) << "the view's own music";
+    Click(350, 140);
+    EXPECT_EQ(state->sound.requestedTrack, 2);
+    EXPECT_EQ(viewer().playing, 2);
+    EXPECT_EQ(At(350, 140), kLit) << "the playing entry stays lit";
+}
+
+TEST_F(ViewerTest, TheMusicPlayerStopsAndPlaysTheLastTrackAgain) {
+    Open("VIEW_5");
+    EXPECT_EQ(state->sound.requestedTrack, 0) << "the player starts silent";
+    Click(150, 140);
+    EXPECT_EQ(state->sound.requestedTrack, 1);
+    Click(630, 570);
+    EXPECT_EQ(state->sound.requestedTrack, 0) << "PREV stops";
+    Click(730, 570);
+    EXPECT_EQ(state->sound.requestedTrack, 1) << "NEXT plays the last track again";
+    Click(530, 570);
+    EXPECT_EQ(state->run.RunMode, kRunScript);
+    EXPECT_EQ(state->vars.S(kSavePermissionValue), 2) << "the player leaves the permission as it was";
 }
 
 }  // namespace
