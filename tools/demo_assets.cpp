@@ -17,11 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "graphics/area_resample.h"
 #include "graphics/stage_layers.h"
 #include "graphics/surface.h"
 #include "platform/ffmpeg/ffmpeg_movie_writer.h"
 #include "platform/png_writer.h"
 #include "platform/posix/posix_file_system.h"
+#include "png_reader.h"
 #include "sound/wave_file.h"
 #include "tool_commands.h"
 
@@ -1017,6 +1019,124 @@ void EncodeMovie(const AssetLine& a, const fs::path& dir) {
     if (!writer->Finish(error)) a.Fail(error);
 }
 
+// --- The gallery ---------------------------------------------------------------
+
+// Numbers joined by '/' ("120/130"); the asset fails unless there are `count`.
+std::vector<int> SlashNumbers(const AssetLine& a, const std::string& text, std::size_t count) {
+    std::vector<int> numbers;
+    std::istringstream in(text);
+    for (std::string field; std::getline(in, field, '/');) {
+        try {
+            numbers.push_back(std::stoi(field));
+        } catch (const std::exception&) {
+            a.Fail("'" + text + "' is not numbers joined by /");
+        }
+    }
+    if (numbers.size() != count) a.Fail("'" + text + "' needs " + std::to_string(count) + " numbers");
+    return numbers;
+}
+
+std::vector<std::string> CommaList(const std::string& text) {
+    std::vector<std::string> items;
+    std::istringstream in(text);
+    for (std::string item; std::getline(in, item, ',');) items.push_back(item);
+    return items;
+}
+
+// A picture drawn earlier in this run, by name, shrunk to a thumbnail of its
+// first 800 x 600 pixels.
+Surface Thumbnail(const AssetLine& a, const fs::path& pictures, const std::string& name, int w, int h) {
+    Surface full;
+    std::string error;
+    if (!ReadPngPicture((pictures / (name + ".png")).string(), full, error) &&
+        !ReadPngPicture((pictures / "jpeg" / (name + ".png")).string(), full, error))
+        a.Fail("thumbnail " + name + ": draw the picture before the page (" + error + ")");
+    Surface stage(kStageWidth, kStageHeight);
+    for (int y = 0; y < std::min(full.height(), kStageHeight); ++y)
+        std::copy_n(full.row(y), std::min(full.width(), kStageWidth) * 3, stage.row(y));
+    Surface thumb(w, h);
+    ResampleByAreaAverage(stage.View(), thumb);
+    return thumb;
+}
+
+void Frame(Surface& s, int x0, int y0, int x1, int y1, int width, Colour c) {
+    FillRect(s, x0 - width, y0 - width, x1 + width, y0, c);
+    FillRect(s, x0 - width, y1, x1 + width, y1 + width, c);
+    FillRect(s, x0 - width, y0, x0, y1, c);
+    FillRect(s, x1, y0, x1 + width, y1, c);
+}
+
+// A gallery page, NAME in its normal look and NAME_LIT with every thumbnail
+// and button lit: title=TEXT, thumbs=PICTURE,... at=X/Y,... (one corner per
+// thumbnail), size=W/H, buttons=LEFT/TOP/RIGHT/BOTTOM/LABEL,...
+void DrawGalleryPage(const AssetLine& a, const fs::path& dir) {
+    const Colour top = a.colour("top", {28, 36, 72}), bottom = a.colour("bottom", {70, 52, 96});
+    const Colour frame = a.colour("frame", {120, 136, 180}), lit = a.colour("lit", {240, 200, 110});
+    const Colour ink = a.colour("ink", {236, 240, 255});
+    const std::vector<int> size = SlashNumbers(a, a.text("size", "200/150"), 2);
+    const std::vector<std::string> thumbs = CommaList(a.text("thumbs")), corners = CommaList(a.text("at"));
+    if (thumbs.size() > corners.size()) a.Fail("every thumbnail needs its corner in at=");
+    Surface normal(kStageWidth, kStageHeight);
+    VerticalGradient(normal, 0, kStageHeight, top, bottom);
+    DrawLabel(normal, "GALLERY", 40, 30, ink, 5);
+    DrawLabel(normal, a.text("title"), 40, 76, Mix(ink, lit, 0.5), 3);
+    Surface shining = normal;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const std::vector<int> at = SlashNumbers(a, corners[i], 2);
+        const int x1 = at[0] + size[0], y1 = at[1] + size[1];
+        Surface thumb(size[0], size[1]);
+        thumb.fill(24, 20, 16);
+        if (i < thumbs.size()) thumb = Thumbnail(a, dir, thumbs[i], size[0], size[1]);
+        for (auto [s, colour] : {std::pair<Surface*, Colour>{&normal, frame}, {&shining, lit}}) {
+            for (int y = 0; y < size[1]; ++y)
+                std::copy_n(thumb.row(y), size[0] * 3, s->row(at[1] + y) + at[0] * 3);
+            Frame(*s, at[0], at[1], x1, y1, s == &normal ? 3 : 6, colour);
+        }
+    }
+    for (const std::string& button : CommaList(a.text("buttons"))) {
+        const std::size_t cut = button.rfind('/');
+        if (cut == std::string::npos) a.Fail("a button is LEFT/TOP/RIGHT/BOTTOM/LABEL");
+        const std::vector<int> r = SlashNumbers(a, button.substr(0, cut), 4);
+        const std::string label = button.substr(cut + 1);
+        for (auto [s, colour] :
+             {std::pair<Surface*, Colour>{&normal, Mix(frame, top, 0.5)}, {&shining, lit}}) {
+            FillRect(*s, r[0], r[1], r[2], r[3], Mix(colour, ink, 0.3));
+            FillRect(*s, r[0] + 2, r[1] + 2, r[2] - 2, r[3] - 2, colour);
+            DrawLabel(*s, label, (r[0] + r[2] - LabelWidth(label)) / 2, (r[1] + r[3]) / 2 - 5,
+                      s == &normal ? ink : Colour{40, 24, 8});
+        }
+    }
+    SavePicture(normal, dir / (a.name + ".png"));
+    SavePicture(shining, dir / (a.name + "_LIT.png"));
+}
+
+// The cover of a locked thumbnail, its picture left of its mask.
+Surface DrawGalleryLock(const AssetLine& a) {
+    const int w = a.number("width", 200), h = a.number("height", 150);
+    if (w < 16 || h < 16 || w > 800 || h > 600) a.Fail("width and height must be 16 ... 800 and 16 ... 600");
+    const Colour c = a.colour("colour", {30, 34, 52}), ink = a.colour("ink", {150, 160, 190});
+    MaskedPicture p{Surface(w, h), Surface(w, h)};
+    paint(p, c, [&](Surface& s, Colour colour) { FillRect(s, 0, 0, w, h, colour); });
+    for (int x = -h; x < w; x += 18) {
+        for (int y = 0; y < h; ++y) FillRect(p.colour, x + y, y, x + y + 6, y + 1, Mix(c, ink, 0.15));
+    }
+    DrawLabel(p.colour, "LOCKED", (w - LabelWidth("LOCKED", 3)) / 2, h / 2 - 7, ink, 3);
+    return p.SideBySide();
+}
+
+// Ten digits 0 ... 9 stacked, each picture left of its mask: the gallery's
+// completion percentage.
+Surface DrawGalleryDigits(const AssetLine& a) {
+    const int scale = std::clamp(a.number("scale", 4), 1, 8);
+    const int w = 4 * scale, h = 6 * scale;
+    const Colour c = a.colour("colour", {240, 216, 144});
+    MaskedPicture p{Surface(w, 10 * h), Surface(w, 10 * h)};
+    for (int d = 0; d < 10; ++d)
+        paint(p, c,
+              [&](Surface& s, Colour colour) { DrawLabel(s, std::to_string(d), 0, d * h, colour, scale); });
+    return p.SideBySide();
+}
+
 // --- The command -------------------------------------------------------------
 
 void Generate(const AssetLine& a, const fs::path& sourceDir, const fs::path& out) {
@@ -1054,6 +1174,12 @@ void Generate(const AssetLine& a, const fs::path& sourceDir, const fs::path& out
         SavePicture(DrawVoiceIcon(a), pictures / (a.name + ".png"));
     else if (a.kind == "configscreen")
         DrawConfigScreen(a, sourceDir, pictures);
+    else if (a.kind == "gallerypage")
+        DrawGalleryPage(a, pictures);
+    else if (a.kind == "gallerylock")
+        SavePicture(DrawGalleryLock(a), pictures / (a.name + ".png"));
+    else if (a.kind == "gallerydigits")
+        SavePicture(DrawGalleryDigits(a), pictures / (a.name + ".png"));
     else if (a.kind == "titlecard")
         DrawTitleCardFrames(a, out / "animations");
     else if (a.kind == "panic")

@@ -15,6 +15,7 @@ void RegisterAllCommands(EngineState& state) {
     RegisterChoiceCommands(state);
     RegisterRollCommands(state);
     RegisterMovieCommands(state);
+    RegisterViewerCommands(state);
     RegisterUnsupportedCommands(state);
 }
 

@@ -28,6 +28,8 @@ void RegisterChoiceCommands(EngineState& state);
 void RegisterRollCommands(EngineState& state);
 // movie: a movie over the stage.
 void RegisterMovieCommands(EngineState& state);
+// viewer: the picture and scene viewer.
+void RegisterViewerCommands(EngineState& state);
 // The commands games use that are not built yet.
 void RegisterUnsupportedCommands(EngineState& state);
 

@@ -18,7 +18,6 @@ struct UnsupportedCommand {
 };
 
 constexpr UnsupportedCommand kUnsupportedCommands[] = {
-    {CommandId::Viewer, Decision::Always, CommandResult::EndStep},
     {CommandId::Kaisou, Decision::None, CommandResult::EndStep},
 };
 

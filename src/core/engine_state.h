@@ -10,6 +10,7 @@
 #include "core/dialog_commands.h"
 #include "core/input.h"
 #include "extras/staff_roll_context.h"
+#include "extras/viewer_context.h"
 #include "graphics/compositor.h"
 #include "graphics/graphics_context.h"
 #include "graphics/movie_playback.h"
@@ -109,6 +110,7 @@ struct EngineState {
     MapScreensState mapScreens;
     ChoicesState choices;
     StaffRollState staffRoll;
+    ViewerState viewer;
 
     CoreEngineHost host{*this};
     CommandRegistry commands;
@@ -134,6 +136,7 @@ struct EngineState {
     MapScreensContext mapScreensContext{{textContext}, mapScreens};
     ChoicesContext choicesContext{{textContext}, choices};
     StaffRollContext staffRollContext{{textContext}, staffRoll};
+    ViewerContext viewerContext{menusContext, viewer};
 
     operator ExpressionContext&() { return expressionContext; }
     operator ScriptContext&() { return scriptContext; }
@@ -147,6 +150,7 @@ struct EngineState {
     operator MapScreensContext&() { return mapScreensContext; }
     operator ChoicesContext&() { return choicesContext; }
     operator StaffRollContext&() { return staffRollContext; }
+    operator ViewerContext&() { return viewerContext; }
     operator const ExpressionContext&() const { return expressionContext; }
     operator const ScriptContext&() const { return scriptContext; }
     operator const SoundContext&() const { return soundContext; }

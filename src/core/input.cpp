@@ -12,6 +12,7 @@
 #include "core/movie_routing.h"
 #include "core/quick_button_routing.h"
 #include "core/run_modes.h"
+#include "core/viewer_routing.h"
 #include "graphics/window_picture.h"
 #include "menus/yes_no_prompt.h"
 #include "platform/input_event.h"
@@ -257,6 +258,8 @@ void PBMouseMove(EngineState& state, int x, int y) {
         BacklogPointerMoved(state);
     else if (run.RunMode == kRunMapControl || run.InteractionKind == kInteractionSelectionTree)
         MapScreensPointerMoved(state, x, y);
+    else if (run.RunMode == kRunViewer)
+        ViewerPointerMoved(state, x, y);
     else if (run.RunMode == kRunScript) {
         QuickButtonsPointerMoved(state, x, y);
         ChoicePointerMoved(state, x, y);

@@ -7,6 +7,7 @@
 #include "core/engine_state.h"
 #include "core/input.h"
 #include "core/main_window.h"
+#include "core/viewer_routing.h"
 #include "graphics/screen_mode.h"
 #include "menus/title.h"
 #include "menus/yes_no_prompt.h"
@@ -104,6 +105,7 @@ void RunMenuItem(EngineState& state, MenuItemId id) {
         case N1:
         case N2:
         case N19:
+            if (EndSceneReplayByMenu(state)) return;
             return NotBuiltYet("the recollection");
         case N12:
             return;

@@ -6,6 +6,7 @@
 #include "core/input.h"
 #include "core/map_screen_routing.h"
 #include "core/roll_routing.h"
+#include "core/viewer_routing.h"
 
 namespace vellum {
 namespace {
@@ -20,6 +21,7 @@ const RunModeRoute kRoutes[] = {
     {kRunWindowHidden, nullptr, nullptr, RestoreOnClick, nullptr, nullptr, nullptr},
     {kRunStaffRoll, StaffRollIdle, StaffRollTimer, StaffRollMouseDown, nullptr, nullptr, nullptr},
     {kRunMapControl, MapIdle, nullptr, MapMouseDown, nullptr, nullptr, nullptr},
+    {kRunViewer, ViewerIdle, nullptr, ViewerMouseDown, nullptr, nullptr, nullptr},
     {kRunPageReview, nullptr, nullptr, ReviewMouseDown, nullptr, ReviewWheel, ReviewKeyDown},
 };
 // clang-format on

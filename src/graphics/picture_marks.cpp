@@ -1,19 +1,21 @@
 #include "graphics/picture_marks.h"
 
-#include <string>
+#include <algorithm>
 
-#include "base/log.h"
 #include "graphics/graphics_context.h"
 
 namespace vellum {
 
-// The viewer's picture list replaces these when it is built.
-void MarkPictureSeen(GraphicsContext&, std::string_view upperName) {
-    LogDebug("picture list not read yet: no seen mark for " + std::string(upperName));
+void MarkPictureSeen(GraphicsContext& context, std::string_view upperName) {
+    const std::vector<std::string>& list = context.stage.pictureList;
+    const auto it = std::find(list.begin(), list.end(), upperName);
+    // Bits past the bank's 4000 are dropped by the bank itself.
+    if (it != list.end()) context.vars.cg.set(int(it - list.begin()));
 }
 
-void MarkAllPicturesSeen(GraphicsContext&) {
-    LogDebug("picture list not read yet: cgfull marks nothing");
+void MarkAllPicturesSeen(GraphicsContext& context) {
+    const int count = int(context.stage.pictureList.size());
+    for (int n = 0; n < count; ++n) context.vars.cg.set(n);
 }
 
 }  // namespace vellum

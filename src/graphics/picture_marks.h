@@ -5,8 +5,8 @@ namespace vellum {
 
 struct GraphicsContext;
 
-// The seen marks of the picture viewer's list, as the stage sets them. The
-// list itself is read by the viewer; until it is there these only log.
+// The seen marks of the picture viewer's list (StageState::pictureList, read
+// by the viewer at start-up), as the stage sets them.
 
 // A background shown on the stage: when `upperName` is in the list, its
 // seen bit (list index 0 ... 3999) is set.

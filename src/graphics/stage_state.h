@@ -61,6 +61,8 @@ struct StageState {
     // Lines of "_sprset" and "_bgset", upper case, comments and blank lines left out.
     std::vector<std::string> spriteDefinitions;
     std::vector<std::string> backgroundDefinitions;
+    // The viewer's pictures, upper case: a picture's place is its seen-bit number.
+    std::vector<std::string> pictureList;
 
     FramePacer pacer;
     BlendRegisters blend;

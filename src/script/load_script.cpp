@@ -15,6 +15,8 @@ namespace {
 
 // The script's text, from the archives (or the source set in its place).
 std::optional<std::vector<std::uint8_t>> ReadScript(ScriptContext& context, std::string_view upperName) {
+    // A scene counts as reached when its script is asked for, whether or not it exists.
+    MarkSceneReached(context.script.scenes, context.vars, upperName);
     if (context.script.source) {
         auto stored = context.script.source(upperName);
         if (!stored) return std::nullopt;

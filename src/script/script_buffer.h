@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "resources/script_member.h"
+#include "script/scene_list.h"
 
 namespace vellum {
 
@@ -73,6 +74,9 @@ struct ScriptBuffer {
     int ReplayContext = 0;  // 0 normal play, 1 scene replay (viewer), 2 recollection replay
 
     ScriptSource source;
+
+    // The viewer's scenes: loading one of these scripts sets its E flag.
+    SceneList scenes;
 };
 
 enum class ScriptTarget { Main = 1, Auxiliary = 2 };

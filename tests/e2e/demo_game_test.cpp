@@ -139,18 +139,20 @@ TEST_F(DemoGame, BuildsTheFullArchiveSet) {
         test::MemberNames(members("vx_data.vlm", ArchiveLayout::Script)),
         (Names{"CREDITS",    "EFFECT",      "MAIN",      "MAP",       "MAPCTRL", "MAPDEMO", "SCENE1",
                "SCENE2",     "SCENE3",      "SELTREE",   "STAFFROLL", "STITLE",  "TOWN",    "TOWNMAP",
-               "TREE_LEAVE", "TREE_MEMORY", "TREE_ROOM", "TREE_SKY",  "_BGSET",  "_CONFIG", "_SPRSET"}));
+               "TREE_LEAVE", "TREE_MEMORY", "TREE_ROOM", "TREE_SKY",  "VIEW", "_BGSET",  "_CONFIG", "_SPRSET"}));
     EXPECT_EQ(
         test::MemberNames(members("vx_gra.vlm")),
-        (Names{"AMAP",         "AMAPLIT",    "ANIGHT2",      "ANIGHT3",      "ANIGHTSKY",  "AROOM",
-               "ASKY",         "ATITLE",     "BAKANE",       "BSORA",        "CFG_BASE",   "CFG_BASE_LIT",
-               "CFG_KNOB",     "HIZUKE01",   "HIZUKE02",     "MAP01",        "MPI_011",    "MPI_012",
-               "MPI_021",      "MPI_022",    "MPI_031",      "MPI_032",      "NP01",       "NP02",
-               "PMOON",        "SYS_AUTO",   "SYS_AUTOBAR",  "SYS_BL_BAR",   "SYS_BL_CUR", "SYS_BL_DOWN1",
-               "SYS_BL_DOWN2", "SYS_BL_UP1", "SYS_BL_UP2",   "SYS_BL_VR1",   "SYS_BL_VR2", "SYS_CLICKW",
-               "SYS_NP",       "SYS_QBTN1",  "SYS_QBTN1_OM", "SYS_QBTN1_ON", "SYS_SW",     "SYS_SW2",
-               "SYS_SWW",      "SYS_SWW2",   "SYS_TW",       "SYS_TW1",      "TREE1A",     "TREE1B",
-               "TREE2A",       "TREE2B",     "TREE3A",       "TREE3B",       "TREELV1",    "TREE_BASE"}));
+        (Names{"AMAP",       "AMAPLIT",      "ANIGHT2",       "ANIGHT3",    "ANIGHTSKY",    "AROOM",
+               "ASKY",       "ATITLE",       "BAKANE",        "BSORA",      "CFG_BASE",     "CFG_BASE_LIT",
+               "CFG_KNOB",   "GAL_CG1",      "GAL_CG1_LIT",   "GAL_CG2",    "GAL_CG2_LIT",  "GAL_DIGITS",
+               "GAL_LOCK",   "GAL_SCENE",    "GAL_SCENE_LIT", "HIZUKE01",   "HIZUKE02",     "MAP01",
+               "MPI_011",    "MPI_012",      "MPI_021",       "MPI_022",    "MPI_031",      "MPI_032",
+               "NP01",       "NP02",         "PMOON",         "SYS_AUTO",   "SYS_AUTOBAR",  "SYS_BL_BAR",
+               "SYS_BL_CUR", "SYS_BL_DOWN1", "SYS_BL_DOWN2",  "SYS_BL_UP1", "SYS_BL_UP2",   "SYS_BL_VR1",
+               "SYS_BL_VR2", "SYS_CLICKW",   "SYS_NP",        "SYS_QBTN1",  "SYS_QBTN1_OM", "SYS_QBTN1_ON",
+               "SYS_SW",     "SYS_SW2",      "SYS_SWW",       "SYS_SWW2",   "SYS_TW",       "SYS_TW1",
+               "TREE1A",     "TREE1B",       "TREE2A",        "TREE2B",     "TREE3A",       "TREE3B",
+               "TREELV1",    "TREE_BASE"}));
     EXPECT_EQ(test::MemberNames(members("vx_gjp.vlm")), (Names{"ANIGHT"}));
     EXPECT_EQ(test::MemberNames(members("vx_se0.vlm")),
               (Names{"SE_BELL", "SE_CHIME", "SE_DOOR", "SSE01", "SSE02", "SSE05", "SSE06", "SSE09", "SSE101",
@@ -202,7 +204,10 @@ TEST_F(DemoGame, PicturesHaveTheSizesTheirUsersExpect) {
                               Expected{"TREE_BASE", 800, 592},
                               Expected{"MAP01", 800, 600},
                               Expected{"MPI_011", 112, 56},
-                              Expected{"HIZUKE01", 192, 80}}) {
+                              Expected{"HIZUKE01", 192, 80},
+                              Expected{"GAL_CG1", 800, 600},
+                              Expected{"GAL_LOCK", 400, 150},
+                              Expected{"GAL_DIGITS", 32, 240}}) {
         Surface picture;
         ASSERT_TRUE(DecodePicture(pictures.at(e.name), false, picture)) << e.name;
         EXPECT_EQ(picture.width(), e.width) << e.name;
