@@ -13,6 +13,7 @@ void RegisterAllCommands(EngineState& state) {
     RegisterDialogCommands(state);
     RegisterMapScreenCommands(state);
     RegisterChoiceCommands(state);
+    RegisterRecollectionCommands(state);
     RegisterUnsupportedCommands(state);
 }
 

@@ -24,6 +24,8 @@ void RegisterDialogCommands(EngineState& state);
 void RegisterMapScreenCommands(EngineState& state);
 // select, clickmap and switch: the choice menu, click maps and silent branches.
 void RegisterChoiceCommands(EngineState& state);
+// kaisou: the recollection screen.
+void RegisterRecollectionCommands(EngineState& state);
 // The commands games use that are not built yet.
 void RegisterUnsupportedCommands(EngineState& state);
 

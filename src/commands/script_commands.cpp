@@ -9,6 +9,7 @@
 #include "core/engine_state.h"
 #include "core/main_window.h"
 #include "core/quick_button_routing.h"
+#include "core/recollection_routing.h"
 #include "graphics/screen_effects.h"
 #include "graphics/stage_commands.h"
 #include "graphics/window_picture.h"
@@ -188,14 +189,20 @@ void RegisterFlowCommands(EngineState& state) {
                [&state](const CommandInvocation& c) { return CommandChain(state, c.argument); });
     r.Register(CommandId::Call,
                [&state](const CommandInvocation& c) { return CommandCall(state, c.argument); });
-    r.Register(CommandId::End, [&state](const CommandInvocation&) { return CommandEnd(state); });
+    r.Register(CommandId::End, [&state](const CommandInvocation&) {
+        if (state.script.depth == 0 && EndRecollectionScene(state)) return CommandResult::EndStep;
+        return CommandEnd(state);
+    });
     r.Register(CommandId::If, [&state](const CommandInvocation& c) { return CommandIf(state, c.argument); });
     r.Register(CommandId::Cjmp,
                [&state](const CommandInvocation& c) { return CommandCjmp(state, c.argument); });
     r.Register(CommandId::Backto, [&state](const CommandInvocation&) { return CommandBackto(state); });
     // `exit` and `vend` end a scene or recollection replay; at other times they end the step.
     for (CommandId id : {CommandId::Exit, CommandId::Vend})
-        r.Register(id, [](const CommandInvocation&) { return CommandResult::EndStep; });
+        r.Register(id, [&state](const CommandInvocation&) {
+            EndRecollectionScene(state);
+            return CommandResult::EndStep;
+        });
     r.Register(CommandId::Calc, [&state](const CommandInvocation& c) {
         RunAssignments(state, c.argument);
         return CommandResult::Continue;

@@ -22,7 +22,6 @@ constexpr UnsupportedCommand kUnsupportedCommands[] = {
     {CommandId::Roll, Decision::Always, CommandResult::EndStep},
     {CommandId::Viewer, Decision::Always, CommandResult::EndStep},
     {CommandId::Sroll, Decision::None, CommandResult::EndStep},
-    {CommandId::Kaisou, Decision::None, CommandResult::EndStep},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/command_line.h"
 #include "core/dialog_commands.h"
 #include "core/input.h"
+#include "extras/recollection_context.h"
 #include "graphics/compositor.h"
 #include "graphics/graphics_context.h"
 #include "graphics/screen_mode.h"
@@ -106,6 +107,7 @@ struct EngineState {
     DialogSlot dialogs;
     MapScreensState mapScreens;
     ChoicesState choices;
+    RecollectionState recollection;
 
     CoreEngineHost host{*this};
     CommandRegistry commands;
@@ -128,6 +130,7 @@ struct EngineState {
     MenusContext menusContext{saveContext, menus, prompt};
     MapScreensContext mapScreensContext{{textContext}, mapScreens};
     ChoicesContext choicesContext{{textContext}, choices};
+    RecollectionContext recollectionContext{{textContext}, recollection, recollectionRecords, menus};
 
     operator ExpressionContext&() { return expressionContext; }
     operator ScriptContext&() { return scriptContext; }
@@ -139,6 +142,7 @@ struct EngineState {
     operator MenusContext&() { return menusContext; }
     operator MapScreensContext&() { return mapScreensContext; }
     operator ChoicesContext&() { return choicesContext; }
+    operator RecollectionContext&() { return recollectionContext; }
     operator const ExpressionContext&() const { return expressionContext; }
     operator const ScriptContext&() const { return scriptContext; }
     operator const SoundContext&() const { return soundContext; }

@@ -10,6 +10,7 @@
 #include "core/map_screen_routing.h"
 #include "core/menu_commands.h"
 #include "core/quick_button_routing.h"
+#include "core/recollection_routing.h"
 #include "core/run_modes.h"
 #include "graphics/window_picture.h"
 #include "menus/yes_no_prompt.h"
@@ -255,6 +256,8 @@ void PBMouseMove(EngineState& state, int x, int y) {
         BacklogPointerMoved(state);
     else if (run.RunMode == kRunMapControl || run.InteractionKind == kInteractionSelectionTree)
         MapScreensPointerMoved(state, x, y);
+    else if (run.RunMode == kRunRecollection)
+        RecollectionPointerMoved(state, x, y);
     else if (run.RunMode == kRunScript) {
         QuickButtonsPointerMoved(state, x, y);
         ChoicePointerMoved(state, x, y);

@@ -7,6 +7,7 @@
 #include "core/engine_state.h"
 #include "core/input.h"
 #include "core/main_window.h"
+#include "core/recollection_routing.h"
 #include "graphics/screen_mode.h"
 #include "menus/title.h"
 #include "menus/yes_no_prompt.h"
@@ -104,6 +105,8 @@ void RunMenuItem(EngineState& state, MenuItemId id) {
         case N1:
         case N2:
         case N19:
+            if (state.script.ReplayContext == kReplayRecollection)
+                return RecollectionMenuItem(state, id == N1);
             return NotBuiltYet("the recollection");
         case N12:
             return;
@@ -146,6 +149,7 @@ void RefreshMenus(EngineState& state) {
     conditions.backgroundAnimation = state.animation.background.Running();
     conditions.savePermission = state.vars.S(kSavePermissionValue);
     conditions.storyControls = state.vars.S(kStoryControlsValue);
+    conditions.sceneReplay = state.script.ReplayContext != 0;
     vellum::RefreshMenus(state.menus, conditions);
 }
 

@@ -5,6 +5,7 @@
 #include "core/frame_loop.h"
 #include "core/input.h"
 #include "core/map_screen_routing.h"
+#include "core/recollection_routing.h"
 
 namespace vellum {
 namespace {
@@ -19,6 +20,7 @@ const RunModeRoute kRoutes[] = {
     {kRunWindowHidden, nullptr, nullptr, RestoreOnClick, nullptr, nullptr, nullptr},
     {kRunMapControl, MapIdle, nullptr, MapMouseDown, nullptr, nullptr, nullptr},
     {kRunPageReview, nullptr, nullptr, ReviewMouseDown, nullptr, ReviewWheel, ReviewKeyDown},
+    {kRunRecollection, RecollectionIdle, RecollectionTimer, RecollectionMouseDown, RecollectionMouseUp, nullptr, nullptr},
 };
 // clang-format on
 

@@ -73,6 +73,11 @@ struct ScriptBuffer {
     int ReplayContext = 0;  // 0 normal play, 1 scene replay (viewer), 2 recollection replay
 
     ScriptSource source;
+
+    // Told the upper-cased name of every script found for Load script (main
+    // or auxiliary), before it is read in: the screens above keep track of
+    // the scripts the story has reached.
+    std::vector<std::function<void(std::string_view upperName)>> loadedListeners;
 };
 
 enum class ScriptTarget { Main = 1, Auxiliary = 2 };
