@@ -711,6 +711,53 @@ void DrawConfigScreen(const AssetLine& a, const fs::path& sourceDir, const fs::p
     SavePicture(shining, dir / (a.name + "_LIT.png"));
 }
 
+// A framed button: the frame a step lighter than its face, the label centred.
+void DrawButton(Surface& s, int x, int y, int w, int h, Colour face, Colour ink, const std::string& label) {
+    FillRect(s, x, y, x + w, y + h, Mix(face, ink, 0.4));
+    FillRect(s, x + 2, y + 2, x + w - 2, y + h - 2, face);
+    DrawLabel(s, label, x + (w - LabelWidth(label)) / 2, y + h / 2 - 5, ink);
+}
+
+// The recollection screen in the engine's fixed layout: NAME (normal), NAME2
+// (every button lit) and NAME_p (the sub-page buttons 1 ... 8, normal in the
+// left 28 columns, selected in the next 28); tabs=A,B,... label the tabs.
+void DrawRecollectionScreen(const AssetLine& a, const fs::path& dir) {
+    const Colour top = a.colour("top", {30, 26, 56}), bottom = a.colour("bottom", {70, 44, 84});
+    const Colour face = a.colour("face", {64, 72, 120}), lit = a.colour("lit", {220, 170, 90});
+    const Colour ink = a.colour("ink", {236, 236, 255}), dark = Colour{40, 24, 8};
+    const Colour well = Mix(top, Colour{0, 0, 0}, 0.4);
+    Surface normal(kStageWidth, kStageHeight);
+    VerticalGradient(normal, 0, kStageHeight, top, bottom);
+    DrawLabel(normal, "RECOLLECTION", 24, 30, ink, 4);
+    FillRect(normal, 22, 152, 516, 502, well);   // the scene grid
+    FillRect(normal, 568, 155, 776, 503, well);  // the slot panel
+    FillRect(normal, 84, 562, 400, 583, well);   // the slot's name
+    Surface shining = normal;
+    std::vector<std::string> tabs;
+    std::istringstream list(a.text("tabs"));
+    for (std::string tab; std::getline(list, tab, ',');) tabs.push_back(tab);
+    for (auto [surface, colour] : {std::pair<Surface*, Colour>{&normal, face}, {&shining, lit}}) {
+        const Colour text = surface == &normal ? ink : dark;
+        for (int i = 0; i < 5; ++i)
+            DrawButton(*surface, 18 + 148 * i, 83, 137, 59, colour, text,
+                       i < int(tabs.size()) ? tabs[std::size_t(i)] : "");
+        for (int slot = 0; slot < 10; ++slot)
+            DrawButton(*surface, 72 + 44 * slot, 514, 44, 43, colour, text, std::to_string(slot + 1));
+        DrawButton(*surface, 561, 547, 110, 42, colour, text, "LEAVE");
+        DrawButton(*surface, 674, 547, 110, 42, colour, text, "PLAY");
+        DrawButton(*surface, 674, 504, 103, 30, colour, text, "CLEAR");
+        DrawButton(*surface, 418, 559, 102, 28, colour, text, "RENAME");
+    }
+    Surface pages(56, 58 * 8);
+    for (int k = 0; k < 8; ++k) {
+        DrawButton(pages, 0, 58 * k, 28, 58, face, ink, std::to_string(k + 1));
+        DrawButton(pages, 28, 58 * k, 28, 58, lit, dark, std::to_string(k + 1));
+    }
+    SavePicture(normal, dir / (a.name + ".png"));
+    SavePicture(shining, dir / (a.name + "2.png"));
+    SavePicture(pages, dir / (a.name + "_p.png"));
+}
+
 // A plain 24-bit bitmap file of the whole stage, kept beside the archives:
 // a dull table of figures, for the picture that hides the game at once.
 void DrawPanicPicture(const AssetLine& a, const fs::path& dir) {
@@ -1180,6 +1227,8 @@ void Generate(const AssetLine& a, const fs::path& sourceDir, const fs::path& out
         SavePicture(DrawGalleryLock(a), pictures / (a.name + ".png"));
     else if (a.kind == "gallerydigits")
         SavePicture(DrawGalleryDigits(a), pictures / (a.name + ".png"));
+    else if (a.kind == "recollection")
+        DrawRecollectionScreen(a, pictures);
     else if (a.kind == "titlecard")
         DrawTitleCardFrames(a, out / "animations");
     else if (a.kind == "panic")

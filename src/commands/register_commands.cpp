@@ -16,7 +16,7 @@ void RegisterAllCommands(EngineState& state) {
     RegisterRollCommands(state);
     RegisterMovieCommands(state);
     RegisterViewerCommands(state);
-    RegisterUnsupportedCommands(state);
+    RegisterRecollectionCommands(state);
 }
 
 }  // namespace vellum

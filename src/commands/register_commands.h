@@ -30,7 +30,7 @@ void RegisterRollCommands(EngineState& state);
 void RegisterMovieCommands(EngineState& state);
 // viewer: the picture and scene viewer.
 void RegisterViewerCommands(EngineState& state);
-// The commands games use that are not built yet.
-void RegisterUnsupportedCommands(EngineState& state);
+// kaisou: the recollection screen.
+void RegisterRecollectionCommands(EngineState& state);
 
 }  // namespace vellum

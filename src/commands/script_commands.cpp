@@ -10,6 +10,7 @@
 #include "core/main_window.h"
 #include "core/quick_button_routing.h"
 #include "core/viewer_routing.h"
+#include "core/recollection_routing.h"
 #include "graphics/screen_effects.h"
 #include "graphics/stage_commands.h"
 #include "graphics/window_picture.h"
@@ -190,7 +191,8 @@ void RegisterFlowCommands(EngineState& state) {
     r.Register(CommandId::Call,
                [&state](const CommandInvocation& c) { return CommandCall(state, c.argument); });
     r.Register(CommandId::End, [&state](const CommandInvocation&) {
-        if (state.script.depth == 0 && EndSceneReplayByScript(state)) return CommandResult::EndStep;
+        if (state.script.depth == 0 && (EndSceneReplayByScript(state) || EndRecollectionScene(state)))
+            return CommandResult::EndStep;
         return CommandEnd(state);
     });
     r.Register(CommandId::If, [&state](const CommandInvocation& c) { return CommandIf(state, c.argument); });
@@ -200,7 +202,7 @@ void RegisterFlowCommands(EngineState& state) {
     // `exit` and `vend` end a scene or recollection replay; at other times they end the step.
     for (CommandId id : {CommandId::Exit, CommandId::Vend})
         r.Register(id, [&state](const CommandInvocation&) {
-            EndSceneReplayByScript(state);
+            if (!EndSceneReplayByScript(state)) EndRecollectionScene(state);
             return CommandResult::EndStep;
         });
     r.Register(CommandId::Calc, [&state](const CommandInvocation& c) {

@@ -5,6 +5,7 @@
 #include "core/map_screen_routing.h"
 #include "core/output_paths.h"
 #include "core/quick_button_routing.h"
+#include "core/recollection_routing.h"
 
 namespace vellum {
 
@@ -12,6 +13,7 @@ EngineState::EngineState(const PlatformServices& services) : platform(services) 
     compositor.textWindow = &textWindowPainter;
     InstallQuickButtons(*this);
     InstallMapScreens(*this);
+    InstallRecollectionScreen(*this);
 }
 
 void CoreEngineHost::Pump() {

@@ -11,6 +11,7 @@
 #include "core/input.h"
 #include "extras/staff_roll_context.h"
 #include "extras/viewer_context.h"
+#include "extras/recollection_context.h"
 #include "graphics/compositor.h"
 #include "graphics/graphics_context.h"
 #include "graphics/movie_playback.h"
@@ -111,6 +112,7 @@ struct EngineState {
     ChoicesState choices;
     StaffRollState staffRoll;
     ViewerState viewer;
+    RecollectionState recollection;
 
     CoreEngineHost host{*this};
     CommandRegistry commands;
@@ -137,6 +139,7 @@ struct EngineState {
     ChoicesContext choicesContext{{textContext}, choices};
     StaffRollContext staffRollContext{{textContext}, staffRoll};
     ViewerContext viewerContext{menusContext, viewer};
+    RecollectionContext recollectionContext{{textContext}, recollection, recollectionRecords, menus};
 
     operator ExpressionContext&() { return expressionContext; }
     operator ScriptContext&() { return scriptContext; }
@@ -151,6 +154,7 @@ struct EngineState {
     operator ChoicesContext&() { return choicesContext; }
     operator StaffRollContext&() { return staffRollContext; }
     operator ViewerContext&() { return viewerContext; }
+    operator RecollectionContext&() { return recollectionContext; }
     operator const ExpressionContext&() const { return expressionContext; }
     operator const ScriptContext&() const { return scriptContext; }
     operator const SoundContext&() const { return soundContext; }

@@ -11,6 +11,7 @@
 #include "core/menu_commands.h"
 #include "core/movie_routing.h"
 #include "core/quick_button_routing.h"
+#include "core/recollection_routing.h"
 #include "core/run_modes.h"
 #include "core/viewer_routing.h"
 #include "graphics/window_picture.h"
@@ -260,6 +261,8 @@ void PBMouseMove(EngineState& state, int x, int y) {
         MapScreensPointerMoved(state, x, y);
     else if (run.RunMode == kRunViewer)
         ViewerPointerMoved(state, x, y);
+    else if (run.RunMode == kRunRecollection)
+        RecollectionPointerMoved(state, x, y);
     else if (run.RunMode == kRunScript) {
         QuickButtonsPointerMoved(state, x, y);
         ChoicePointerMoved(state, x, y);

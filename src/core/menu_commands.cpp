@@ -8,6 +8,7 @@
 #include "core/input.h"
 #include "core/main_window.h"
 #include "core/viewer_routing.h"
+#include "core/recollection_routing.h"
 #include "graphics/screen_mode.h"
 #include "menus/title.h"
 #include "menus/yes_no_prompt.h"
@@ -27,10 +28,6 @@ using enum MenuItemId;
 // The button bar's pop-up opens under its first button, lower by the menu
 // bar's height in a window.
 constexpr int kButtonPopupX = 4, kButtonPopupY = 21, kMenuBarHeight = 19;
-
-void NotBuiltYet(std::string_view what) {
-    LogDebug("menu: " + std::string(what) + " is not built yet");
-}
 
 void StopSkipAndAuto(EngineState& state) {
     StopSkip(state);
@@ -106,7 +103,8 @@ void RunMenuItem(EngineState& state, MenuItemId id) {
         case N2:
         case N19:
             if (EndSceneReplayByMenu(state)) return;
-            return NotBuiltYet("the recollection");
+            if (state.script.ReplayContext == kReplayRecollection) RecollectionMenuItem(state, id == N1);
+            return;
         case N12:
             return;
     }
@@ -148,6 +146,7 @@ void RefreshMenus(EngineState& state) {
     conditions.backgroundAnimation = state.animation.background.Running();
     conditions.savePermission = state.vars.S(kSavePermissionValue);
     conditions.storyControls = state.vars.S(kStoryControlsValue);
+    conditions.sceneReplay = state.script.ReplayContext != 0;
     vellum::RefreshMenus(state.menus, conditions);
 }
 

@@ -7,6 +7,7 @@
 #include "core/map_screen_routing.h"
 #include "core/roll_routing.h"
 #include "core/viewer_routing.h"
+#include "core/recollection_routing.h"
 
 namespace vellum {
 namespace {
@@ -23,6 +24,7 @@ const RunModeRoute kRoutes[] = {
     {kRunMapControl, MapIdle, nullptr, MapMouseDown, nullptr, nullptr, nullptr},
     {kRunViewer, ViewerIdle, nullptr, ViewerMouseDown, nullptr, nullptr, nullptr},
     {kRunPageReview, nullptr, nullptr, ReviewMouseDown, nullptr, ReviewWheel, ReviewKeyDown},
+    {kRunRecollection, RecollectionIdle, RecollectionTimer, RecollectionMouseDown, RecollectionMouseUp, nullptr, nullptr},
 };
 // clang-format on
 

@@ -8,6 +8,7 @@
 #include "core/output_paths.h"
 #include "core/quick_button_routing.h"
 #include "core/viewer_routing.h"
+#include "core/recollection_routing.h"
 #include "graphics/presentation.h"
 #include "graphics/screen_mode.h"
 #include "graphics/stage_layers.h"
@@ -132,6 +133,7 @@ void SetPlayerNames(EngineState& state) {
 // The data scripts of the screens; those of screens not built yet are not read.
 void ReadDataScripts(EngineState& state) {
     LoadViewerLists(state);
+    LoadRecollectionData(state);
     ReadCompositeLists(state);
     LoadMapScreenData(state);
 }

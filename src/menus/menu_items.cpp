@@ -93,6 +93,7 @@ void RefreshMenus(MenuState& menus, const MenuConditions& conditions) {
     }
     if (conditions.storyControls == 0) Enable(menus, kSaveItems, false);
     if (conditions.backgroundAnimation) Enable(menus, kAnimationLockedItems, false);
+    if (conditions.sceneReplay) Enable(menus, {N5, N8, N9, N10}, false);
 }
 
 std::optional<MenuItemId> FindChoosableItem(const MenuState& menus, std::string_view caption) {

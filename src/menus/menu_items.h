@@ -88,6 +88,7 @@ struct MenuConditions {
     int savePermission = 0;            // S000: 0 save and load, 1 load only, 2 and 3 neither
     int storyControls = 0;             // S028: 0 forbids saving
     bool backgroundAnimation = false;  // an animation runs behind the story
+    bool sceneReplay = false;          // a scene replays: nothing of it may be saved or loaded
 };
 
 // Enables and disables the items by the menus' rules. An S000 outside 0 ...

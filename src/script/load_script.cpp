@@ -27,6 +27,10 @@ std::optional<std::vector<std::uint8_t>> ReadScript(ScriptContext& context, std:
     return ReadScriptText(*context.platform.files, *location);
 }
 
+void TellScriptLoaded(const ScriptBuffer& script, std::string_view upperName) {
+    for (const auto& listener : script.loadedListeners) listener(upperName);
+}
+
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> FetchMainScript(ScriptContext& context, std::string_view name) {
@@ -60,6 +64,7 @@ bool LoadScript(ScriptContext& context, std::string_view name, ScriptTarget targ
     if (target == ScriptTarget::Main) {
         const auto text = FetchMainScript(context, name);
         if (!text) return false;
+        TellScriptLoaded(script, UpperCaseSjis(name));
         InstallMainScript(context, name, *text);
         return true;
     }
@@ -69,6 +74,7 @@ bool LoadScript(ScriptContext& context, std::string_view name, ScriptTarget targ
         LogDebug("script not loaded: " + upperName);
         return false;
     }
+    TellScriptLoaded(script, upperName);
     std::copy(bytes->begin(), bytes->end(), script.aux.begin());
     script.auxLength = std::int32_t(bytes->size());
     return true;

@@ -77,6 +77,10 @@ struct ScriptBuffer {
 
     // The viewer's scenes: loading one of these scripts sets its E flag.
     SceneList scenes;
+    // Told the upper-cased name of every script found for Load script (main
+    // or auxiliary), before it is read in: the screens above keep track of
+    // the scripts the story has reached.
+    std::vector<std::function<void(std::string_view upperName)>> loadedListeners;
 };
 
 enum class ScriptTarget { Main = 1, Auxiliary = 2 };

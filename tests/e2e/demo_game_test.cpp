@@ -652,7 +652,7 @@ class DemoTown : public DemoGame {
 };
 
 // Once the story has been read to its end (G1), the title offers the town
-// as a third plate below the other two.
+// as a third plate below the other two, and the recollection below it.
 TEST_F(DemoTown, TheTitleOffersTheTownOnceTheStoryHasEnded) {
     for (const int ended : {0, 1}) {
         state.reset();  // it uses the platform
@@ -665,7 +665,7 @@ TEST_F(DemoTown, TheTitleOffersTheTownOnceTheStoryHasEnded) {
         RunMessageLoop(*state, 3000);
         ASSERT_EQ(state->run.InteractionKind, kInteractionChoice);
         const ChoiceMenu& menu = state->choices.menu;
-        ASSERT_EQ(menu.count, 2 + ended);
+        ASSERT_EQ(menu.count, 2 + 2 * ended);
         if (!ended) continue;
         const int x = menu.leftX + 20, y = menu.topY + 2 * state->definition.SELECT_Y_PITCH + 20;
         PBMouseMove(*state, x, y);
