@@ -8,7 +8,6 @@
 #include "graphics/frame_pacer.h"
 #include "graphics/graphics_context.h"
 #include "graphics/picture_loader.h"
-#include "graphics/row_bands.h"
 #include "graphics/window_picture.h"
 
 namespace vellum {
