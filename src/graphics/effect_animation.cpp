@@ -65,11 +65,8 @@ void ShowEffectAnimationFrame(GraphicsContext& context, const Surface& sheet) {
     if (window.width() != kStageWidth || window.height() != kStageHeight)
         window.resize(kStageWidth, kStageHeight);
     const std::size_t groups = GroupsForWidth(kStageWidth);
-    ForEachRowBand(kStageHeight, std::size_t(kStageWidth) * 3, [&](int first, int end) {
-        for (int r = first; r < end; ++r)
-            BlendMasked(backBuffer.row(r), sheet.row(r), groups, sheet.row(r) + kStageWidth * 3,
-                        window.row(r));
-    });
+    for (int r = 0; r < kStageHeight; ++r)
+        BlendMasked(backBuffer.row(r), sheet.row(r), groups, sheet.row(r) + kStageWidth * 3, window.row(r));
     RefreshWindow(context);
 }
 
