@@ -8,7 +8,7 @@
 #include "core/engine_state.h"
 #include "engine_rig.h"
 #include "graphics/background_animation.h"
-#include "graphics/blend.h"
+#include "graphics/effect_animation.h"
 #include "graphics/enlarge2x.h"
 #include "graphics/jpeg_picture.h"
 #include "graphics/packed_picture_encoder.h"
@@ -79,10 +79,7 @@ void BM_EffectAnimationStep(benchmark::State& state) {
     s.BackBuffer = test::PhotoPicture(kStageWidth, kStageHeight, 9);
     RunAgainstFrameCopy(state, [&] {
         DecodePicture(packed, false, s.PreviousFrame);
-        for (int r = 0; r < kStageHeight; ++r)
-            BlendMasked(s.BackBuffer.row(r), s.PreviousFrame.row(r), GroupsForWidth(kStageWidth),
-                        s.PreviousFrame.row(r) + kStageWidth * 3, s.WorkSurface.row(r));
-        ShowOnWindow(rig.state, s.WorkSurface);
+        ShowEffectAnimationFrame(rig.state, s.PreviousFrame);
     });
 }
 BENCHMARK(BM_EffectAnimationStep)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -97,7 +97,7 @@ void ReviewWheel(EngineState& state, int delta) {
 }
 
 void ReviewKeyDown(EngineState& state, int key) {
-    if (state.run.InteractionKind != kInteractionNone) return;
+    if (state.run.InteractionKind != kInteractionNone || state.animation.background.Running()) return;
     if (key == kKeyLeft) ReviewWheel(state, 1);
     if (key == kKeyRight) ReviewWheel(state, -1);
 }

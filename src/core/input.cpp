@@ -30,6 +30,13 @@ namespace {
 // The full-screen button bar shows while the pointer is in the top rows.
 constexpr int kButtonBarRows = 30;
 
+// While a background animation plays, the wheel, page review, the log and
+// the load and save keys wait: their screens would be drawn over frames that
+// the idle pass keeps replacing.
+bool BackgroundAnimationRuns(const EngineState& state) {
+    return state.animation.background.Running();
+}
+
 // A click or wheel-down on a wait ends it.
 void EndWait(EngineState& state) {
     RunState& run = state.run;
@@ -271,7 +278,9 @@ void PBMouseMove(EngineState& state, int x, int y) {
 
 void FormMouseWheel(EngineState& state, int delta) {
     RunState& run = state.run;
-    if (state.input.wheelGuard || run.DialogState != 0 || run.Busy || run.ConfigOpen) return;
+    if (state.input.wheelGuard || run.DialogState != 0 || run.Busy || run.ConfigOpen ||
+        BackgroundAnimationRuns(state))
+        return;
     if (run.BacklogOpen) return BacklogWheelTurned(state, delta);
     state.input.wheelGuard = true;
     const RunModeRoute& route = RouteOf(run.RunMode);
@@ -297,8 +306,9 @@ void KeyDownInPlay(EngineState& state, int key) {
     RunState& run = state.run;
     if (ChoiceTakesKey(state, key)) return;
     key = SwapCtrlShift(state, key);
-    if (key == kKeyLeft && run.InteractionKind == kInteractionNone) {
-        EnterPageReview(state);
+    if (key == kKeyLeft) {
+        if (run.InteractionKind == kInteractionNone && !BackgroundAnimationRuns(state))
+            EnterPageReview(state);
     } else if (key == kKeyShift) {
         run.SkipMode = 0;
         if (state.vars.S(kPreferredAutoSpeedValue) == 0) state.vars.S(kPreferredAutoSpeedValue) = 4;
@@ -346,7 +356,7 @@ void FormKeyPress(EngineState& state, char32_t c) {
     if (c == U'c' || c == U'C') return QueueMenuItem(state, MenuItemId::N26);
     if (c == char32_t(kKeyEscape)) state.menus.popupOpen = false;
     if (c == char32_t(kKeySpace)) ToggleAutoByKey(state);
-    if (run.RunMode != kRunScript) return;
+    if (run.RunMode != kRunScript || BackgroundAnimationRuns(state)) return;
     if (c == char32_t(kKeyBackspace)) return OpenBacklogByPlayer(state);
     if ((c == U'l' || c == U'L') && state.vars.S(kSavePermissionValue) <= 1)
         return QueueMenuItem(state, MenuItemId::N20);

@@ -52,14 +52,23 @@ std::string FrameName(const std::string& name, int number) {
     return name + "_" + (number < 0 ? "-" : "") + digits;
 }
 
-// BackBuffer with the sheet's colour half laid over it through its mask half.
-void LayOver(const Surface& backBuffer, const Surface& sheet, Surface& out) {
+}  // namespace
+
+void ShowEffectAnimationFrame(GraphicsContext& context, const Surface& sheet) {
+    // The blend goes straight into the window picture: the frame is shown
+    // once and nothing else needs it.
+    const Surface& backBuffer = context.surfaces.BackBuffer;
+    if (sheet.width() < kEffectSheetWidth || sheet.height() < kStageHeight ||
+        backBuffer.width() != kStageWidth || backBuffer.height() != kStageHeight)
+        return;
+    Surface& window = context.stage.windowPicture;
+    if (window.width() != kStageWidth || window.height() != kStageHeight)
+        window.resize(kStageWidth, kStageHeight);
     const std::size_t groups = GroupsForWidth(kStageWidth);
     for (int r = 0; r < kStageHeight; ++r)
-        BlendMasked(backBuffer.row(r), sheet.row(r), groups, sheet.row(r) + kStageWidth * 3, out.row(r));
+        BlendMasked(backBuffer.row(r), sheet.row(r), groups, sheet.row(r) + kStageWidth * 3, window.row(r));
+    RefreshWindow(context);
 }
-
-}  // namespace
 
 void CommandEfxanim(GraphicsContext& context, std::string_view args) {
     const EffectAnimation a = ParseEffectAnimation(args);
@@ -70,16 +79,13 @@ void CommandEfxanim(GraphicsContext& context, std::string_view args) {
     run.EffectPumping = true;
     run.EffectInterrupt = kInterruptNone;
     s.PreviousFrame.resize(kEffectSheetWidth, kStageHeight);
-    if (s.WorkSurface.width() != kStageWidth || s.WorkSurface.height() != kStageHeight)
-        s.WorkSurface.resize(kStageWidth, kStageHeight);
     const bool stageSized = s.BackBuffer.width() == kStageWidth && s.BackBuffer.height() == kStageHeight;
     ResetFramePacer(context);
     for (std::size_t q = 0; q < a.frames.size() && stageSized && !context.host.WindowClosed();) {
         if (!LoadPicture(context, FrameName(a.name, a.frames[q]), s.PreviousFrame)) break;
         // A sheet of another size has no mask where the rows expect it.
         if (s.PreviousFrame.width() != kEffectSheetWidth || s.PreviousFrame.height() != kStageHeight) break;
-        LayOver(s.BackBuffer, s.PreviousFrame, s.WorkSurface);
-        ShowOnWindow(context, s.WorkSurface);
+        ShowEffectAnimationFrame(context, s.PreviousFrame);
         q += std::size_t(FramePacerWait(context, a.period));
     }
     ShowOnWindow(context, s.BackBuffer);

@@ -49,17 +49,18 @@ void OnJpegProgress(j_common_ptr info) {
 }
 
 // Everything the decoder touches between setjmp and longjmp lives here, in
-// the caller's frame, so it stays valid after a jump.
+// the caller's frame, so it stays valid after a jump. The rows go wherever
+// `rowAt` says once the size is known.
 struct JpegSession {
     jpeg_decompress_struct info{};
     JpegErrorManager errors{};
     jpeg_progress_mgr progress{};
-    std::vector<std::uint8_t> pixels;
     int width = 0;
     int height = 0;
 };
 
-bool RunDecoder(JpegSession& s, std::span<const std::uint8_t> data) {
+template <typename Prepare, typename RowAt>
+bool RunDecoder(JpegSession& s, std::span<const std::uint8_t> data, Prepare&& prepare, RowAt&& rowAt) {
     s.info.err = jpeg_std_error(&s.errors.base);
     s.errors.base.error_exit = OnJpegError;
     s.errors.base.output_message = OnJpegMessage;
@@ -81,34 +82,55 @@ bool RunDecoder(JpegSession& s, std::span<const std::uint8_t> data) {
     jpeg_start_decompress(&s.info);
     s.width = int(s.info.output_width);
     s.height = int(s.info.output_height);
-    const std::size_t rowBytes = std::size_t(s.width) * 3;
-    s.pixels.assign(rowBytes * std::size_t(s.height), 0);
+    prepare(s.width, s.height);
     while (s.info.output_scanline < s.info.output_height) {
-        JSAMPROW row = s.pixels.data() + rowBytes * s.info.output_scanline;
-        jpeg_read_scanlines(&s.info, &row, 1);
+        // As many rows as the decoder makes at once, usually a whole block row.
+        JSAMPROW rows[16];
+        const int first = int(s.info.output_scanline);
+        const int count = std::min(16, s.height - first);
+        for (int k = 0; k < count; ++k) rows[k] = rowAt(first + k);
+        jpeg_read_scanlines(&s.info, rows, JDIMENSION(count));
     }
     jpeg_finish_decompress(&s.info);
     jpeg_destroy_decompress(&s.info);
     return s.width > 0 && s.height > 0;
 }
 
+// The surface the next picture is decoded into before it changes places
+// with the target, so that a frame decoded every step costs no allocation
+// and the target stays as it was when the data is damaged. Kept only up to a
+// stage-sized sheet.
+constexpr std::size_t kKeptScratchBytes = std::size_t(8) << 20;
+
 }  // namespace
 
 bool DecodeJpegPicture(std::span<const std::uint8_t> data, DecodedPicture& out) {
     if (data.empty()) return false;
     JpegSession session;
-    if (!RunDecoder(session, data)) return false;
+    std::vector<std::uint8_t> pixels;
+    const bool decoded = RunDecoder(
+        session, data, [&](int w, int h) { pixels.assign(std::size_t(w) * 3 * std::size_t(h), 0); },
+        [&](int y) { return pixels.data() + std::size_t(y) * std::size_t(session.width) * 3; });
+    if (!decoded) return false;
     out.width = session.width;
     out.height = session.height;
-    out.pixels = std::move(session.pixels);
+    out.pixels = std::move(pixels);
     return true;
 }
 
 bool DecodeJpegPicture(std::span<const std::uint8_t> data, Surface& target) {
-    DecodedPicture picture;
-    if (!DecodeJpegPicture(data, picture)) return false;
-    CopyIntoSurface(picture, target);
-    return true;
+    if (data.empty()) return false;
+    thread_local Surface scratch;
+    JpegSession session;
+    const bool decoded = RunDecoder(
+        session, data,
+        [&](int w, int h) {
+            if (scratch.width() != w || scratch.height() != h) scratch.resize(w, h);
+        },
+        [&](int y) { return scratch.row(y); });
+    if (decoded) std::swap(target, scratch);
+    if (scratch.ByteSize() > kKeptScratchBytes) scratch = Surface();
+    return decoded;
 }
 
 std::vector<std::uint8_t> EncodeJpegPicture(const Surface& picture, int quality, JpegChannels channels) {

@@ -1,10 +1,12 @@
 #include "graphics/packed_picture.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "base/bytes.h"
 #include "base/log.h"
+#include "graphics/simd.h"
 
 namespace vellum {
 namespace {
@@ -43,59 +45,127 @@ inline void CopyMatch(std::uint8_t* dst, std::size_t distance, std::size_t lengt
     }
 }
 
+// The lengths of the three-byte match form, by its third byte.
+struct LongLengths {
+    std::uint16_t of[256];
+    constexpr LongLengths() : of() {
+        for (int h = 0; h < 256; ++h)
+            of[h] = std::uint16_t(h == 0xFF ? 4096 : h == 0xFE ? 1024 : h == 0xFD ? 256 : h + 3);
+    }
+};
+constexpr LongLengths kLongLengths;
+
+// Where the dictionary stage stands: input from `ip` to `end`, output
+// out[0 ... target) written up to `op`, out valid up to `capacity`.
+struct DictionaryCursor {
+    const std::uint8_t* ip;
+    const std::uint8_t* end;
+    std::uint8_t* out;
+    std::size_t op;
+    std::size_t target;
+    std::size_t capacity;
+};
+
+// Copies a match of at most `length` bytes (cut at the target), `distance`
+// back; false when it reaches before the start.
+inline bool PutMatch(DictionaryCursor& c, std::size_t distance, std::size_t length) {
+    if (distance > c.op) return false;
+    std::uint8_t* dst = c.out + c.op;
+    // The common short, far match: one 16-byte copy whose source is final
+    // and whose overshoot the following items overwrite.
+    if (length <= 16 && distance >= 16 && c.capacity - c.op >= 16) {
+        std::memcpy(dst, dst - distance, 16);
+        c.op = std::min(c.op + length, c.target);
+        return true;
+    }
+    length = std::min(length, c.target - c.op);
+    CopyMatch(dst, distance, length, c.capacity - c.op);
+    c.op += length;
+    return true;
+}
+
+// One item with every bound checked: a literal byte, or by its first byte a
+// match or a run of literals. The caller has checked that input is left.
+bool CarefulItem(DictionaryCursor& c, bool match) {
+    const unsigned f = *c.ip++;
+    if (!match) {
+        c.out[c.op++] = std::uint8_t(f);
+        return true;
+    }
+    if (f >= 0x80) {
+        if (f & 0x40) {
+            if (c.end - c.ip < 2) return false;
+            const std::size_t distance = ((f & 0x3F) << 8) + c.ip[0] + 1, length = kLongLengths.of[c.ip[1]];
+            c.ip += 2;
+            return PutMatch(c, distance, length);
+        }
+        if (c.ip == c.end) return false;
+        const unsigned g = *c.ip++;
+        return PutMatch(c, ((f & 0x3F) << 4) + (g >> 4) + 1, (g & 0x0F) + 3);
+    }
+    if ((f & 3) == 3) {
+        const std::size_t count = (f >> 2) + 9;
+        if (std::size_t(c.end - c.ip) < count) return false;
+        std::memcpy(c.out + c.op, c.ip, std::min(count, c.target - c.op));
+        c.ip += count;
+        c.op = std::min(c.op + count, c.target);
+        return true;
+    }
+    return PutMatch(c, (f >> 2) + 1, (f & 3) + 2);
+}
+
+// A match item away from both ends: its bytes are read without checks.
+bool FastMatch(DictionaryCursor& c) {
+    const unsigned f = c.ip[0], g = c.ip[1];
+    if (f >= 0xC0) {
+        c.ip += 3;
+        return PutMatch(c, ((f & 0x3F) << 8) + g + 1, kLongLengths.of[c.ip[-1]]);
+    }
+    if (f >= 0x80) {
+        c.ip += 2;
+        return PutMatch(c, ((f & 0x3F) << 4) + (g >> 4) + 1, (g & 0x0F) + 3);
+    }
+    if ((f & 3) == 3) return CarefulItem(c, true);
+    c.ip += 1;
+    return PutMatch(c, (f >> 2) + 1, (f & 3) + 2);
+}
+
+// Room for the fast path: a literal word, a three-byte match form, and a
+// 16-byte match copy.
+constexpr std::ptrdiff_t kFastInputRoom = 24;
+constexpr std::size_t kFastOutputRoom = 24;
+
 // The dictionary stage into out[0 ... target), with out valid up to capacity.
 // Output past the target (only malformed data has any) is dropped.
+// Each control byte holds eight items, literals as 0 bits; away from the
+// ends the literals before the next match are copied as one word, which
+// spares a hard-to-predict branch per item.
 bool ExpandDictionary(std::span<const std::uint8_t> input, std::uint8_t* out, std::size_t target,
                       std::size_t capacity) {
-    const std::uint8_t* ip = input.data();
-    const std::uint8_t* const end = ip + input.size();
-    std::size_t op = 0;
-    while (op < target) {
-        if (ip == end) return false;
-        unsigned control = *ip++;
-        // Eight literals in a row: one word copy.
-        if (control == 0 && end - ip >= 8 && target - op >= 8) {
-            Copy8(out + op, ip);
-            ip += 8;
-            op += 8;
-            continue;
-        }
-        for (int item = 0; item < 8 && op < target; ++item, control <<= 1) {
-            if (ip == end) return false;
-            const unsigned f = *ip++;
-            if (!(control & 0x80)) {
-                out[op++] = std::uint8_t(f);
-                continue;
-            }
-            std::size_t distance, length;
-            if (f >= 0x80) {
-                if (f & 0x40) {
-                    if (end - ip < 2) return false;
-                    distance = ((f & 0x3F) << 8) + ip[0] + 1;
-                    const unsigned h = ip[1];
-                    ip += 2;
-                    length = h == 0xFF ? 4096 : h == 0xFE ? 1024 : h == 0xFD ? 256 : h + 3;
-                } else {
-                    if (ip == end) return false;
-                    const unsigned g = *ip++;
-                    distance = ((f & 0x3F) << 4) + (g >> 4) + 1;
-                    length = (g & 0x0F) + 3;
-                }
-            } else if ((f & 3) == 3) {
-                const std::size_t count = (f >> 2) + 9;
-                if (std::size_t(end - ip) < count) return false;
-                std::memcpy(out + op, ip, std::min(count, target - op));
-                ip += count;
-                op = std::min(op + count, target);
-                continue;
+    DictionaryCursor c{input.data(), input.data() + input.size(), out, 0, target, capacity};
+    while (c.op < target) {
+        if (c.ip == c.end) return false;
+        unsigned control = *c.ip++;
+        int items = 8;
+        while (items > 0 && c.op < target) {
+            if (c.end - c.ip >= kFastInputRoom && target - c.op >= kFastOutputRoom &&
+                capacity - c.op >= kFastOutputRoom) {
+                const int literals = std::min(items, std::countl_zero(std::uint8_t(control)));
+                Copy8(out + c.op, c.ip);
+                c.ip += literals;
+                c.op += std::size_t(literals);
+                items -= literals;
+                control <<= literals;
+                if (items == 0) break;
+                --items;
+                control <<= 1;
+                if (!FastMatch(c)) return false;
             } else {
-                distance = (f >> 2) + 1;
-                length = (f & 3) + 2;
+                const bool match = control & 0x80;
+                --items;
+                control <<= 1;
+                if (c.ip == c.end || !CarefulItem(c, match)) return false;
             }
-            if (distance > op) return false;
-            length = std::min(length, target - op);
-            CopyMatch(out + op, distance, length, capacity - op);
-            op += length;
         }
     }
     return true;
@@ -145,6 +215,40 @@ bool ExpandRunLength(std::span<const std::uint8_t> input, std::uint8_t* out, std
     return true;
 }
 
+#ifdef VELLUM_HAVE_X86_SIMD
+// The running sums fifteen bytes (five pixels) at a time: within a block by
+// adding the block to itself moved by one, two and four pixels, then the
+// final last pixel of the block before, repeated, to every pixel. Each store
+// writes one byte into the next block, already final; so the next block's
+// bytes are loaded before it. Returns how many bytes from the start are final.
+__attribute__((target("ssse3"))) std::size_t DeltaSumsSsse3(std::uint8_t* p, std::size_t size) {
+    if (size < 31) return 0;
+    const __m128i lastPixel = _mm_setr_epi8(12, 13, 14, 12, 13, 14, 12, 13, 14, 12, 13, 14, 12, 13, 14, 12);
+    __m128i carry = _mm_setzero_si128();
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    std::size_t at = 0;
+    for (; at + 31 <= size; at += 15) {
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 15));
+        __m128i sums = _mm_add_epi8(block, _mm_slli_si128(block, 3));
+        sums = _mm_add_epi8(sums, _mm_slli_si128(sums, 6));
+        sums = _mm_add_epi8(_mm_add_epi8(sums, _mm_slli_si128(sums, 12)), carry);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + at), sums);
+        carry = _mm_shuffle_epi8(sums, lastPixel);
+        block = next;
+    }
+    return at + 1;
+}
+
+std::size_t DeltaSumsInBlocks(std::uint8_t* p, std::size_t size) {
+    static const bool vector = __builtin_cpu_supports("ssse3");
+    return vector ? DeltaSumsSsse3(p, size) : 0;
+}
+#else
+std::size_t DeltaSumsInBlocks(std::uint8_t*, std::size_t) {
+    return 0;
+}
+#endif
+
 }  // namespace
 
 std::optional<PackedPictureHeader> ReadPackedPictureHeader(std::span<const std::uint8_t> data) {
@@ -176,69 +280,99 @@ bool ExpandRunLengthStage(std::span<const std::uint8_t> in, std::span<std::uint8
 }
 
 void UndoChannelDeltaFilter(std::span<std::uint8_t> pixels) {
-    // Three running sums, one per channel, kept in registers; each carries on
-    // across row ends.
-    if (pixels.size() < 3) return;
+    // Each byte becomes the sum of itself and the final byte one pixel
+    // before it: a running sum per channel that carries on across row ends.
     std::uint8_t* p = pixels.data();
-    std::uint8_t blue = p[0], green = p[1], red = p[2];
-    std::size_t i = 3;
-    for (const std::size_t whole = pixels.size() - pixels.size() % 3; i < whole; i += 3) {
-        blue = std::uint8_t(blue + p[i]);
-        green = std::uint8_t(green + p[i + 1]);
-        red = std::uint8_t(red + p[i + 2]);
-        p[i] = blue;
-        p[i + 1] = green;
-        p[i + 2] = red;
-    }
-    if (i < pixels.size()) p[i] = std::uint8_t(blue + p[i]);
-    if (i + 1 < pixels.size()) p[i + 1] = std::uint8_t(green + p[i + 1]);
+    const std::size_t size = pixels.size();
+    std::size_t i = DeltaSumsInBlocks(p, size);
+    for (i = std::max<std::size_t>(i, 3); i < size; ++i) p[i] = std::uint8_t(p[i] + p[i - 3]);
 }
 
-bool DecodePackedPicture(std::span<const std::uint8_t> data, DecodedPicture& out) {
+namespace {
+
+// The layout a member's header describes, checked against the member.
+struct PackedLayout {
+    PackedPictureHeader header;
+    std::span<const std::uint8_t> packed;
+    std::size_t decodedSize = 0;
+    std::size_t dictionaryTarget = 0;
+    bool runLength = false;
+};
+
+std::optional<PackedLayout> CheckLayout(std::span<const std::uint8_t> data) {
     const auto header = ReadPackedPictureHeader(data);
     if (!header) {
         LogDebug("packed picture: shorter than its header");
-        return false;
+        return std::nullopt;
     }
     if (header->bytesPerPixel != 3 || header->width == 0 || header->height == 0) {
         LogDebug("packed picture: unsupported pixel size or empty picture");
-        return false;
+        return std::nullopt;
     }
     if (header->packedSize > data.size() - kPackedPictureHeaderSize) {
         LogDebug("packed picture: packed size passes the end of the member");
-        return false;
+        return std::nullopt;
     }
-    const auto packed = data.subspan(kPackedPictureHeaderSize, header->packedSize);
-    const std::size_t decodedSize = std::size_t(header->width) * header->height * 3;
-    const bool runLength = header->flags & kPackedRunLengthFlag;
-    const std::size_t dictionaryTarget = runLength ? header->intermediateSize : decodedSize;
-    if (decodedSize > kMaxPictureBytes || dictionaryTarget > kMaxPictureBytes ||
-        dictionaryTarget > packed.size() * kDictionaryExpansion + kExpansionSlack ||
-        (runLength && decodedSize > dictionaryTarget * kRunLengthExpansion + kExpansionSlack)) {
+    PackedLayout layout;
+    layout.header = *header;
+    layout.packed = data.subspan(kPackedPictureHeaderSize, header->packedSize);
+    layout.decodedSize = std::size_t(header->width) * header->height * 3;
+    layout.runLength = header->flags & kPackedRunLengthFlag;
+    layout.dictionaryTarget = layout.runLength ? header->intermediateSize : layout.decodedSize;
+    if (layout.decodedSize > kMaxPictureBytes || layout.dictionaryTarget > kMaxPictureBytes ||
+        layout.dictionaryTarget > layout.packed.size() * kDictionaryExpansion + kExpansionSlack ||
+        (layout.runLength &&
+         layout.decodedSize > layout.dictionaryTarget * kRunLengthExpansion + kExpansionSlack)) {
         LogDebug("packed picture: sizes the packed data cannot describe");
-        return false;
+        return std::nullopt;
     }
+    return layout;
+}
 
-    std::vector<std::uint8_t> stage(dictionaryTarget + kSpare);
-    if (!ExpandDictionary(packed, stage.data(), dictionaryTarget, stage.size())) {
-        LogDebug("packed picture: damaged dictionary stage");
-        return false;
-    }
-    std::vector<std::uint8_t> pixels;
-    if (runLength) {
-        pixels.resize(decodedSize + kSpare);
-        if (!ExpandRunLength(std::span(stage.data(), dictionaryTarget), pixels.data(), decodedSize)) {
+// Runs the stages into pixels[0 ... decodedSize), valid up to `capacity`;
+// `stage` holds the dictionary stage's output when a run-length stage follows.
+bool ExpandStages(const PackedLayout& layout, std::vector<std::uint8_t>& stage, std::uint8_t* pixels,
+                  std::size_t capacity) {
+    if (layout.runLength) {
+        if (stage.size() < layout.dictionaryTarget + kSpare) stage.resize(layout.dictionaryTarget + kSpare);
+        if (!ExpandDictionary(layout.packed, stage.data(), layout.dictionaryTarget, stage.size())) {
+            LogDebug("packed picture: damaged dictionary stage");
+            return false;
+        }
+        if (!ExpandRunLength(std::span(stage.data(), layout.dictionaryTarget), pixels, layout.decodedSize)) {
             LogDebug("packed picture: damaged run-length stage");
             return false;
         }
-    } else {
-        pixels = std::move(stage);
+    } else if (!ExpandDictionary(layout.packed, pixels, layout.decodedSize, capacity)) {
+        LogDebug("packed picture: damaged dictionary stage");
+        return false;
     }
-    pixels.resize(decodedSize);
-    if (header->flags & kPackedDeltaFilterFlag) UndoChannelDeltaFilter(pixels);
+    if (layout.header.flags & kPackedDeltaFilterFlag)
+        UndoChannelDeltaFilter(std::span(pixels, layout.decodedSize));
+    return true;
+}
 
-    out.width = header->width;
-    out.height = header->height;
+// What decoding into surfaces keeps between pictures, so that a picture
+// shown every frame costs no allocation: the run-length stage's input and a
+// surface the next picture is decoded into before it changes places with the
+// target. Kept only up to a stage-sized sheet; larger pictures let theirs go.
+struct DecodeScratch {
+    std::vector<std::uint8_t> stage;
+    Surface picture;
+};
+constexpr std::size_t kKeptScratchBytes = std::size_t(8) << 20;
+
+}  // namespace
+
+bool DecodePackedPicture(std::span<const std::uint8_t> data, DecodedPicture& out) {
+    const auto layout = CheckLayout(data);
+    if (!layout) return false;
+    std::vector<std::uint8_t> stage;
+    std::vector<std::uint8_t> pixels(layout->decodedSize + kSpare);
+    if (!ExpandStages(*layout, stage, pixels.data(), pixels.size())) return false;
+    pixels.resize(layout->decodedSize);
+    out.width = layout->header.width;
+    out.height = layout->header.height;
     out.pixels = std::move(pixels);
     return true;
 }
@@ -252,10 +386,24 @@ void CopyIntoSurface(const DecodedPicture& picture, Surface& target) {
 }
 
 bool DecodePackedPicture(std::span<const std::uint8_t> data, Surface& target) {
-    DecodedPicture picture;
-    if (!DecodePackedPicture(data, picture)) return false;
-    CopyIntoSurface(picture, target);
-    return true;
+    const auto layout = CheckLayout(data);
+    if (!layout) return false;
+    const int width = layout->header.width, height = layout->header.height;
+    // Rows with padding cannot take the tight decoded bytes as they stand.
+    if ((std::size_t(width) * 3) % 4 != 0) {
+        DecodedPicture picture;
+        if (!DecodePackedPicture(data, picture)) return false;
+        CopyIntoSurface(picture, target);
+        return true;
+    }
+    thread_local DecodeScratch scratch;
+    if (scratch.picture.width() != width || scratch.picture.height() != height)
+        scratch.picture.resize(width, height);
+    const bool decoded = ExpandStages(*layout, scratch.stage, scratch.picture.data(), layout->decodedSize);
+    if (decoded) std::swap(target, scratch.picture);
+    if (scratch.picture.ByteSize() > kKeptScratchBytes) scratch.picture = Surface();
+    if (scratch.stage.size() > kKeptScratchBytes) scratch.stage = {};
+    return decoded;
 }
 
 }  // namespace vellum

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "core/menu_commands.h"
+#include "menus/menu_items.h"
 #include "platform/input_event.h"
+#include "support/played_game.h"
 #include "support/test_platform.h"
 
 namespace vellum {
@@ -130,6 +135,60 @@ TEST_F(InputTest, RightButtonRunsTheAssignedAction) {
     state->input.RC_MODE = 3;
     PBMouseDown(*state, false);
     EXPECT_EQ(run.AutoSpeed, 5);
+}
+
+// Three pages, the story waiting on the third.
+class BackgroundAnimationInputTest : public test::PlayedGameTest {
+  protected:
+    void Start() {
+        StartGame({{"main", "!S000=0\n!S028=1\n一ページ目。\n\\\n二ページ目。\n\\\n三ページ目。\n\\\n"}},
+                  "1000 click 400 300\n2000 click 400 300\n");
+        PlayUntil(3000);
+    }
+    void Key(int code) {
+        InputEvent e;
+        e.type = InputEvent::Type::KeyDown;
+        e.key = code;
+        RouteInput(*state, e);
+    }
+    std::array<std::uint8_t, kPageColumns> PageRow() const { return state->page.text[1]; }
+};
+
+TEST_F(BackgroundAnimationInputTest, TheWheelReviewLogAndLoadWaitWhileTheAnimationRuns) {
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // with the animation stopped
+        std::function<void()> act;
+        std::function<bool()> acted;
+    };
+    const auto nothing = [] {};
+    const auto inReview = [this] { return state->run.RunMode == kRunPageReview; };
+    std::array<std::uint8_t, kPageColumns> pageBefore{};
+    const Case cases[] = {
+        {"wheel up", nothing, [this] { FormMouseWheel(*state, 1); }, inReview},
+        {"wheel down", nothing, [this] { FormMouseWheel(*state, -1); },
+         [this] { return state->run.WaitKind == kWaitNone; }},
+        {"Left", nothing, [this] { Key(kKeyLeft); }, inReview},
+        {"Left in page review",
+         [&] {
+             Key(kKeyLeft);
+             ASSERT_EQ(state->run.RunMode, kRunPageReview);
+             pageBefore = PageRow();
+         },
+         [this] { Key(kKeyLeft); }, [&] { return PageRow() != pageBefore; }},
+        {"Backspace", nothing, [this] { FormKeyPress(*state, char32_t(kKeyBackspace)); },
+         [this] { return state->run.BacklogOpen; }},
+        {"L", nothing, [this] { FormKeyPress(*state, U'L'); },
+         [this] { return state->input.chosenMenuItem == MenuItemId::N20; }},
+    };
+    for (const Case& c : cases)
+        for (const bool animating : {false, true}) {
+            Start();
+            c.before();
+            state->animation.background.activeCount = animating ? 2 : 0;
+            c.act();
+            EXPECT_EQ(c.acted(), !animating) << c.what << (animating ? " while animating" : " when still");
+        }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ class LaggingDisplay : public RecordingDisplay {
     void PresentRect(const PixelView& view, int, int, int, int) override { Present(view); }
     void Present(const PixelView& view) override {
         RecordingDisplay::Present(view);
+        if (onPresent) onPresent();
         if (lagMs == 0 || FrameShownAt(last, probeX, probeY) != slowFrame) return;
         const std::uint64_t lag = lagMs;
         lagMs = 0;  // once
@@ -44,6 +46,7 @@ class LaggingDisplay : public RecordingDisplay {
     int probeX = 0, probeY = 0;
     int slowFrame = -1;
     std::uint64_t lagMs = 0;
+    std::function<void()> onPresent;  // looks at the engine while a frame is on the screen
 
   private:
     VirtualClock& clock_;

@@ -51,7 +51,9 @@ Pixel Expected(const Surface& in, int x, int y) {
 }
 
 TEST(Enlarge2xTest, EveryPixelFollowsTheSmoothingRule) {
-    const std::array<std::array<int, 2>, 6> sizes = {{{400, 300}, {5, 4}, {2, 2}, {3, 7}, {1, 5}, {6, 1}}};
+    // Widths around the 16-pixel steps of the vector path and their tails.
+    const std::array<std::array<int, 2>, 10> sizes = {
+        {{400, 300}, {5, 4}, {2, 2}, {3, 7}, {1, 5}, {6, 1}, {16, 3}, {17, 3}, {18, 2}, {49, 5}}};
     for (const auto& [w, h] : sizes) {
         const Surface in = Picture(w, h);
         Surface out;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "graphics/animation_fixture.h"
+#include "platform/headless/headless_audio_device.h"
+#include "sound/sound_playback.h"
+#include "sound/wady.h"
 
 namespace vellum {
 namespace {
@@ -79,6 +82,53 @@ TEST_F(FrameAnimationTest, UnknownOrDamagedAnimationsDoNothing) {
     EXPECT_FALSE(PlayFrameAnimation(*state, {"EMPTY", 0, 0, true, false}));
     EXPECT_TRUE(display.frames.empty());
     EXPECT_FALSE(state->run.Busy);
+}
+
+// A silent stereo WADY of exactly `size` bytes, as long as an animation's
+// sound may be: one delta byte per sample after the header.
+std::vector<std::uint8_t> LongSilence(std::size_t size) {
+    WadyHeader h;
+    h.channels = 2;
+    h.segmentFrames = 22050;
+    h.dataSize = std::uint32_t(size - kWadyHeaderSize);
+    h.frameCount = h.dataSize / 2;
+    h.pcmSize = h.frameCount * 4;
+    h.format = WaveFormat::Pcm16(2, 22050);
+    ByteWriter out;
+    WriteWadyHeader(out, h);
+    std::vector<std::uint8_t> file = out.Take();
+    file.resize(size, 0);
+    return file;
+}
+
+// A sound of four million bytes or more is streamed through the music ring a
+// second at a time; a smaller one is decoded whole into the animation's slot.
+TEST_F(FrameAnimationTest, ALongSoundIsStreamedAndAShorterOneLoadedWhole) {
+    HeadlessAudioDevice device{platform.clock};
+    ASSERT_TRUE(StartSound(state->sound, &device));
+    struct Case {
+        std::size_t soundBytes;
+        bool streamed;
+    } const cases[] = {{3'999'999, false}, {4'000'000, true}};
+    for (const Case& c : cases) {
+        AnimationSource source = GreyAnimation(100, 80, 60, {0, 0});
+        source.sound = LongSilence(c.soundBytes);
+        animations.clear();
+        AddAnimation("TALK", source);
+        bool streamedSeen = false, wholeSeen = false;
+        display.onPresent = [&] {
+            const SoundState& sound = state->sound;
+            streamedSeen |= sound.music.decoder.has_value() && sound.music.entry.size() == c.soundBytes &&
+                            sound.mixer.HasBuffer(kSlotMusic);
+            wholeSeen |= sound.mixer.HasBuffer(kSlotAnimationSound);
+        };
+        Play("TALK");
+        EXPECT_EQ(streamedSeen, c.streamed) << c.soundBytes;
+        EXPECT_EQ(wholeSeen, !c.streamed) << c.soundBytes;
+        EXPECT_FALSE(state->sound.music.decoder.has_value()) << "the stream ends with the animation";
+        EXPECT_FALSE(state->sound.mixer.HasBuffer(kSlotAnimationSound));
+    }
+    display.onPresent = nullptr;
 }
 
 class ClickedFrameAnimationTest : public FrameAnimationTest {
