@@ -107,6 +107,7 @@ TEST_F(RollPlayerTest, AlignsLinesLeftCentredOrRight) {
 }
 
 TEST_F(RollPlayerTest, ARectanglePartlyOffTheStageIsCutToIt) {
+    state->surfaces.BackBuffer = state->surfaces.Stage;
     PlayRoll({"*WIN 700,560,1200,900", "*CENTER", "WWWWWWWWWW", "*PUT 0"});
     const auto box = InkBox(state->surfaces.BackBuffer, kGrey, 0, 0, kStageWidth, kStageHeight);
     EXPECT_GE(box[2], 700);

@@ -93,7 +93,8 @@ TEST_P(SrollScriptOddLines, AreKeptInBoundsOrLeftOut) {
     const OddSrollLine& c = GetParam();
     const auto steps = ReadSrollScript(DataScriptBytes({c.line}));
     ASSERT_EQ(steps.size(), c.kept ? 1u : 0u);
-    if (c.kept) EXPECT_EQ(steps[0].values, c.values);
+    if (!c.kept) return;
+    EXPECT_EQ(steps[0].values, c.values);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,6 +9,7 @@
 #include "extras/roll_player.h"
 #include "extras/sroll_player.h"
 #include "graphics/effect_fixture.h"
+#include "text/glyph_setup.h"
 
 namespace vellum::test {
 
@@ -35,6 +36,7 @@ class StaffRollFixture : public EffectFixture {
         AddPicture("P2", SolidPicture(kStageWidth, kStageHeight, 20, 40, 60));
         Install();
         state->surfaces.Stage = SolidPicture(kStageWidth, kStageHeight, 90, 90, 90);
+        SelectTextFont(*state);  // as start-up does: the large glyphs are drawn in the text face
     }
     // Plays the script and returns how long it took.
     template <typename Play>
