@@ -37,8 +37,8 @@ class MovieTest : public test::PlayedGameTest {
     void Play(const std::string& commandLine, const std::string& input = "") {
         StartGame({{"main", commandLine + "\n!V001=1\n終わり。\n\\\n"}}, input);
         fs::create_directories(game.File("Movies"));
-        fs::copy_file(*rgb_, game.File("Movies/Rgb.MPG"));
-        fs::copy_file(*chime_, game.File("Movies/Chime.MPG"));
+        fs::copy_file(*rgb_, game.File("Movies/Rgb.MPG"), fs::copy_options::overwrite_existing);
+        fs::copy_file(*chime_, game.File("Movies/Chime.MPG"), fs::copy_options::overwrite_existing);
         PlayUntil(100);
     }
     bool Shown() const { return MovieShown(state->movie); }
