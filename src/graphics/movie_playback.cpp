@@ -17,8 +17,8 @@
 namespace vellum {
 namespace {
 
-// The pause before the player is stopped at the end, as the window system's
-// player needs to let go of the panel.
+// A short pause between taking the panel down and stopping the player: the
+// stage shows again before the movie's sound stops.
 constexpr std::uint64_t kEndPauseMs = 50;
 
 std::vector<std::string> SplitPath(std::string_view path) {
