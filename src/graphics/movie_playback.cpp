@@ -127,6 +127,8 @@ void OpenDecoder(MovieContext& context, const std::string& path) {
 
 std::string ResolveMoviePath(FileSystem& files, const std::string& gameFolder, std::string_view utf8Path) {
     const std::string shown(utf8Path);
+    // Without a game folder the path would start at the file system's root.
+    if (gameFolder.empty()) return {};
     if (IsAbsolute(utf8Path)) {
         LogInfo("movie: an absolute path is refused: " + shown);
         return {};

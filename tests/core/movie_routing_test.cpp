@@ -166,6 +166,8 @@ TEST(MoviePath, EachPartMatchesWhatIsOnDiskWithoutRegardToCase) {
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(ResolveMoviePath(files, dir.path(), c.path), c.expected) << c.path;
+    EXPECT_EQ(ResolveMoviePath(files, "", dir.path().substr(1) + "/Movies/Sub/Clip.MPG"), "")
+        << "without a game folder nothing is found from the root";
 }
 
 }  // namespace
