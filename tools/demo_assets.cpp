@@ -1003,8 +1003,10 @@ std::vector<Colour> ColourList(const AssetLine& a, const std::string& key) {
     std::vector<Colour> colours;
     std::istringstream list(a.text(key));
     for (std::string item; std::getline(list, item, ',');) {
-        const AssetLine one(a.kind, a.name, {{"c", item}}, 0);
-        colours.push_back(one.colour("c", {}));
+        if (item.size() != 6 || item.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            a.Fail(key + " must be colours RRGGBB,RRGGBB,...");
+        const unsigned long v = std::stoul(item, nullptr, 16);
+        colours.push_back({int(v >> 16) & 255, int(v >> 8) & 255, int(v) & 255});
     }
     return colours;
 }

@@ -17,8 +17,8 @@
 namespace vellum {
 namespace {
 
-// The pause before the player is stopped at the end, as the window system's
-// player needs to let go of the panel.
+// A short pause between taking the panel down and stopping the player: the
+// stage shows again before the movie's sound stops.
 constexpr std::uint64_t kEndPauseMs = 50;
 
 std::vector<std::string> SplitPath(std::string_view path) {
@@ -127,6 +127,8 @@ void OpenDecoder(MovieContext& context, const std::string& path) {
 
 std::string ResolveMoviePath(FileSystem& files, const std::string& gameFolder, std::string_view utf8Path) {
     const std::string shown(utf8Path);
+    // Without a game folder the path would start at the file system's root.
+    if (gameFolder.empty()) return {};
     if (IsAbsolute(utf8Path)) {
         LogInfo("movie: an absolute path is refused: " + shown);
         return {};

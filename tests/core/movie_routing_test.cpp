@@ -37,8 +37,8 @@ class MovieTest : public test::PlayedGameTest {
     void Play(const std::string& commandLine, const std::string& input = "") {
         StartGame({{"main", commandLine + "\n!V001=1\n終わり。\n\\\n"}}, input);
         fs::create_directories(game.File("Movies"));
-        fs::copy_file(*rgb_, game.File("Movies/Rgb.MPG"));
-        fs::copy_file(*chime_, game.File("Movies/Chime.MPG"));
+        fs::copy_file(*rgb_, game.File("Movies/Rgb.MPG"), fs::copy_options::overwrite_existing);
+        fs::copy_file(*chime_, game.File("Movies/Chime.MPG"), fs::copy_options::overwrite_existing);
         PlayUntil(100);
     }
     bool Shown() const { return MovieShown(state->movie); }
@@ -166,6 +166,8 @@ TEST(MoviePath, EachPartMatchesWhatIsOnDiskWithoutRegardToCase) {
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(ResolveMoviePath(files, dir.path(), c.path), c.expected) << c.path;
+    EXPECT_EQ(ResolveMoviePath(files, "", dir.path().substr(1) + "/Movies/Sub/Clip.MPG"), "")
+        << "without a game folder nothing is found from the root";
 }
 
 }  // namespace

@@ -162,6 +162,7 @@ TEST_F(DemoGame, BuildsTheFullArchiveSet) {
     EXPECT_EQ(test::MemberNames(members("vx_bgm.vlm")), (Names{"M01", "M02"}));
     EXPECT_EQ(test::MemberNames(members("vx_ogg1.vlm")),
               (Names{"SAMPLECV", "V_AKANE01", "V_AKANE01X", "V_AKANE02", "V_SORA01", "V_SORA02"}));
+    EXPECT_TRUE(std::filesystem::is_regular_file(game() + "/movies/INTRO.mpg")) << "the shop's film";
 }
 
 TEST_F(DemoGame, ScriptsAreStoredExactlyAsWritten) {

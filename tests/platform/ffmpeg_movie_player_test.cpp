@@ -118,7 +118,7 @@ TEST_F(FfmpegMoviePlayerTest, RefusesPicturesBeyondTheBound) {
 
 TEST_F(FfmpegMoviePlayerTest, RefusesWhatIsNoMovieAndReadsOnlyLocalFiles) {
     test::WriteText(dir_->File("text.mpg"), "this is no movie at all, only some words in a file\n");
-    for (const std::string path :
+    for (const std::string& path :
          {dir_->File("text.mpg"), dir_->File("absent.mpg"), std::string("http://127.0.0.1:9/movie.mpg")})
         EXPECT_EQ(Open(path), nullptr) << path;
 }

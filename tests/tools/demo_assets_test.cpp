@@ -34,7 +34,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ParamCase{"background A1 top=12345g\n", "line 1 (A1): top must be a colour RRGGBB"},
                     ParamCase{"tune M01 notes=C4,H4\n", "'H4' is not a note"},
                     ParamCase{"noise SE1 length=ten\n", "length must be a whole number"},
-                    ParamCase{"chime SE1 notes=C5 stray\n", "'stray' is not key=value"}));
+                    ParamCase{"chime SE1 notes=C5 stray\n", "'stray' is not key=value"},
+                    ParamCase{"movie F1 width=321 colours=ff0000\n", "both even"},
+                    ParamCase{"movie F1\n", "a movie needs 1 ... 30 colours"},
+                    ParamCase{"movie F1 colours=ff0000,red\n",
+                              "line 1 (F1): colours must be colours RRGGBB"}));
 
 TEST(DemoAssets, WritesTheSourceFoldersBuildGameReads) {
     test::TempDir dir;
