@@ -106,6 +106,11 @@ std::vector<std::uint8_t> LongSilence(std::size_t size) {
 TEST_F(FrameAnimationTest, ALongSoundIsStreamedAndAShorterOneLoadedWhole) {
     HeadlessAudioDevice device{platform.clock};
     ASSERT_TRUE(StartSound(state->sound, &device));
+    // The engine lets the device go before the device itself goes.
+    struct SoundShutDown {
+        SoundState& sound;
+        ~SoundShutDown() { ShutDownSound(sound); }
+    } shutDown{state->sound};
     struct Case {
         std::size_t soundBytes;
         bool streamed;
