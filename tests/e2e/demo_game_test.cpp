@@ -137,9 +137,10 @@ TEST_F(DemoGame, BuildsTheFullArchiveSet) {
     using Names = std::vector<std::string>;
     EXPECT_EQ(
         test::MemberNames(members("vx_data.vlm", ArchiveLayout::Script)),
-        (Names{"CREDITS",    "EFFECT",      "MAIN",      "MAP",       "MAPCTRL", "MAPDEMO", "SCENE1",
-               "SCENE2",     "SCENE3",      "SELTREE",   "STAFFROLL", "STITLE",  "TOWN",    "TOWNMAP",
-               "TREE_LEAVE", "TREE_MEMORY", "TREE_ROOM", "TREE_SKY",  "VIEW", "_BGSET",  "_CONFIG", "_SPRSET"}));
+        (Names{"CREDITS",     "EFFECT",    "K_MAPDEMO", "K_SCENE1",     "K_SCENE2", "K_SCENE3", "K_TOWN",
+               "MAIN",        "MAP",       "MAPCTRL",   "MAPDEMO",      "SCENE1",   "SCENE2",   "SCENE3",
+               "SELTREE",     "STAFFROLL", "STITLE",    "SYS_FLASHBAK", "TOWN",     "TOWNMAP",  "TREE_LEAVE",
+               "TREE_MEMORY", "TREE_ROOM", "TREE_SKY",  "VIEW",         "_BGSET",   "_CONFIG",  "_SPRSET"}));
     EXPECT_EQ(
         test::MemberNames(members("vx_gra.vlm")),
         (Names{"AMAP",       "AMAPLIT",      "ANIGHT2",       "ANIGHT3",    "ANIGHTSKY",    "AROOM",
@@ -147,19 +148,19 @@ TEST_F(DemoGame, BuildsTheFullArchiveSet) {
                "CFG_KNOB",   "GAL_CG1",      "GAL_CG1_LIT",   "GAL_CG2",    "GAL_CG2_LIT",  "GAL_DIGITS",
                "GAL_LOCK",   "GAL_SCENE",    "GAL_SCENE_LIT", "HIZUKE01",   "HIZUKE02",     "MAP01",
                "MPI_011",    "MPI_012",      "MPI_021",       "MPI_022",    "MPI_031",      "MPI_032",
-               "NP01",       "NP02",         "PMOON",         "SYS_AUTO",   "SYS_AUTOBAR",  "SYS_BL_BAR",
-               "SYS_BL_CUR", "SYS_BL_DOWN1", "SYS_BL_DOWN2",  "SYS_BL_UP1", "SYS_BL_UP2",   "SYS_BL_VR1",
-               "SYS_BL_VR2", "SYS_CLICKW",   "SYS_NP",        "SYS_QBTN1",  "SYS_QBTN1_OM", "SYS_QBTN1_ON",
-               "SYS_SW",     "SYS_SW2",      "SYS_SWW",       "SYS_SWW2",   "SYS_TW",       "SYS_TW1",
-               "TREE1A",     "TREE1B",       "TREE2A",        "TREE2B",     "TREE3A",       "TREE3B",
-               "TREELV1",    "TREE_BASE"}));
+               "NP01",       "NP02",         "PMOON",         "SS_KAISO",   "SS_KAISO2",    "SS_KAISO_P",
+               "SYS_AUTO",   "SYS_AUTOBAR",  "SYS_BL_BAR",    "SYS_BL_CUR", "SYS_BL_DOWN1", "SYS_BL_DOWN2",
+               "SYS_BL_UP1", "SYS_BL_UP2",   "SYS_BL_VR1",    "SYS_BL_VR2", "SYS_CLICKW",   "SYS_NP",
+               "SYS_QBTN1",  "SYS_QBTN1_OM", "SYS_QBTN1_ON",  "SYS_SW",     "SYS_SW2",      "SYS_SWW",
+               "SYS_SWW2",   "SYS_TW",       "SYS_TW1",       "TREE1A",     "TREE1B",       "TREE2A",
+               "TREE2B",     "TREE3A",       "TREE3B",        "TREELV1",    "TREE_BASE"}));
     EXPECT_EQ(test::MemberNames(members("vx_gjp.vlm")), (Names{"ANIGHT"}));
     EXPECT_EQ(test::MemberNames(members("vx_se0.vlm")),
               (Names{"SE_BELL", "SE_CHIME", "SE_DOOR", "SSE01", "SSE02", "SSE05", "SSE06", "SSE09", "SSE101",
                      "SSE102", "SSE103", "SSE111", "SSE112", "SSE113"}));
     EXPECT_EQ(test::MemberNames(members("vx_se2.vlm")), (Names{"SE_WIND"}));
     EXPECT_EQ(test::MemberNames(members("vx_anim.vlm")), (Names{"OPENING"}));
-    EXPECT_EQ(test::MemberNames(members("vx_bgm.vlm")), (Names{"M01", "M02"}));
+    EXPECT_EQ(test::MemberNames(members("vx_bgm.vlm")), (Names{"M01", "M02", "M11"}));
     EXPECT_EQ(test::MemberNames(members("vx_ogg1.vlm")),
               (Names{"SAMPLECV", "V_AKANE01", "V_AKANE01X", "V_AKANE02", "V_SORA01", "V_SORA02"}));
     EXPECT_TRUE(std::filesystem::is_regular_file(game() + "/movies/INTRO.mpg")) << "the shop's film";
@@ -208,7 +209,10 @@ TEST_F(DemoGame, PicturesHaveTheSizesTheirUsersExpect) {
                               Expected{"HIZUKE01", 192, 80},
                               Expected{"GAL_CG1", 800, 600},
                               Expected{"GAL_LOCK", 400, 150},
-                              Expected{"GAL_DIGITS", 32, 240}}) {
+                              Expected{"GAL_DIGITS", 32, 240},
+                              Expected{"SS_KAISO", 800, 600},
+                              Expected{"SS_KAISO2", 800, 600},
+                              Expected{"SS_KAISO_P", 56, 464}}) {
         Surface picture;
         ASSERT_TRUE(DecodePicture(pictures.at(e.name), false, picture)) << e.name;
         EXPECT_EQ(picture.width(), e.width) << e.name;
