@@ -73,8 +73,8 @@ TEST_F(DemoGallery, ThePicturesAndScenesReachedComeBackInTheGallery) {
     const auto& states = viewer.entryStates[0];
     EXPECT_EQ((std::array<int, 4>{states[1], states[2], states[3], states[4]}),
               (std::array<int, 4>{kEntryUnlocked, kEntryLocked, kEntryUnlocked, kEntryLocked}));
-    EXPECT_EQ(state->vars.cg.SetBits(), (std::vector<int>{0, 2, 3, 4}))
-        << "one night frame unlocks all three";
+    EXPECT_EQ(state->vars.cg.SetBits(), (std::vector<int>{0, 2, 3, 4, 6}))
+        << "one night frame unlocks all three; the title picture is on page 2";
     Shot("gallery_pictures.png");
 
     Click(220, 400);

@@ -13,7 +13,8 @@ namespace vellum {
 namespace {
 
 using Bgr = std::array<int, 3>;
-constexpr Bgr kPage{40, 40, 40}, kLit{200, 200, 200}, kPlate{0, 0, 250}, kPlate2{250, 0, 0};
+// A cover over a full mask keeps 255/256 of its colour: 250 shows as 249.
+constexpr Bgr kPage{40, 40, 40}, kLit{200, 200, 200}, kPlate{0, 0, 249}, kPlate2{249, 0, 0};
 constexpr int kThumbW = 100, kThumbH = 80;
 
 // A cover the size of a thumbnail: its colour left of a full mask.
@@ -47,7 +48,7 @@ Surface TallPicture() {
     return s;
 }
 
-// Picture view VIEW_1 (two pages: CGA, CGB, CGC in entry 1, CGD in entry 2,
+// Picture view VIEW_1 (two pages: CGA, CGB, CGC in entry 1, AGD in entry 2,
 // CGE in entry 50; the tall picture on page 2), a one-page view VIEW_3 and
 // the scene view VIEW_2. MAIN opens the view named by the test.
 class ViewerTest : public test::ScreenFixture {
@@ -58,7 +59,7 @@ class ViewerTest : public test::ScreenFixture {
         AddPicture("LOCK", SideBySide(kThumbW, kThumbH, 0, 0, 250));
         AddPicture("HALF", SideBySide(kThumbW, kThumbH, 250, 0, 0));
         AddPicture("DIGITS", DigitSheet());
-        for (const char* name : {"CGA", "CGB", "CGC", "CGD", "CGE", "CGX"})
+        for (const char* name : {"CGA", "CGB", "CGC", "AGD", "CGE", "CGX"})
             AddPicture(name, test::SolidPicture(800, 600, 10, std::uint8_t(name[2]), 10));
         AddPicture("TALL", TallPicture());
         AddScript("SCENEA", {"!V020=1", "@exit", "!V021=1"});
@@ -87,7 +88,7 @@ class ViewerTest : public test::ScreenFixture {
         lines.insert(lines.end(), {"}",
                                    "{",
                                    "1:CGA,CGB,CGC",
-                                   "2:CGD",
+                                   "2:AGD",
                                    "50:CGE",
                                    "}",
                                    "{",
@@ -129,6 +130,35 @@ class ViewerTest : public test::ScreenFixture {
                                    "{",
                                    "1:101,SCENEA,最初",
                                    "2:102,NOSUCH,ない",
+                                   "}",
+                                   ":VIEW_4",
+                                   "TYPE:2",
+                                   "GRA:PAGE,PAGE_LIT",
+                                   "SET:1",
+                                   "MUSIC:1",
+                                   "THM_SIZE:100,80",
+                                   "EXIT:500,550,560,590",
+                                   "1:100,100",
+                                   "2:300,100",
+                                   "}",
+                                   "{",
+                                   "1:A",
+                                   "2:B",
+                                   "}",
+                                   ":VIEW_5",
+                                   "TYPE:3",
+                                   "GRA:PAGE,PAGE_LIT",
+                                   "SET:1",
+                                   "MUSIC:1",
+                                   "THM_SIZE:100,80",
+                                   "NEXT:700,550,760,590",
+                                   "PREV:600,550,660,590",
+                                   "EXIT:500,550,560,590",
+                                   "1:100,100",
+                                   "2:300,100",
+                                   "}",
+                                   "{",
+                                   "1:A",
                                    "}"});
         AddScript("VIEW", lines);
     }
@@ -159,7 +189,7 @@ TEST_F(ViewerTest, TheStageCommandsMarkTheListsPictures) {
     };
     const Case cases[] = {
         {"@bg CGB", {1}},
-        {"@gra cgd,0", {3}},
+        {"@gra agd,0", {3}},
         {"@bg TALL", {5}},
         {"@bg CGX", {}},
         {"@cgfull", {0, 1, 2, 3, 4, 5}},
@@ -169,7 +199,7 @@ TEST_F(ViewerTest, TheStageCommandsMarkTheListsPictures) {
     Install();
     LoadViewerLists(*state);
     EXPECT_EQ(state->stage.pictureList,
-              (std::vector<std::string>{"CGA", "CGB", "CGC", "CGD", "CGE", "TALL"}));
+              (std::vector<std::string>{"CGA", "CGB", "CGC", "AGD", "CGE", "TALL"}));
     for (const Case& c : cases) {
         state->vars.cg.clear();
         StartScript({c.line});
@@ -254,8 +284,9 @@ TEST_F(ViewerTest, ThePercentageCountsThePicturesOfTheView) {
     // Entry 1 unlocks whole: 4 of 6 seen, 66 %.
     EXPECT_EQ(viewer().seen, 4);
     EXPECT_EQ(viewer().total, 6);
-    EXPECT_EQ(At(10 + 2 * 8 + 2, 12)[1], 20 * 6 + 5) << "the ones at PER_POS.x + 2w";
-    EXPECT_EQ(At(10 + 8 + 2, 12)[1], 20 * 6 + 5) << "the tens at PER_POS.x + w";
+    const int six = (20 * 6 + 5) * 255 >> 8;  // digit 6 through its full mask
+    EXPECT_EQ(At(10 + 2 * 8 + 2, 12)[1], six) << "the ones at PER_POS.x + 2w";
+    EXPECT_EQ(At(10 + 8 + 2, 12)[1], six) << "the tens at PER_POS.x + w";
     EXPECT_EQ(At(12, 12), kPage) << "no hundreds";
 }
 
