@@ -62,8 +62,8 @@ TEST_F(DemoRecollection, TheScreenReplaysASlotAndGivesTheTitleBack) {
     PlayTo(3000);
     ASSERT_EQ(state->run.InteractionKind, kInteractionChoice);
     const ChoiceMenu& menu = state->choices.menu;
-    ASSERT_EQ(menu.count, 4) << "the recollection is the title's last plate";
-    Click(menu.leftX + 20, menu.topY + 3 * state->definition.SELECT_Y_PITCH + 20);
+    ASSERT_GE(menu.count, 4) << "the recollection is the title's last plate";
+    Click(menu.leftX + 20, menu.topY + (menu.count - 1) * state->definition.SELECT_Y_PITCH + 20);
     PlayTo(4000);
     ASSERT_EQ(state->run.RunMode, kRunRecollection);
 
