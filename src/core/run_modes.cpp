@@ -5,9 +5,9 @@
 #include "core/frame_loop.h"
 #include "core/input.h"
 #include "core/map_screen_routing.h"
+#include "core/recollection_routing.h"
 #include "core/roll_routing.h"
 #include "core/viewer_routing.h"
-#include "core/recollection_routing.h"
 
 namespace vellum {
 namespace {
