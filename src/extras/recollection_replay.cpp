@@ -180,15 +180,7 @@ void BackToScreen(RecollectionContext& context) {
     ScriptContext& script = context;
     text.script.ReplayContext = 0;
     ResetTextFlow(script);
-    const SavedStoryPosition& story = context.recollection.screen.story;
-    if (!LoadScript(script, NameView(story.name), ScriptTarget::Main))
-        LogWarn("recollection: the story script " + std::string(NameView(story.name)) +
-                " cannot be loaded again");
-    text.script.currentName = story.name;
-    text.script.readPosition = story.readPosition;
-    text.script.needLine = true;
-    text.script.depth = story.depth;
-    text.script.callStack = story.callStack;
+    RestoreStoryPosition(script, context.recollection.screen.story);
     text.vars.S(kOverlayActiveValue) = 0;
     text.stage.overlayName.clear();
     HideWindowNow(context);

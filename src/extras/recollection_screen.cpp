@@ -317,7 +317,7 @@ void OpenRecollection(RecollectionContext& context) {
     screen.doubleClickTicks = 0;
     screen.pendingPreview = 0;
     const ScriptBuffer& script = context.text.script;
-    screen.story = {script.currentName, script.readPosition, script.depth, script.callStack};
+    screen.story = SaveStoryPosition(script);
     context.text.run.RunMode = kRunRecollection;
     RedrawRecollection(context);
 }

@@ -6,6 +6,7 @@
 #include "extras/recollection_slots.h"
 #include "graphics/surface.h"
 #include "script/script_buffer.h"
+#include "script/story_position.h"
 
 namespace vellum {
 
@@ -27,14 +28,6 @@ enum RecollectionCommand : int {
     kCommandPlaySlot = 2,
     kCommandClearSlot = 3,
     kCommandRename = 7
-};
-
-// The story as it was when the screen opened: where it goes on afterwards.
-struct SavedStoryPosition {
-    ScriptName name{};
-    std::int32_t readPosition = 0;
-    int depth = 0;
-    std::array<CallStackEntry, kCallStackDepth> callStack{};
 };
 
 // The scenes played one after another, 0 ending the list.

@@ -310,12 +310,7 @@ void StepPage(ViewerContext& context, int by) {
 // --- Scene replay -------------------------------------------------------------
 
 void SaveStory(ViewerContext& context) {
-    const ScriptBuffer& script = context.text().script;
-    SavedStory& saved = Viewer(context).saved;
-    saved.name = script.currentName;
-    saved.readPosition = script.readPosition;
-    saved.depth = script.depth;
-    saved.callStack = script.callStack;
+    Viewer(context).saved = SaveStoryPosition(context.text().script);
 }
 
 void StartSceneReplay(ViewerContext& context, int n) {
@@ -559,13 +554,7 @@ void EndSceneReplay(ViewerContext& context) {
     StopLoopingEffect(context);
     text.script.ReplayContext = 0;
     ResetTextFlow(context);
-    const SavedStory& saved = viewer.saved;
-    LoadScript(context, NameView(saved.name), ScriptTarget::Main);
-    text.script.currentName = saved.name;
-    text.script.readPosition = saved.readPosition;
-    text.script.depth = saved.depth;
-    text.script.callStack = saved.callStack;
-    text.script.needLine = true;
+    RestoreStoryPosition(context, viewer.saved);
     ResetTextWindow(text);
     VariableBanks& vars = text.vars;
     vars.S(kTextLayoutValue) = 0;

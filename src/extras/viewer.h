@@ -8,6 +8,7 @@
 #include "extras/view_file.h"
 #include "graphics/surface.h"
 #include "script/script_buffer.h"
+#include "script/story_position.h"
 
 namespace vellum {
 
@@ -35,14 +36,6 @@ enum ViewEntryState : int {
     kEntryUnlocked = 3,
 };
 
-// The running story kept while a scene replays.
-struct SavedStory {
-    ScriptName name{};
-    std::int32_t readPosition = 0;
-    int depth = 0;
-    std::array<CallStackEntry, kCallStackDepth> callStack{};
-};
-
 // The open view (one at a time) and what it shows.
 struct ViewerState {
     ViewDefinition view;
@@ -58,7 +51,7 @@ struct ViewerState {
     std::array<int, kViewIdCount> glow{};
     std::uint64_t ticks = 0;
     Surface plate, plate2, digits;
-    SavedStory saved;
+    SavedStoryPosition saved;
 };
 
 // Start-up: the picture list (into the stage, whose commands mark pictures
