@@ -6,45 +6,40 @@
 # platform code itself includes nothing of the engine.
 set -u
 root="$1"
-declare -A rank=(
-  [base]=1 [resources]=2 [settings]=3 [script]=4 [sound]=5 [graphics]=6 [text]=7
-  [menus]=8 [save]=8 [choices]=8 [extras]=8 [core]=9 [commands]=10 [app]=11
-)
-status=0
-while IFS= read -r hit; do
-  file=${hit%%:*}
-  rest=${hit#*:}
-  line=${rest%%:*}
-  target=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"${rest#*:}")
-  from=$(cut -d/ -f1 <<<"${file#"$root"/src/}")
-  to=${target%%/*}
-  [ "$to" = "$target" ] && continue  # a header of the same folder
-  if [ "$from" = platform ]; then
-    [ "$to" = platform ] && continue
-    echo "${file#"$root"/}:$line: platform code includes $target"
-    status=1
-    continue
-  fi
-  if [ "$to" = platform ]; then
-    rel=${target#platform/}
-    if [[ $rel == */* ]] && [ "$from" != app ]; then
-      echo "${file#"$root"/}:$line: only src/app/ may include the platform backend $target"
-      status=1
-    fi
-    continue
-  fi
-  [ "$from" = "$to" ] && continue
-  from_rank=${rank[$from]:-}
-  to_rank=${rank[$to]:-}
-  if [ -z "$from_rank" ] || [ -z "$to_rank" ]; then
-    echo "${file#"$root"/}:$line: folder '$from' or '$to' has no place in the layer order (tests/check_layers.sh)"
-    status=1
-  elif [ "$to_rank" -gt "$from_rank" ]; then
-    echo "${file#"$root"/}:$line: $from includes $target from the layer above it"
-    status=1
-  fi
-done < <(grep -rnE '^\s*#\s*include\s*"[a-z_]+/' "$root/src" --include='*.cpp' --include='*.h')
-if [ $status -eq 0 ]; then
-  echo "every folder includes only the folders below it"
-fi
-exit $status
+grep -rnE '^\s*#\s*include\s*"[a-z_]+/' "$root/src" --include='*.cpp' --include='*.h' |
+  awk -v src="$root/src/" '
+BEGIN {
+  n = split("base:1 resources:2 settings:3 script:4 sound:5 graphics:6 text:7 " \
+            "menus:8 save:8 choices:8 extras:8 core:9 commands:10 app:11", pairs, " ")
+  for (i = 1; i <= n; i++) { split(pairs[i], kv, ":"); rank[kv[1]] = kv[2] }
+  status = 0
+}
+function fail(message) { print message; status = 1 }
+{
+  file = $0; sub(/:.*/, "", file)
+  rest = substr($0, length(file) + 2)
+  line = rest; sub(/:.*/, "", line)
+  target = rest; sub(/^[^"]*"/, "", target); sub(/".*/, "", target)
+  shown = substr(file, length(src) - 3)
+  from = substr(file, length(src) + 1); sub(/\/.*/, "", from)
+  to = target; sub(/\/.*/, "", to)
+  if (to == target) next                      # a header of the same folder
+  if (from == "platform") {
+    if (to != "platform") fail(shown ":" line ": platform code includes " target)
+    next
+  }
+  if (to == "platform") {
+    if (substr(target, 10) ~ /\// && from != "app")
+      fail(shown ":" line ": only src/app/ may include the platform backend " target)
+    next
+  }
+  if (from == to) next
+  if (!(from in rank) || !(to in rank))
+    fail(shown ":" line ": folder '\''" from "'\'' or '\''" to "'\'' has no place in the layer order (tests/check_layers.sh)")
+  else if (rank[to] + 0 > rank[from] + 0)
+    fail(shown ":" line ": " from " includes " target " from the layer above it")
+}
+END {
+  if (status == 0) print "every folder includes only the folders below it"
+  exit status
+}'

@@ -18,30 +18,28 @@ namespace vellum {
 
 using Members = std::map<std::string, std::vector<std::uint8_t>>;
 
-// The demo is generated and built once for all tests of this binary run.
+// The demo is generated and built once per process, for every suite that
+// plays it (ctest runs the tests in shards, each a process of its own); the
+// game folder is removed when the process ends.
 class DemoGame : public testing::Test {
   protected:
     static void SetUpTestSuite() {
+        if (dir_) return;
         dir_ = std::make_unique<test::TempDir>();
         const std::string demo = std::string(VELLUM_SOURCE_DIR) + "/games/demo";
-        buildLog_ = new std::string;
         auto result =
             test::RunCommand({VELLUM_TOOL_BIN, "demo-assets", demo + "/assets.txt", dir_->File("src")});
-        *buildLog_ += result.output;
+        buildLog_ += result.output;
         if (result.exitCode != 0) return;
         std::filesystem::copy(demo + "/scripts", dir_->File("src/scripts"),
                               std::filesystem::copy_options::recursive);
         std::filesystem::copy(demo + "/animations", dir_->File("src/animations"),
                               std::filesystem::copy_options::recursive);
         result = test::RunCommand({VELLUM_TOOL_BIN, "build-game", dir_->File("src"), game()});
-        *buildLog_ += result.output;
+        buildLog_ += result.output;
         built_ = result.exitCode == 0;
     }
-    static void TearDownTestSuite() {
-        dir_.reset();
-        delete buildLog_;
-    }
-    void SetUp() override { ASSERT_TRUE(built_) << *buildLog_; }
+    void SetUp() override { ASSERT_TRUE(built_) << buildLog_; }
 
     static std::string game() { return dir_->File("game"); }
     static Members members(const char* archive, ArchiveLayout layout = ArchiveLayout::Sized) {
@@ -49,7 +47,7 @@ class DemoGame : public testing::Test {
     }
 
     static inline std::unique_ptr<test::TempDir> dir_;
-    static inline std::string* buildLog_ = nullptr;
+    static inline std::string buildLog_;
     static inline bool built_ = false;
 };
 
