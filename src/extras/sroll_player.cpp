@@ -213,7 +213,10 @@ void SrollPlaySteps(StaffRollContext& context, const std::vector<SrollStep>& ste
     for (const SrollStep& step : steps)
         if (roll.Stopping() || !Perform(roll, step)) break;
     run.RunMode = kRunScript;
-    // One thread runs the renderer, so no turn of it is running here.
+    // One thread runs the renderer, so no turn of it is running here. A fade
+    // stopped halfway left its last mix only on the window.
+    if (roll.state.fadeSpeed != 0 && roll.state.shownWeight >= 0)
+        CopyWhole(graphics.stage.windowPicture, graphics.surfaces.BackBuffer);
     run.MenuLock = wasLocked;
     roll.font.reset();
     roll.state = SrollPlayerState{};
@@ -250,8 +253,18 @@ void SrollRender(StaffRollContext& context) {
     if (weight != s.shownWeight) {
         s.shownWeight = weight;
         Surface& back = graphics.surfaces.BackBuffer;
-        BlendWeighted(s.pages[1], s.pages[0], weight, back);
-        ShowOnWindow(graphics, back);
+        if (s.fadeSpeed == 0) {
+            BlendWeighted(s.pages[1], s.pages[0], weight, back);
+            ShowOnWindow(graphics, back);
+        } else {
+            // While the fade runs each mix goes straight into the window
+            // picture; BackBuffer takes the mix when the fade ends or stops.
+            Surface& window = graphics.stage.windowPicture;
+            if (window.width() != kStageWidth || window.height() != kStageHeight)
+                window.resize(kStageWidth, kStageHeight);
+            BlendWeighted(s.pages[1], s.pages[0], weight, window);
+            RefreshWindow(graphics);
+        }
     }
     s.rendering = false;
 }

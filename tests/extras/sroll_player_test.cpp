@@ -130,6 +130,29 @@ TEST_F(SrollClickTest, AClickStopsIt) {
     EXPECT_FALSE(state->staffRoll.sroll.playing);
 }
 
+class SrollClickMidFadeTest : public SrollPlayerTest {
+  protected:
+    SrollClickMidFadeTest() : SrollPlayerTest("100 click 10 10\n") {}
+};
+
+// The fade's mixes go straight to the window: a stop halfway leaves the last
+// mix shown on the window, in the window picture and in BackBuffer alike.
+TEST_F(SrollClickMidFadeTest, AStopHalfwayKeepsTheLastMixEverywhere) {
+    PlaySroll({"@DARK 255", "@GRA P1,0", "@GRA P2,2"});
+    const Pixel shown = BgrAt(watcher.last, 5, 5);
+    EXPECT_NE(shown, kPictureOne);
+    EXPECT_NE(shown, kPictureTwo);
+    EXPECT_EQ(BgrAt(state->stage.windowPicture, 5, 5), shown);
+    EXPECT_EQ(BgrAt(state->surfaces.BackBuffer, 795, 595), shown);
+}
+
+TEST_F(SrollPlayerTest, AFinishedFadeLeavesItsPageInBackBufferAndOnTheWindow) {
+    PlaySroll({"@DARK 255", "@GRA P1,0", "@GRA P2,1"});
+    EXPECT_EQ(BgrAt(watcher.last, 5, 5), kPictureTwo);
+    EXPECT_EQ(BgrAt(state->stage.windowPicture, 400, 300), kPictureTwo);
+    EXPECT_EQ(BgrAt(state->surfaces.BackBuffer, 795, 595), kPictureTwo);
+}
+
 TEST_F(SrollPlayerTest, EndStopsIt) {
     PlaySroll({"@DARK 255", "@END", "@GRA P1,0"});
     EXPECT_TRUE(watcher.frames.empty());
