@@ -1141,6 +1141,10 @@ void DrawGalleryPage(const AssetLine& a, const fs::path& dir) {
                 std::copy_n(thumb.row(y), size[0] * 3, s->row(at[1] + y) + at[0] * 3);
             Frame(*s, at[0], at[1], x1, y1, s == &normal ? 3 : 6, colour);
         }
+        // The gallery lights only the thumbnail's own rectangle: the lit
+        // look also rims the picture inside it.
+        constexpr int kInnerRim = 4;
+        Frame(shining, at[0] + kInnerRim, at[1] + kInnerRim, x1 - kInnerRim, y1 - kInnerRim, kInnerRim, lit);
     }
     for (const std::string& button : CommaList(a.text("buttons"))) {
         const std::size_t cut = button.rfind('/');

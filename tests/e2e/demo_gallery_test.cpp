@@ -90,6 +90,8 @@ TEST_F(DemoGallery, ThePicturesAndScenesReachedComeBackInTheGallery) {
     EXPECT_EQ(viewer.view.name, "VIEW_2");
     PBMouseMove(*state, 220, 200);
     Run(100);
+    EXPECT_TRUE(ShowsPicture("GAL_SCENE_LIT", 122, 200)) << "the pointed thumbnail's rim is lit";
+    EXPECT_FALSE(ShowsPicture("GAL_SCENE", 122, 200));
     Shot("gallery_scenes.png");
     PBMouseDown(*state, true);
     PBMouseUp(*state, true);
