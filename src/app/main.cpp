@@ -247,6 +247,9 @@ int run(LaunchOptions options) {
     if (options.runForMs) stopAt = *options.runForMs;
     RunMessageLoop(*state, stopAt);
     WriteExitOutputs(*state, options);
+    // A run whose time is up ends as a closed window does: what was read and
+    // unlocked is kept.
+    TerminateRun(*state);
     if (!options.headless) ReportFirstFrame(adapters, startTicks);
     const int exitCode = state->window.exitCode;
     state.reset();

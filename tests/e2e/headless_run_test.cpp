@@ -49,6 +49,21 @@ TEST_F(HeadlessRun, RunsForTheGivenTimeAndWritesItsOutputs) {
     EXPECT_EQ(test::ReadText(out.File("s.png")).substr(1, 3), "PNG");
 }
 
+// A run whose time is up ends as a closed window does: the global values
+// the story set are kept in the settings.
+TEST(HeadlessRunEnd, RunningOutOfTimeKeepsWhatTheStorySet) {
+    test::TempDir game, out;
+    test::WriteTestGame(game.path(), {{"main", "!G1=7\nはじめまして。\\\n"}});
+    const auto result = RunCommand({VELLUM_BIN, "--headless", "--config-dir", out.File("config"),
+                                    "--save-dir", out.File("save"), "--run-for", "500", game.path()});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    ASSERT_TRUE(std::filesystem::is_directory(out.File("config"))) << "no settings were written";
+    std::string settings;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(out.File("config")))
+        if (entry.is_regular_file()) settings += test::ReadText(entry.path().string());
+    EXPECT_NE(settings.find("GV01=7"), std::string::npos) << settings;
+}
+
 TEST_F(HeadlessRun, PlaysMainAndWaitsForAClick) {
     auto result = vellum({"--run-for", "1000", "--dump-state", out.File("d.json")});
     ASSERT_EQ(result.exitCode, 0) << result.output;
