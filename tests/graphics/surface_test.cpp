@@ -10,6 +10,12 @@
 namespace vellum {
 namespace {
 
+// Compares through const references: a non-const data() would give the
+// surface pixels of its own and end the sharing under test.
+bool SameBytes(const Surface& a, const Surface& b) {
+    return a.ByteSize() == b.ByteSize() && std::memcmp(a.data(), b.data(), a.ByteSize()) == 0;
+}
+
 // Two surfaces that share pixels must behave as two copies: a write to
 // either, by any route, leaves the other as it was.
 TEST(SurfaceSharing, AWriteToEitherSideLeavesTheOtherAsItWas) {
@@ -36,8 +42,7 @@ TEST(SurfaceSharing, AWriteToEitherSideLeavesTheOtherAsItWas) {
             write.apply(written);
             EXPECT_FALSE(borrower.SharesPixelsWith(lender)) << write.name;
             EXPECT_EQ(other.width(), 8) << write.name;
-            ASSERT_EQ(other.ByteSize(), original.ByteSize()) << write.name;
-            EXPECT_EQ(0, std::memcmp(other.data(), original.data(), original.ByteSize()))
+            EXPECT_TRUE(SameBytes(other, original))
                 << write.name << (writeTheLender ? ", lender written" : ", borrower written");
         }
     }
@@ -54,18 +59,18 @@ TEST(SurfaceSharing, CopiesAndMovesOfASharedPictureStandAlone) {
     sharesWithTarget.ShareFrom(target);
     const Surface targetBefore = target;
     sharesWithTarget = lender;
-    EXPECT_EQ(0, std::memcmp(target.data(), targetBefore.data(), target.ByteSize()));
+    EXPECT_TRUE(SameBytes(target, targetBefore));
     Surface copy = borrower;
     EXPECT_FALSE(copy.SharesPixelsWith(borrower));
     copy.row(0)[0] ^= 0xFF;
-    EXPECT_EQ(0, std::memcmp(lender.data(), original.data(), original.ByteSize()));
+    EXPECT_TRUE(SameBytes(lender, original));
     // A moved picture takes its pixels along and leaves an empty one.
     Surface moved = std::move(borrower);
     EXPECT_TRUE(moved.SharesPixelsWith(lender));
     EXPECT_TRUE(borrower.empty());
     EXPECT_EQ(borrower.width(), 0);
     moved.row(1)[2] ^= 0xFF;
-    EXPECT_EQ(0, std::memcmp(lender.data(), original.data(), original.ByteSize()));
+    EXPECT_TRUE(SameBytes(lender, original));
 }
 
 }  // namespace
