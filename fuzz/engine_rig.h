@@ -151,7 +151,6 @@ class FuzzEngine {
         vellum::RegisterSoundCommands(*state_);
         vellum::RegisterTextCommands(*state_);
         vellum::RegisterWindowCommands(*state_);
-        vellum::RegisterUnsupportedCommands(*state_);
         StandInForWindowPictures(*state_);
         DropFullWindowPictures(*state_);
         platform_.events.Watch(state_->run);

@@ -71,8 +71,9 @@ void FitToStage(Surface& picture) {
     picture = std::move(fitted);
 }
 
+// Frames stay as they are while they loop: the window borrows their pixels.
 void ShowFrame(GraphicsContext& context, const Surface& picture) {
-    ShowOnWindow(context, picture);
+    ShowOnWindowSharing(context, picture);
 }
 
 // What the two modes share once the frames are loaded: the sequence, then a
@@ -209,7 +210,7 @@ void BackgroundAnimationIdleStep(GraphicsContext& context, std::uint64_t idleTic
     BackgroundFrame* frame = anim.Current();
     if (!frame) return;
     if (context.run.RunMode == kRunScript) {
-        ShowOnWindow(context, frame->shown.empty() ? frame->picture : frame->shown);
+        ShowFrame(context, frame->shown.empty() ? frame->picture : frame->shown);
     } else if (context.run.RunMode == kRunWindowHidden) {
         CopyWhole(frame->picture, context.surfaces.BackBuffer);
         ShowOnWindow(context, context.surfaces.BackBuffer);

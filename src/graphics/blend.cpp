@@ -87,6 +87,7 @@ void BlendWeighted(const Surface& p, const Surface& q, int weight, Surface& out)
     const int rows = CommonHeight({&p, &q, &out});
     const BlendKernels& kernels = ActiveBlendKernels();
     weight = ClampWeight(weight);
+    out.data();  // pixels of its own before the workers write them
     ForEachRowBand(rows, groups * 8, [&](int first, int end) {
         for (int y = first; y < end; ++y) kernels.weighted(p.row(y), q.row(y), groups, weight, out.row(y));
     });
@@ -105,6 +106,7 @@ void BlendWeightedRect(const Surface& p, const Surface& q, int x, int y, int wid
     const std::size_t groups = GroupsForWidth(right - x);
     const BlendKernels& kernels = ActiveBlendKernels();
     weight = ClampWeight(weight);
+    out.data();  // pixels of its own before the workers write them
     ForEachRowBand(bottom - y, groups * 8, [&](int first, int end) {
         for (int r = y + first; r < y + end; ++r)
             kernels.weighted(p.row(r) + x * 3, q.row(r) + x * 3, groups, weight, out.row(r) + x * 3);
@@ -120,6 +122,7 @@ void BlendMasked(const Surface& p, const Surface& q, const Surface& mask, Surfac
     const std::size_t groups = GroupsForWidth(CommonWidth({&p, &q, &mask, &out}));
     const int rows = CommonHeight({&p, &q, &mask, &out});
     const BlendKernels& kernels = ActiveBlendKernels();
+    out.data();  // pixels of its own before the workers write them
     ForEachRowBand(rows, groups * 8, [&](int first, int end) {
         for (int y = first; y < end; ++y)
             kernels.masked(p.row(y), q.row(y), mask.row(y), groups, false, out.row(y));
@@ -132,6 +135,7 @@ void MaskShift(const Surface& picture, int level, MaskShiftDirection direction, 
     const BlendKernels& kernels = ActiveBlendKernels();
     const auto shift = direction == MaskShiftDirection::Add ? kernels.shiftUp : kernels.shiftDown;
     level = std::clamp(level, 0, 255);
+    out.data();  // pixels of its own before the workers write them
     ForEachRowBand(picture.height(), groups * 8, [&](int first, int end) {
         for (int y = first; y < end; ++y) shift(picture.row(y), groups, level, out.row(y));
     });
@@ -142,6 +146,7 @@ void DimSurface(const Surface& picture, int level, Surface& out) {
     const std::size_t groups = GroupsForWidth(picture.width());
     const BlendKernels& kernels = ActiveBlendKernels();
     level = std::clamp(level, 0, 256);
+    out.data();  // pixels of its own before the workers write them
     ForEachRowBand(picture.height(), groups * 8, [&](int first, int end) {
         for (int y = first; y < end; ++y) kernels.dim(picture.row(y), groups, level, out.row(y));
     });

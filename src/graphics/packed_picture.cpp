@@ -220,23 +220,67 @@ bool ExpandRunLength(std::span<const std::uint8_t> input, std::uint8_t* out, std
 // adding the block to itself moved by one, two and four pixels, then the
 // final last pixel of the block before, repeated, to every pixel. Each store
 // writes one byte into the next block, already final; so the next block's
-// bytes are loaded before it. Returns how many bytes from the start are final.
+// bytes are loaded before it.
+struct SumChain {
+    std::uint8_t* at;
+    __m128i block;  // the raw bytes at `at`
+    __m128i carry;  // the final sums of the pixel before `at`, repeated
+};
+
+__attribute__((target("ssse3"))) inline void SumBlock(SumChain& chain) {
+    const __m128i lastPixel = _mm_setr_epi8(12, 13, 14, 12, 13, 14, 12, 13, 14, 12, 13, 14, 12, 13, 14, 12);
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chain.at + 15));
+    __m128i sums = _mm_add_epi8(chain.block, _mm_slli_si128(chain.block, 3));
+    sums = _mm_add_epi8(sums, _mm_slli_si128(sums, 6));
+    sums = _mm_add_epi8(_mm_add_epi8(sums, _mm_slli_si128(sums, 12)), chain.carry);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(chain.at), sums);
+    chain.carry = _mm_shuffle_epi8(sums, lastPixel);
+    chain.block = next;
+    chain.at += 15;
+}
+
+// The per-channel sums of p[0 ... size), size a multiple of 48, repeated
+// as a carry: lane j holds the sum of the bytes whose place is j modulo 3.
+__attribute__((target("ssse3"))) __m128i ChannelTotals(const std::uint8_t* p, std::size_t size) {
+    __m128i acc[3] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
+    for (std::size_t i = 0; i < size; i += 48)
+        for (int k = 0; k < 3; ++k)
+            acc[k] = _mm_add_epi8(acc[k], _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16 * k)));
+    alignas(16) std::uint8_t lanes[48];
+    for (int k = 0; k < 3; ++k) _mm_store_si128(reinterpret_cast<__m128i*>(lanes + 16 * k), acc[k]);
+    std::uint8_t total[3] = {0, 0, 0};
+    for (int j = 0; j < 48; ++j) total[j % 3] = std::uint8_t(total[j % 3] + lanes[j]);
+    alignas(16) std::uint8_t carry[16];
+    for (int j = 0; j < 16; ++j) carry[j] = total[j % 3];
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(carry));
+}
+
+// The sums form one long chain of dependent steps; two halves of the
+// picture run as two chains side by side, the second starting from the
+// first half's channel totals, computed ahead. Returns how many bytes from
+// the start are final.
 __attribute__((target("ssse3"))) std::size_t DeltaSumsSsse3(std::uint8_t* p, std::size_t size) {
     if (size < 31) return 0;
-    const __m128i lastPixel = _mm_setr_epi8(12, 13, 14, 12, 13, 14, 12, 13, 14, 12, 13, 14, 12, 13, 14, 12);
-    __m128i carry = _mm_setzero_si128();
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    std::size_t at = 0;
-    for (; at + 31 <= size; at += 15) {
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 15));
-        __m128i sums = _mm_add_epi8(block, _mm_slli_si128(block, 3));
-        sums = _mm_add_epi8(sums, _mm_slli_si128(sums, 6));
-        sums = _mm_add_epi8(_mm_add_epi8(sums, _mm_slli_si128(sums, 12)), carry);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + at), sums);
-        carry = _mm_shuffle_epi8(sums, lastPixel);
-        block = next;
+    constexpr std::size_t kSplitUnit = 240;  // whole blocks and whole 48-byte totals
+    // The second chain, like the first, must leave 16 bytes after its last block.
+    const std::size_t split = size >= 4 * kSplitUnit ? (size - 32) / 2 / kSplitUnit * kSplitUnit : 0;
+    SumChain first{p, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128()};
+    if (split != 0) {
+        SumChain second{p + split, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + split)),
+                        ChannelTotals(p, split)};
+        SumBlock(second);
+        // The first chain reads its last block after this byte became final
+        // and stores over it a sum that counts it twice: it is put back.
+        const std::uint8_t joint = p[split];
+        while (first.at < p + split) {
+            SumBlock(first);
+            if (second.at + 31 <= p + size) SumBlock(second);
+        }
+        p[split] = joint;
+        first = second;
     }
-    return at + 1;
+    while (first.at + 31 <= p + size) SumBlock(first);
+    return std::size_t(first.at - p) + 1;
 }
 
 std::size_t DeltaSumsInBlocks(std::uint8_t* p, std::size_t size) {

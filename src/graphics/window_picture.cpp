@@ -40,6 +40,11 @@ void ShowOnWindow(GraphicsContext& context, const Surface& picture) {
     RefreshWindow(context);
 }
 
+void ShowOnWindowSharing(GraphicsContext& context, const Surface& picture) {
+    context.stage.windowPicture.ShareFrom(picture);
+    RefreshWindow(context);
+}
+
 void CopyRectToWindow(GraphicsContext& context, const Surface& picture, int x, int y, int width, int height,
                       int toX, int toY) {
     CopyRect(picture, x, y, width, height, context.stage.windowPicture, toX, toY);

@@ -10,6 +10,10 @@ class Surface;
 
 // Copies a whole picture into the window picture (taking its size) and presents it.
 void ShowOnWindow(GraphicsContext& context, const Surface& picture);
+// The same for a picture kept as it is between showings, like a frame of a
+// looping animation: the window picture shares its pixels instead of copying
+// them, and the first write to either side copies them apart.
+void ShowOnWindowSharing(GraphicsContext& context, const Surface& picture);
 // Copies the rectangle (x, y, width, height) of `picture` to (toX, toY) of
 // the window picture, clipped to both; nothing is presented yet.
 void CopyRectToWindow(GraphicsContext& context, const Surface& picture, int x, int y, int width, int height,

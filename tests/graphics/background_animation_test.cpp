@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/frame_loop.h"
 #include "graphics/animation_fixture.h"
 #include "graphics/presentation.h"
+#include "graphics/window_picture.h"
 
 namespace vellum {
 namespace {
@@ -114,6 +117,27 @@ TEST_F(BackgroundAnimationTest, TextGoesIntoEveryFrameAndTheWindowTakesItFromThe
     EXPECT_EQ(state->surfaces.BackBuffer.row(10)[30], 255);
     BackgroundAnimationIdleStep(*state, 1);
     EXPECT_EQ(&PictureShownOnWindow(*state), &anim().frames[1].shown);
+}
+
+// The window borrows the shown frame's pixels: what is drawn on either
+// afterwards must stay on that side alone.
+TEST_F(BackgroundAnimationTest, DrawingOnTheWindowOrIntoTheFramesKeepsTheOtherAsItWas) {
+    CommandBgAnim(*state, "1,F0,F1,F2");
+    BackgroundAnimationIdleStep(*state, 1);
+    const Surface frameBefore = anim().frames[1].shown;
+    const Surface windowBefore = CurrentWindowPicture(*state);
+    ASSERT_EQ(test::FrameShownAt(windowBefore, 400, 300), 1);
+    ShowRectOnWindow(*state, test::SolidPicture(800, 600, 255, 0, 0), 0, 0, 10, 10);
+    EXPECT_EQ(0, std::memcmp(anim().frames[1].shown.data(), frameBefore.data(), frameBefore.ByteSize()))
+        << "a rectangle drawn on the window stays off the frame";
+    BackgroundAnimationIdleStep(*state, 2);
+    BackgroundAnimationIdleStep(*state, 3);
+    DrawIntoAnimationFrames(*state, [](Surface& target) { target.row(10)[30] = 7; });
+    EXPECT_NE(CurrentWindowPicture(*state).row(10)[30], 7) << "the window shows it once it steps on";
+    BackgroundAnimationIdleStep(*state, 4);
+    EXPECT_EQ(CurrentWindowPicture(*state).row(10)[30], 7);
+    EXPECT_EQ(test::FrameShownAt(display.last, 400, 300), 1);
+    EXPECT_EQ(display.last.row(10)[30], 7);
 }
 
 }  // namespace

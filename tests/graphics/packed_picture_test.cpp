@@ -146,11 +146,18 @@ TEST(PackedPictureDecoder, SurvivesTruncationAndRandomDamage) {
 }
 
 TEST(PackedPictureDecoder, DeltaFilterUndoesItsEncoding) {
-    Bytes pixels = test::TightPixels(test::PhotoPicture(17, 5));
-    Bytes filtered = pixels;
-    ApplyChannelDeltaFilter(filtered);
-    UndoChannelDeltaFilter(filtered);
-    EXPECT_EQ(filtered, pixels);
+    // Small pictures take one chain of sums; large ones two, which meet in
+    // the middle: every size around where the second chain starts.
+    for (const int width : {17, 320, 321, 330, 331, 800}) {
+        Bytes pixels = test::TightPixels(test::NoisePicture(width, width == 17 ? 5 : 3));
+        Bytes filtered = pixels;
+        ApplyChannelDeltaFilter(filtered);
+        // Bytes past the end stay as they are.
+        filtered.insert(filtered.end(), 16, 0xA5);
+        UndoChannelDeltaFilter(std::span(filtered.data(), pixels.size()));
+        EXPECT_EQ(Bytes(filtered.begin(), filtered.begin() + std::ptrdiff_t(pixels.size())), pixels) << width;
+        EXPECT_EQ(Bytes(filtered.end() - 16, filtered.end()), Bytes(16, 0xA5)) << width;
+    }
 }
 
 }  // namespace
