@@ -150,6 +150,13 @@ void PBPaint(EngineState& state) {
         case kRunScrollEffect:
             RefreshWindow(state);  // the window holds the panning view, BackBuffer its start
             break;
+        case kRunStaffRoll:
+            // The page roll mixes its cross-fades straight into the window.
+            if (state.staffRoll.sroll.playing)
+                RefreshWindow(state);
+            else
+                ShowOnWindow(state, state.surfaces.BackBuffer);
+            break;
         default:
             // The map screen draws its own picture into BackBuffer while it runs.
             ShowOnWindow(state, state.surfaces.BackBuffer);

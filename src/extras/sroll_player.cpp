@@ -244,27 +244,35 @@ void SrollRender(StaffRollContext& context) {
     GraphicsContext& graphics = context;
     const std::uint64_t now = NowMs(graphics);
     std::int64_t step = std::int64_t(now - std::min(now, s.fadeStartMs)) / s.fadeSpeed;
-    if (step > kLastStep) {
+    const bool fadeEnds = step > kLastStep;
+    if (fadeEnds) {
         step = kLastStep;
         s.fadeSpeed = 0;
     }
     // Page 1 fades in when it is the new page, out when page 0 is.
     const int weight = s.current == 1 ? int(step) : kLastStep - int(step);
-    if (weight != s.shownWeight) {
+    Surface& back = graphics.surfaces.BackBuffer;
+    Surface& window = graphics.stage.windowPicture;
+    if (weight == s.shownWeight) {
+        // The window shows this mix already; at the end of the fade
+        // BackBuffer takes it, as it takes every last mix.
+        if (fadeEnds) CopyWhole(window, back);
+    } else if (fadeEnds) {
         s.shownWeight = weight;
-        Surface& back = graphics.surfaces.BackBuffer;
-        if (s.fadeSpeed == 0) {
-            BlendWeighted(s.pages[1], s.pages[0], weight, back);
-            ShowOnWindow(graphics, back);
-        } else {
-            // While the fade runs each mix goes straight into the window
-            // picture; BackBuffer takes the mix when the fade ends or stops.
-            Surface& window = graphics.stage.windowPicture;
-            if (window.width() != kStageWidth || window.height() != kStageHeight)
-                window.resize(kStageWidth, kStageHeight);
-            BlendWeighted(s.pages[1], s.pages[0], weight, window);
-            RefreshWindow(graphics);
-        }
+        BlendWeighted(s.pages[1], s.pages[0], weight, back);
+        ShowOnWindow(graphics, back);
+    } else {
+        // While the fade runs each mix goes straight into the window picture.
+        s.shownWeight = weight;
+        if (window.width() != kStageWidth || window.height() != kStageHeight)
+            window.resize(kStageWidth, kStageHeight);
+        // On the engine thread: waiting for a worker costs about what the
+        // second half of the blend would.
+        const Surface &one = s.pages[1], &zero = s.pages[0];
+        const std::size_t groups = GroupsForWidth(kStageWidth);
+        for (int y = 0; y < kStageHeight; ++y)
+            BlendWeighted(one.row(y), zero.row(y), groups, weight, window.row(y));
+        RefreshWindow(graphics);
     }
     s.rendering = false;
 }

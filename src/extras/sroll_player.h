@@ -22,8 +22,10 @@ void SrollPlaySteps(StaffRollContext& context, const std::vector<SrollStep>& ste
 void SrollStop(StaffRollState& rolls);
 
 // The page renderer of the frame loop and the timer in RunMode 3: the
-// running cross-fade's step into BackBuffer, which the window then shows.
-// A turn that would show what the window already shows presents nothing.
+// running cross-fade's step, mixed straight into the window picture; the
+// fade's last mix also goes into BackBuffer. While the roll plays, the
+// window picture is what the window shows. A turn that would show what the
+// window already shows presents nothing.
 void SrollRender(StaffRollContext& context);
 
 }  // namespace vellum

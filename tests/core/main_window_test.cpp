@@ -190,5 +190,21 @@ TEST(Paint, ShowsTheStageWhileTheWindowIsHidden) {
     EXPECT_EQ(platform.display.LastFrame().pixels[0], 1);
 }
 
+// The page roll mixes its fades straight into the window picture, so a
+// repaint while it plays shows that; the other roll shows BackBuffer.
+TEST(Paint, DuringAStaffRollShowsWhatThePlayingRollDrawsInto) {
+    test::TestPlatform platform;
+    auto state = platform.MakeState();
+    state->stage.windowPicture.fill(40, 50, 60);
+    state->surfaces.BackBuffer.fill(1, 2, 3);
+    state->run.RunMode = kRunStaffRoll;
+    state->staffRoll.sroll.playing = true;
+    PBPaint(*state);
+    EXPECT_EQ(platform.display.LastFrame().pixels[0], 40);
+    state->staffRoll.sroll.playing = false;
+    PBPaint(*state);
+    EXPECT_EQ(platform.display.LastFrame().pixels[0], 1);
+}
+
 }  // namespace
 }  // namespace vellum

@@ -146,12 +146,19 @@ TEST_F(SrollClickMidFadeTest, AStopHalfwayKeepsTheLastMixEverywhere) {
     EXPECT_EQ(BgrAt(state->surfaces.BackBuffer, 795, 595), shown);
 }
 
-TEST_F(SrollPlayerTest, AFinishedFadeLeavesItsPageInBackBufferAndOnTheWindow) {
-    PlaySroll({"@DARK 255", "@GRA P1,0", "@GRA P2,1"});
-    EXPECT_EQ(BgrAt(watcher.last, 5, 5), kPictureTwo);
-    EXPECT_EQ(BgrAt(state->stage.windowPicture, 400, 300), kPictureTwo);
-    EXPECT_EQ(BgrAt(state->surfaces.BackBuffer, 795, 595), kPictureTwo);
+// Whatever steps the renderer's turns land on, the fade's last mix ends up
+// shown, in the window picture and in BackBuffer alike.
+class SrollFadeEnd : public SrollPlayerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SrollFadeEnd, LeavesTheLastMixShownInTheWindowPictureAndInBackBuffer) {
+    PlaySroll({"@DARK 255", "@GRA P1,0", "@GRA P2," + std::to_string(GetParam())});
+    const Pixel shown = BgrAt(watcher.last, 5, 5);
+    EXPECT_EQ(shown, kPictureTwo);  // the new page on page 0: its last mix gives page 1 no weight
+    EXPECT_EQ(BgrAt(state->stage.windowPicture, 400, 300), shown);
+    EXPECT_EQ(BgrAt(state->surfaces.BackBuffer, 795, 595), shown);
 }
+
+INSTANTIATE_TEST_SUITE_P(Speeds, SrollFadeEnd, ::testing::Values(1, 2, 20));
 
 TEST_F(SrollPlayerTest, EndStopsIt) {
     PlaySroll({"@DARK 255", "@END", "@GRA P1,0"});
