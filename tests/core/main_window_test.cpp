@@ -177,34 +177,34 @@ TEST(CloseRequest, TerminateEventDuringTheLoopEndsItWithoutThePrompt) {
     EXPECT_TRUE(platform.messageBox->shown.empty());
 }
 
-TEST(Paint, ShowsTheStageWhileTheWindowIsHidden) {
+// What a repaint shows: the stage while the text window is hidden; the
+// window picture while the page roll plays, since it mixes its fades straight
+// into it; else BackBuffer (the other roll too).
+struct PaintCase {
+    int runMode;
+    bool pageRollPlaying;
+    int shownBlue;  // stage 10, window picture 40, BackBuffer 1
+};
+
+class Paint : public ::testing::TestWithParam<PaintCase> {};
+
+TEST_P(Paint, ShowsThePictureTheModeDrawsInto) {
     test::TestPlatform platform;
     auto state = platform.MakeState();
     state->surfaces.Stage.fill(10, 20, 30);
-    state->surfaces.BackBuffer.fill(1, 2, 3);
-    state->run.RunMode = kRunWindowHidden;
-    PBPaint(*state);
-    EXPECT_EQ(platform.display.LastFrame().pixels[0], 10);
-    state->run.RunMode = kRunScript;
-    PBPaint(*state);
-    EXPECT_EQ(platform.display.LastFrame().pixels[0], 1);
-}
-
-// The page roll mixes its fades straight into the window picture, so a
-// repaint while it plays shows that; the other roll shows BackBuffer.
-TEST(Paint, DuringAStaffRollShowsWhatThePlayingRollDrawsInto) {
-    test::TestPlatform platform;
-    auto state = platform.MakeState();
     state->stage.windowPicture.fill(40, 50, 60);
     state->surfaces.BackBuffer.fill(1, 2, 3);
-    state->run.RunMode = kRunStaffRoll;
-    state->staffRoll.sroll.playing = true;
+    state->run.RunMode = GetParam().runMode;
+    state->staffRoll.sroll.playing = GetParam().pageRollPlaying;
     PBPaint(*state);
-    EXPECT_EQ(platform.display.LastFrame().pixels[0], 40);
-    state->staffRoll.sroll.playing = false;
-    PBPaint(*state);
-    EXPECT_EQ(platform.display.LastFrame().pixels[0], 1);
+    EXPECT_EQ(platform.display.LastFrame().pixels[0], GetParam().shownBlue);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, Paint,
+                         ::testing::Values(PaintCase{kRunWindowHidden, false, 10},
+                                           PaintCase{kRunScript, false, 1},
+                                           PaintCase{kRunStaffRoll, true, 40},
+                                           PaintCase{kRunStaffRoll, false, 1}));
 
 }  // namespace
 }  // namespace vellum
