@@ -2,7 +2,9 @@
 // in each iteration; the reported time is the step's, "vs_memcpy" the ratio.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstring>
+#include <filesystem>
 
 #include "bench_pictures.h"
 #include "core/engine_state.h"
@@ -12,20 +14,29 @@
 #include "graphics/enlarge2x.h"
 #include "graphics/jpeg_picture.h"
 #include "graphics/packed_picture_encoder.h"
+#include "graphics/picture_decode_ahead.h"
 #include "graphics/picture_loader.h"
 #include "graphics/window_picture.h"
+#include "platform/posix/posix_file_system.h"
+#include "resources/archive_format.h"
 
 namespace vellum {
 namespace {
 
 using Rig = bench::EngineRig;
 
-template <typename Work>
-void RunAgainstFrameCopy(benchmark::State& state, Work&& work) {
+template <typename Work, typename Pause>
+void RunAgainstFrameCopy(benchmark::State& state, Work&& work, Pause&& pause) {
     const Surface from = test::PhotoPicture(kStageWidth, kStageHeight);
     Surface to(kStageWidth, kStageHeight);
-    bench::RunAgainst(state, "memcpy", work, [&] { std::memcpy(to.data(), from.data(), from.ByteSize()); });
+    bench::RunAgainst(
+        state, "memcpy", work, [&] { std::memcpy(to.data(), from.data(), from.ByteSize()); }, pause);
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(from.ByteSize()));
+}
+
+template <typename Work>
+void RunAgainstFrameCopy(benchmark::State& state, Work&& work) {
+    RunAgainstFrameCopy(state, work, [] {});
 }
 
 // `anim`: one 800 x 600 key frame decoded from JPEG and drawn on the window.
@@ -66,23 +77,71 @@ void BM_BackgroundAnimationStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BackgroundAnimationStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// `efxanim`: one frame: the 1600 x 600 packed sheet decoded, laid over the
-// back buffer through its mask and shown.
-void BM_EffectAnimationStep(benchmark::State& state) {
+// `efxanim` frames: two 1600 x 600 packed sheets (colour left, a figure's
+// mask right) in a picture archive written to a temporary folder.
+struct EffectSheetRig {
+    EffectSheetRig() {
+        Surface sheet(2 * kStageWidth, kStageHeight);
+        CopyRect(test::PhotoPicture(kStageWidth, kStageHeight), 0, 0, kStageWidth, kStageHeight, sheet, 0, 0);
+        CopyRect(bench::FigureMask(kStageWidth, kStageHeight, 3), 0, 0, kStageWidth, kStageHeight, sheet,
+                 kStageWidth, 0);
+        const auto packed = EncodePackedPicture(sheet.View());
+        const std::vector<ArchiveEntry> members{{"FX_000", packed}, {"FX_001", packed}};
+        std::string error;
+        const auto archive = WriteArchive(ArchiveLayout::Sized, members, 0, error);
+        if (archive && files.WriteFileAtomic(path, *archive))
+            rig.state.archives.gra[0] = ReadArchiveIndex(files, path, ArchiveLayout::Sized);
+        rig.state.surfaces.BackBuffer = test::PhotoPicture(kStageWidth, kStageHeight, 9);
+    }
+    ~EffectSheetRig() {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    bool Ready() const { return rig.state.archives.gra[0].Present(); }
+    static const char* Name(int k) { return k == 0 ? "FX_000" : "FX_001"; }
+
     Rig rig;
-    Surface sheet(2 * kStageWidth, kStageHeight);
-    CopyRect(test::PhotoPicture(kStageWidth, kStageHeight), 0, 0, kStageWidth, kStageHeight, sheet, 0, 0);
-    CopyRect(bench::FigureMask(kStageWidth, kStageHeight, 3), 0, 0, kStageWidth, kStageHeight, sheet,
-             kStageWidth, 0);
-    const auto packed = EncodePackedPicture(sheet.View());
-    Surfaces& s = rig.state.surfaces;
-    s.BackBuffer = test::PhotoPicture(kStageWidth, kStageHeight, 9);
-    RunAgainstFrameCopy(state, [&] {
-        DecodePicture(packed, false, s.PreviousFrame);
-        ShowEffectAnimationFrame(rig.state, s.PreviousFrame);
-    });
+    PosixFileSystem files;
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("vellum-bench-fx-" + std::to_string(::getpid()) + ".vlm"))
+            .string();
+};
+
+// `efxanim`: one frame as the engine thread spends it. The sheet decoded
+// ahead is taken, the next one read from the archive and handed to the
+// decoding thread, and the frame laid over the back buffer through its mask
+// and shown. The decode ends while the frame waits its period, untimed.
+void BM_EffectAnimationStep(benchmark::State& state) {
+    EffectSheetRig fx;
+    if (!fx.Ready()) return state.SkipWithError("no archive");
+    Surfaces& s = fx.rig.state.surfaces;
+    PictureDecodeAhead ahead;
+    int k = 0;
+    ahead.Start(fx.files, fx.rig.state.archives, fx.Name(k));
+    RunAgainstFrameCopy(
+        state,
+        [&] {
+            ahead.Take(fx.files, fx.rig.state.archives, fx.Name(k), s.PreviousFrame);
+            k ^= 1;
+            ahead.Start(fx.files, fx.rig.state.archives, fx.Name(k));
+            ShowEffectAnimationFrame(fx.rig.state, s.PreviousFrame);
+        },
+        [&] { ahead.WaitUntilDecoded(); });
 }
 BENCHMARK(BM_EffectAnimationStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The whole of a frame's work on one thread: read, decode, blend and show.
+void BM_EffectAnimationStepTotalWork(benchmark::State& state) {
+    EffectSheetRig fx;
+    if (!fx.Ready()) return state.SkipWithError("no archive");
+    Surfaces& s = fx.rig.state.surfaces;
+    int k = 0;
+    RunAgainstFrameCopy(state, [&] {
+        LoadPicture(fx.files, fx.rig.state.archives, fx.Name(k ^= 1), s.PreviousFrame);
+        ShowEffectAnimationFrame(fx.rig.state, s.PreviousFrame);
+    });
+}
+BENCHMARK(BM_EffectAnimationStepTotalWork)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vellum

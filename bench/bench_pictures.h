@@ -43,10 +43,12 @@ double Timed(F&& f) {
 }
 
 // Each iteration runs the baseline and the work back to back, so the ratio
-// holds on a busy machine. The reported time is the work's; the counters are
-// the baseline's time ("NAME_us") and the ratio ("vs_NAME").
-template <typename Work, typename Baseline>
-void RunAgainst(benchmark::State& state, const char* baselineName, Work&& work, Baseline&& baseline) {
+// holds on a busy machine, then `pause`, which is not timed (a wait the work
+// leaves to other threads). The reported time is the work's; the counters
+// are the baseline's time ("NAME_us") and the ratio ("vs_NAME").
+template <typename Work, typename Baseline, typename Pause>
+void RunAgainst(benchmark::State& state, const char* baselineName, Work&& work, Baseline&& baseline,
+                Pause&& pause) {
     double workSeconds = 0, baselineSeconds = 0;
     for (auto _ : state) {
         baselineSeconds += Timed(baseline);
@@ -55,10 +57,16 @@ void RunAgainst(benchmark::State& state, const char* baselineName, Work&& work, 
         benchmark::ClobberMemory();
         workSeconds += t;
         state.SetIterationTime(t);
+        pause();
     }
     state.counters[std::string(baselineName) + "_us"] =
         benchmark::Counter(baselineSeconds * 1e6 / double(state.iterations()));
     state.counters[std::string("vs_") + baselineName] = workSeconds / baselineSeconds;
+}
+
+template <typename Work, typename Baseline>
+void RunAgainst(benchmark::State& state, const char* baselineName, Work&& work, Baseline&& baseline) {
+    RunAgainst(state, baselineName, work, baseline, [] {});
 }
 
 }  // namespace vellum::bench

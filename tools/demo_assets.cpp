@@ -997,6 +997,35 @@ void DrawTitleCardFrames(const AssetLine& a, const fs::path& dir) {
     if (!a.text("notes", "").empty()) WriteWave(dir / a.name / "sound.wav", 1, ChimeSamples(a));
 }
 
+// A shooting star for the effect animation (efxanim): one 1600 x 600 picture
+// per frame, the streak's colour on the left and its mask on the right, named
+// NAME_000, NAME_001, ... The head runs from the upper right towards the
+// lower left, clear of the moon, its tail fading behind it; the last two
+// frames fade out.
+void DrawShootingStarFrames(const AssetLine& a, const fs::path& dir) {
+    const int frames = a.number("frames", 8);
+    if (frames < 3 || frames > 100) a.Fail("frames must be 3 ... 100");
+    const Colour star = a.colour("colour", {255, 248, 208});
+    const double runX = -420, runY = 170, tail = 180, length = std::hypot(runX, runY);
+    constexpr int kDabs = 60;
+    for (int f = 0; f < frames; ++f) {
+        const double t = double(f) / (frames - 1);
+        const double headX = 540 + runX * t, headY = 50 + runY * t;
+        const double fade = f < frames - 2 ? 1.0 : double(frames - f) / 3.0;
+        MaskedPicture p{Surface(kStageWidth, kStageHeight), Surface(kStageWidth, kStageHeight)};
+        // From the tail's end to the head, so the brighter dabs lie on top.
+        for (int k = kDabs; k >= 0; --k) {
+            const double behind = double(k) / kDabs;
+            const double x = headX - runX / length * tail * behind, y = headY - runY / length * tail * behind;
+            const int alpha = int(std::lround(255 * fade * (1 - behind)));
+            const double radius = 1 + 4 * (1 - behind);
+            FillEllipse(p.colour, x, y, radius, radius, Mix(star, {255, 255, 255}, 1 - behind));
+            FillEllipse(p.mask, x, y, radius, radius, Colour{alpha, alpha, alpha});
+        }
+        SavePicture(p.SideBySide(), dir / (a.name + "_" + FrameStem(f) + ".png"));
+    }
+}
+
 // --- Movies ---------------------------------------------------------------------
 
 std::vector<Colour> ColourList(const AssetLine& a, const std::string& key) {
@@ -1237,6 +1266,8 @@ void Generate(const AssetLine& a, const fs::path& sourceDir, const fs::path& out
         DrawRecollectionScreen(a, pictures);
     else if (a.kind == "titlecard")
         DrawTitleCardFrames(a, out / "animations");
+    else if (a.kind == "shootingstar")
+        DrawShootingStarFrames(a, pictures);
     else if (a.kind == "panic")
         DrawPanicPicture(a, out / "files");
     else if (a.kind == "movie")

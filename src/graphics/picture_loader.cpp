@@ -34,24 +34,33 @@ bool DecodePicture(std::span<const std::uint8_t> bytes, bool jpeg, Surface& targ
     return jpeg ? DecodeJpegPicture(bytes, target) : DecodePackedPicture(bytes, target);
 }
 
-bool LoadPicture(FileSystem& files, const ArchiveSet& archives, std::string_view name, Surface& target) {
+std::optional<PictureBytes> ReadPicture(FileSystem& files, const ArchiveSet& archives,
+                                        std::string_view name) {
     const std::string key = UpperCaseSjis(name);
     const auto location = FindPictureMember(archives, key);
     if (!location || !location->archive || !location->member) {
         LogDebug("picture not found: " + key);
-        return false;
+        return std::nullopt;
     }
-    const auto bytes = location->jpeg ? ReadArchiveMember(files, *location->archive, *location->member)
-                                      : ReadPackedMember(files, *location->archive, *location->member);
+    auto bytes = location->jpeg ? ReadArchiveMember(files, *location->archive, *location->member)
+                                : ReadPackedMember(files, *location->archive, *location->member);
+    const std::string source = key + " in " + location->archive->path;
     if (!bytes) {
-        LogDebug("picture cannot be read: " + key + " in " + location->archive->path);
-        return false;
+        LogDebug("picture cannot be read: " + source);
+        return std::nullopt;
     }
-    if (!DecodePicture(*bytes, location->jpeg, target)) {
-        LogDebug("picture is damaged: " + key + " in " + location->archive->path);
-        return false;
-    }
-    return true;
+    return PictureBytes{std::move(*bytes), location->jpeg, source};
+}
+
+bool DecodePicture(const PictureBytes& picture, Surface& target) {
+    if (DecodePicture(picture.bytes, picture.jpeg, target)) return true;
+    LogDebug("picture is damaged: " + picture.source);
+    return false;
+}
+
+bool LoadPicture(FileSystem& files, const ArchiveSet& archives, std::string_view name, Surface& target) {
+    const auto picture = ReadPicture(files, archives, name);
+    return picture && DecodePicture(*picture, target);
 }
 
 bool LoadPicture(GraphicsContext& context, std::string_view name, Surface& target) {

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "graphics/surface.h"
 
@@ -19,6 +21,19 @@ class FileSystem;
 // the member cannot be read or decoded.
 bool LoadPicture(GraphicsContext& context, std::string_view name, Surface& target);
 bool LoadPicture(FileSystem& files, const ArchiveSet& archives, std::string_view name, Surface& target);
+
+// A picture's member as read from its archive, not yet decoded.
+struct PictureBytes {
+    std::vector<std::uint8_t> bytes;
+    bool jpeg = false;
+    std::string source;  // "NAME in archive path", for messages
+};
+// Reads the member that LoadPicture would decode; nothing when no archive
+// holds the name or the member cannot be read.
+std::optional<PictureBytes> ReadPicture(FileSystem& files, const ArchiveSet& archives, std::string_view name);
+// Decodes what ReadPicture read into `target`; false, with the target
+// untouched, on damaged data.
+bool DecodePicture(const PictureBytes& picture, Surface& target);
 
 // Whether any picture archive holds `name`; nothing is read.
 bool PictureExists(GraphicsContext& context, std::string_view name);

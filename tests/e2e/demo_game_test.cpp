@@ -143,17 +143,19 @@ TEST_F(DemoGame, BuildsTheFullArchiveSet) {
                "TREE_MEMORY", "TREE_ROOM", "TREE_SKY",  "VIEW",         "_BGSET",   "_CONFIG",  "_SPRSET"}));
     EXPECT_EQ(
         test::MemberNames(members("vx_gra.vlm")),
-        (Names{"AMAP",       "AMAPLIT",      "ANIGHT2",       "ANIGHT3",    "ANIGHTSKY",    "AROOM",
-               "ASKY",       "ATITLE",       "BAKANE",        "BSORA",      "CFG_BASE",     "CFG_BASE_LIT",
-               "CFG_KNOB",   "GAL_CG1",      "GAL_CG1_LIT",   "GAL_CG2",    "GAL_CG2_LIT",  "GAL_DIGITS",
-               "GAL_LOCK",   "GAL_SCENE",    "GAL_SCENE_LIT", "HIZUKE01",   "HIZUKE02",     "MAP01",
-               "MPI_011",    "MPI_012",      "MPI_021",       "MPI_022",    "MPI_031",      "MPI_032",
-               "NP01",       "NP02",         "PMOON",         "SS_KAISO",   "SS_KAISO2",    "SS_KAISO_P",
-               "SYS_AUTO",   "SYS_AUTOBAR",  "SYS_BL_BAR",    "SYS_BL_CUR", "SYS_BL_DOWN1", "SYS_BL_DOWN2",
-               "SYS_BL_UP1", "SYS_BL_UP2",   "SYS_BL_VR1",    "SYS_BL_VR2", "SYS_CLICKW",   "SYS_NP",
-               "SYS_QBTN1",  "SYS_QBTN1_OM", "SYS_QBTN1_ON",  "SYS_SW",     "SYS_SW2",      "SYS_SWW",
-               "SYS_SWW2",   "SYS_TW",       "SYS_TW1",       "TREE1A",     "TREE1B",       "TREE2A",
-               "TREE2B",     "TREE3A",       "TREE3B",        "TREELV1",    "TREE_BASE"}));
+        (Names{"AMAP",         "AMAPLIT",      "ANIGHT2",    "ANIGHT3",      "ANIGHTSKY",     "AROOM",
+               "ASKY",         "ATITLE",       "BAKANE",     "BSORA",        "CFG_BASE",      "CFG_BASE_LIT",
+               "CFG_KNOB",     "FXSTAR_000",   "FXSTAR_001", "FXSTAR_002",   "FXSTAR_003",    "FXSTAR_004",
+               "FXSTAR_005",   "FXSTAR_006",   "FXSTAR_007", "GAL_CG1",      "GAL_CG1_LIT",   "GAL_CG2",
+               "GAL_CG2_LIT",  "GAL_DIGITS",   "GAL_LOCK",   "GAL_SCENE",    "GAL_SCENE_LIT", "HIZUKE01",
+               "HIZUKE02",     "MAP01",        "MPI_011",    "MPI_012",      "MPI_021",       "MPI_022",
+               "MPI_031",      "MPI_032",      "NP01",       "NP02",         "PMOON",         "SS_KAISO",
+               "SS_KAISO2",    "SS_KAISO_P",   "SYS_AUTO",   "SYS_AUTOBAR",  "SYS_BL_BAR",    "SYS_BL_CUR",
+               "SYS_BL_DOWN1", "SYS_BL_DOWN2", "SYS_BL_UP1", "SYS_BL_UP2",   "SYS_BL_VR1",    "SYS_BL_VR2",
+               "SYS_CLICKW",   "SYS_NP",       "SYS_QBTN1",  "SYS_QBTN1_OM", "SYS_QBTN1_ON",  "SYS_SW",
+               "SYS_SW2",      "SYS_SWW",      "SYS_SWW2",   "SYS_TW",       "SYS_TW1",       "TREE1A",
+               "TREE1B",       "TREE2A",       "TREE2B",     "TREE3A",       "TREE3B",        "TREELV1",
+               "TREE_BASE"}));
     EXPECT_EQ(test::MemberNames(members("vx_gjp.vlm")), (Names{"ANIGHT"}));
     EXPECT_EQ(test::MemberNames(members("vx_se0.vlm")),
               (Names{"SE_BELL", "SE_CHIME", "SE_DOOR", "SSE01", "SSE02", "SSE05", "SSE06", "SSE09", "SSE101",
@@ -212,7 +214,8 @@ TEST_F(DemoGame, PicturesHaveTheSizesTheirUsersExpect) {
                               Expected{"GAL_DIGITS", 32, 240},
                               Expected{"SS_KAISO", 800, 600},
                               Expected{"SS_KAISO2", 800, 600},
-                              Expected{"SS_KAISO_P", 56, 464}}) {
+                              Expected{"SS_KAISO_P", 56, 464},
+                              Expected{"FXSTAR_000", 1600, 600}}) {
         Surface picture;
         ASSERT_TRUE(DecodePicture(pictures.at(e.name), false, picture)) << e.name;
         EXPECT_EQ(picture.width(), e.width) << e.name;
@@ -777,7 +780,8 @@ namespace vellum {
 namespace {
 
 // What the window showed while the second scene's effects ran: the first
-// frame of the shake, the flash at its brightest, and the views of the scroll.
+// frame of the shake, the flash at its brightest, the shooting star's frames
+// and the views of the scroll.
 class EffectCamera : public HeadlessDisplay {
   public:
     explicit EffectCamera(const EngineState& state) : state_(state) {}
@@ -792,6 +796,11 @@ class EffectCamera : public HeadlessDisplay {
             shakeEnd = Frame(frame);
         }
         if (flash.empty() && state_.run.EffectPumping && AllWhite(frame)) flash = Frame(frame);
+        // While an effect animation runs, PreviousFrame holds its 1600-pixel sheet.
+        if (state_.run.EffectPumping && state_.surfaces.PreviousFrame.width() == 1600) {
+            if (starFrames == 0) starFirst = Frame(frame);
+            ++starFrames;
+        }
         if (state_.run.RunMode == kRunScrollEffect) {
             scrollEnd = Frame(frame);
             ++scrollFrames;
@@ -803,15 +812,16 @@ class EffectCamera : public HeadlessDisplay {
                 if (v.pixels[std::size_t(y) * std::size_t(v.stride) + std::size_t(i)] != 255) return false;
         return true;
     }
-    std::vector<std::uint8_t> shaken, shakeEnd, flash, scrollEnd;
+    std::vector<std::uint8_t> shaken, shakeEnd, flash, scrollEnd, starFirst;
     int shakeX = 0;
+    int starFrames = 0;
     int scrollFrames = 0;
 
   private:
     const EngineState& state_;
 };
 
-TEST_F(DemoGame, TheSecondSceneShakesFlashesAndPansOverTheNightSky) {
+TEST_F(DemoGame, TheSecondSceneShakesFlashesShootsAStarAndPansOverTheNightSky) {
     test::TempDir saves;
     test::TestPlatform platform;
     auto state = platform.MakeState();
@@ -842,6 +852,15 @@ TEST_F(DemoGame, TheSecondSceneShakesFlashesAndPansOverTheNightSky) {
 
     // The camera's flash turns the whole window white.
     EXPECT_FALSE(camera.flash.empty());
+
+    // The shooting star: eight frames over the night and the night again, its
+    // head first at (540, 50) in the star's colour, the sky dark around it.
+    EXPECT_EQ(camera.starFrames, 9);
+    ASSERT_EQ(camera.starFirst.size(), row * 600);
+    const std::uint8_t* head = camera.starFirst.data() + 50 * row + 540 * 3;
+    EXPECT_GE(head[0], 200) << "blue of the star's head";
+    const std::uint8_t* night = camera.starFirst.data() + 300 * row + 100 * 3;
+    EXPECT_LT(night[0] + night[1] + night[2], 3 * 120) << "the night far from the star";
 
     // The scroll pans one pixel a frame and ends on the top of the tall picture.
     Surface sky;

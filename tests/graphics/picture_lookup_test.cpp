@@ -6,6 +6,7 @@
 
 #include "graphics/jpeg_picture.h"
 #include "graphics/packed_picture_encoder.h"
+#include "graphics/picture_decode_ahead.h"
 #include "graphics/picture_loader.h"
 #include "resources/archive_format.h"
 #include "resources/archive_set.h"
@@ -42,7 +43,8 @@ class PictureLookupTest : public ::testing::Test {
                      {{"A", packed(10)}, {"B", packed(11)}, {"C", packed(12)}, {"D", packed(13)}});
         writeArchive(dir.File("vx_gra2.vlm"), {{"B", packed(21)}, {"C", packed(22)}});
         writeArchive(dir.File("vx_gra3.vlm"), {{"C", packed(32)}, {"D", packed(33)}});
-        writeArchive(dir.File("vx_gjp.vlm"), {{"D", JpegOfGrey(200)}});
+        // F starts like a JPEG file and ends there.
+        writeArchive(dir.File("vx_gjp.vlm"), {{"D", JpegOfGrey(200)}, {"F", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0}}});
         ArchiveCounts counts;
         counts.gra = 3;
         counts.gjp = 1;
@@ -67,6 +69,49 @@ TEST_F(PictureLookupTest, LaterPictureArchivesWinAndJpegWinsOverAll) {
     EXPECT_EQ(BlueOf("C"), 32);
     EXPECT_NEAR(BlueOf("D"), 200, 2);
     EXPECT_EQ(BlueOf("E"), -1);
+    EXPECT_EQ(BlueOf("F"), -1);
+}
+
+// Decoding ahead gives what LoadPicture gives, whether the picture taken is
+// the one started, another, or one that cannot be had.
+TEST_F(PictureLookupTest, DecodingAheadGivesWhatLoadingGives) {
+    struct Case {
+        std::vector<const char*> started;  // in order, before the take
+        const char* taken;
+        int blue;  // -1: false, the target untouched
+    } const cases[] = {
+        {{"B"}, "b", 21}, {{"A"}, "C", 32},      {{}, "A", 10},         {{"E"}, "E", -1},
+        {{"F"}, "F", -1}, {{"A", "C"}, "A", 10}, {{"C", "A"}, "A", 10}, {{"D"}, "D", 200},
+    };
+    for (const Case& c : cases) {
+        PictureDecodeAhead ahead;
+        for (const char* name : c.started) ahead.Start(platform.files, archives, name);
+        Surface target(4, 4);
+        target.fill(99, 99, 99);
+        const bool taken = ahead.Take(platform.files, archives, c.taken, target);
+        const std::string label =
+            std::string("take ") + c.taken + " after " + std::to_string(c.started.size());
+        EXPECT_EQ(taken, c.blue >= 0) << label;
+        if (c.blue < 0) {
+            EXPECT_EQ(target.width(), 4) << label;
+            EXPECT_EQ(target.row(0)[0], 99) << label;
+        } else {
+            EXPECT_NEAR(target.row(0)[0], c.blue, 2) << label;
+        }
+        // A picture started and never taken is dropped with the decoder.
+        ahead.Start(platform.files, archives, "B");
+    }
+}
+
+TEST_F(PictureLookupTest, APictureTakenOnceIsLoadedAgainWhenTakenAgain) {
+    PictureDecodeAhead ahead;
+    ahead.Start(platform.files, archives, "A");
+    Surface first, second;
+    ASSERT_TRUE(ahead.Take(platform.files, archives, "A", first));
+    ASSERT_TRUE(ahead.Take(platform.files, archives, "A", second));
+    EXPECT_EQ(first.width(), 16);
+    EXPECT_EQ(second.width(), 16);
+    EXPECT_EQ(second.row(0)[0], 10);
 }
 
 TEST_F(PictureLookupTest, ExportFollowsTheSameOrder) {

@@ -77,6 +77,21 @@ TEST_F(SpriteEffectsTest, EfxanimShowsTheListedFramesInOrderOverTheBackBuffer) {
     EXPECT_FALSE(state->run.Busy);
 }
 
+TEST_F(SpriteEffectsTest, EfxanimShowsTheFrameThatIsDueWhenALateStepSkipsTheOneDecodedAhead) {
+    const std::uint64_t start = platform.clock.NowMs();
+    display.reset(start, {});
+    display.probeX = 400;
+    display.probeY = 300;
+    display.slowFrame = 5;
+    display.lagMs = 50;  // the first frame's step takes longer than its period
+    CommandEfxanim(*state, "FX,40,5,3,5,3");
+    const auto shown = ShownFrames(start, 400, 300);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0], (std::pair<std::uint64_t, int>{0, 5}));
+    EXPECT_EQ(shown[1], (std::pair<std::uint64_t, int>{80, 5})) << "the third frame: the second was skipped";
+    EXPECT_EQ(shown[2], (std::pair<std::uint64_t, int>{120, 3}));
+}
+
 TEST_F(SpriteEffectsTest, EfxanimStopsAtAMissingOrMisshapenFrame) {
     for (const char* args : {"FX,40,5,4,3", "FX,40,5,7,3"}) {
         const std::uint64_t start = platform.clock.NowMs();
