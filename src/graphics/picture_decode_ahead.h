@@ -39,8 +39,8 @@ class PictureDecodeAhead {
     std::mutex mutex_;
     std::condition_variable changed_;
     bool stopping_ = false;
-    // The started picture. While `decoding` is set, the worker owns
-    // `bytes`, `picture` and `decoded`.
+    // The started picture. While `decoding_` is set, the worker owns
+    // `bytes_`, `picture_` and `decoded_`.
     bool started_ = false;
     bool decoding_ = false;
     std::string name_;
