@@ -89,8 +89,8 @@ TEST_F(PictureLookupTest, DecodingAheadGivesWhatLoadingGives) {
         Surface target(4, 4);
         target.fill(99, 99, 99);
         const bool taken = ahead.Take(platform.files, archives, c.taken, target);
-        const std::string label =
-            std::string("take ") + c.taken + " after " + std::to_string(c.started.size());
+        std::string label = std::string("take ") + c.taken + " after starting";
+        for (const char* name : c.started) label += std::string(" ") + name;
         EXPECT_EQ(taken, c.blue >= 0) << label;
         if (c.blue < 0) {
             EXPECT_EQ(target.width(), 4) << label;
