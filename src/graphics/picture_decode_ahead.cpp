@@ -1,6 +1,5 @@
 #include "graphics/picture_decode_ahead.h"
 
-#include "base/log.h"
 #include "base/shift_jis.h"
 
 namespace vellum {
@@ -62,11 +61,10 @@ bool PictureDecodeAhead::Take(FileSystem& files, const ArchiveSet& archives, std
         return LoadPicture(files, archives, name, target);
     }
     WaitUntilDecoded();
-    const bool read = bytes_.has_value();
     if (decoded_)
         std::swap(target, picture_);
-    else if (read)
-        LogDebug("picture is damaged: " + bytes_->source);
+    else if (bytes_)
+        ReportDamagedPicture(*bytes_);
     started_ = false;
     return decoded_;
 }

@@ -52,15 +52,16 @@ std::optional<PictureBytes> ReadPicture(FileSystem& files, const ArchiveSet& arc
     return PictureBytes{std::move(*bytes), location->jpeg, source};
 }
 
-bool DecodePicture(const PictureBytes& picture, Surface& target) {
-    if (DecodePicture(picture.bytes, picture.jpeg, target)) return true;
+void ReportDamagedPicture(const PictureBytes& picture) {
     LogDebug("picture is damaged: " + picture.source);
-    return false;
 }
 
 bool LoadPicture(FileSystem& files, const ArchiveSet& archives, std::string_view name, Surface& target) {
     const auto picture = ReadPicture(files, archives, name);
-    return picture && DecodePicture(*picture, target);
+    if (!picture) return false;
+    if (DecodePicture(picture->bytes, picture->jpeg, target)) return true;
+    ReportDamagedPicture(*picture);
+    return false;
 }
 
 bool LoadPicture(GraphicsContext& context, std::string_view name, Surface& target) {

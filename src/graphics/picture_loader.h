@@ -31,9 +31,8 @@ struct PictureBytes {
 // Reads the member that LoadPicture would decode; nothing when no archive
 // holds the name or the member cannot be read.
 std::optional<PictureBytes> ReadPicture(FileSystem& files, const ArchiveSet& archives, std::string_view name);
-// Decodes what ReadPicture read into `target`; false, with the target
-// untouched, on damaged data.
-bool DecodePicture(const PictureBytes& picture, Surface& target);
+// Logs that what ReadPicture read does not decode (on the engine thread).
+void ReportDamagedPicture(const PictureBytes& picture);
 
 // Whether any picture archive holds `name`; nothing is read.
 bool PictureExists(GraphicsContext& context, std::string_view name);
