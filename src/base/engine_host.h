@@ -18,6 +18,16 @@ class EngineHost {
     virtual void RequestClose() = 0;
     // Ends skip mode, as the player's click does.
     virtual void StopSkip() = 0;
+    // Something the menus depend on changed (the menu lock, S000, a screen
+    // opened): the menus are recomputed and the window shows them now, not
+    // at the next idle pass.
+    virtual void MenusChanged() = 0;
+    // A screen opened or closed (the backlog, a prompt, the page review):
+    // the screen stack follows at once, locking or unlocking the menus.
+    virtual void ScreensChanged() = 0;
+    // The player changed settings (a dialog, the configuration screen): what
+    // input works with (the right button, the wheel, Ctrl and Shift) follows.
+    virtual void SettingsChanged() = 0;
     // Whether the window has closed: waits and effects end at once.
     virtual bool WindowClosed() const = 0;
     // The folder the engine writes saves, system data and debug output into.

@@ -64,7 +64,8 @@ struct RunState {
     int DialogState = 0;
     int InteractionKind = kInteractionNone;
     bool ConfigOpen = false;
-    bool MenuLock = false;
+    bool MenuLock = false;  // true while menuLockHolders > 0 (see base/run_scopes.h)
+    int menuLockHolders = 0;
     bool QuitRequested = false;
     bool StartPending = false;
     int ClickDebounce = 0;

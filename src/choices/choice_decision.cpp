@@ -4,6 +4,7 @@
 #include "choices/choice_record.h"
 #include "choices/choices_context.h"
 #include "choices/click_map.h"
+#include "platform/input_event.h"
 #include "script/script_buffer.h"
 #include "script/system_values.h"
 #include "sound/sound_channels.h"
@@ -48,6 +49,93 @@ void Decide(ChoicesContext& context) {
 void CloseChoicesForTitle(ChoicesContext& context) {
     CloseChoiceMenuForTitle(context);
     CloseClickMapForTitle(context);
+}
+
+namespace {
+
+bool UpOrDown(int key) {
+    return key == kKeyUp || key == kKeyDown;
+}
+
+// While a prompt is open over the element, the story's own timer work goes on
+// (its waits count down) and the element's time-out waits.
+bool ElementTakesTimer(ChoicesContext& context) {
+    return context.text.run.DialogState == 0;
+}
+
+// A left click once the debounce ran out decides; every left click starts
+// the debounce again.
+template <class DecideFn>
+void DebouncedDecision(ChoicesContext& context, DecideFn decide) {
+    RunState& run = context.text.run;
+    if (run.ClickDebounce == 0) decide();
+    run.ClickDebounce = kClickDebouncePasses;
+}
+
+}  // namespace
+
+bool ChoiceMenuScreen::IsOpen() const {
+    const int kind = context_.text.run.InteractionKind;
+    return kind == kInteractionChoice || kind == kInteractionChoiceFullText;
+}
+
+bool ChoiceMenuScreen::TimerTick() {
+    return ElementTakesTimer(context_);
+}
+
+bool ChoiceMenuScreen::ButtonDown(bool leftButton) {
+    if (!leftButton) return false;  // the story's right-button action
+    DebouncedDecision(context_, [this] {
+        Decide(context_);
+        // A click on a quick button over a menu runs the button as well.
+        host_.QuickButtonsTakeClick();
+    });
+    return true;
+}
+
+bool ChoiceMenuScreen::PointerMoved(int x, int y) {
+    host_.QuickButtonsHover(x, y);
+    ChoiceHoverAt(context_, x, y);
+    return true;
+}
+
+bool ChoiceMenuScreen::KeyDown(int key) {
+    if (!UpOrDown(key)) return false;
+    // Over the full-screen layout's menu the keys do nothing: they would move
+    // the text window under its plates.
+    if (context_.text.run.InteractionKind == kInteractionChoice) ChoiceKeyMove(context_, key == kKeyUp);
+    return true;
+}
+
+bool ClickMapScreen::IsOpen() const {
+    return context_.text.run.InteractionKind == kInteractionClickMap;
+}
+
+bool ClickMapScreen::TimerTick() {
+    if (!ElementTakesTimer(context_)) return false;
+    ClickMapTick(context_);
+    return true;
+}
+
+bool ClickMapScreen::ButtonDown(bool leftButton) {
+    if (!leftButton) {
+        Decide(context_);
+        return true;
+    }
+    DebouncedDecision(context_, [this] {
+        Decide(context_);
+        host_.QuickButtonsTakeClick();  // they refuse it over a click map, but light up as they do
+    });
+    return true;
+}
+
+bool ClickMapScreen::PointerMoved(int x, int y) {
+    ClickMapHover(context_, x, y);
+    return true;
+}
+
+bool ClickMapScreen::KeyDown(int key) {
+    return UpOrDown(key);  // the window stays where it is under the map
 }
 
 }  // namespace vellum

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include "base/screen.h"
 
 namespace vellum {
 
@@ -35,5 +36,46 @@ void Decide(ChoicesContext& context);
 // before it back, a click map its pointer shape and time-out, and a replay
 // goes on recording.
 void CloseChoicesForTitle(ChoicesContext& context);
+
+// Idle passes after a click during which the next click is not a decision.
+inline constexpr int kClickDebouncePasses = 5;
+
+// The open choice menu (InteractionKind 1, or 2 in the full-screen text
+// layout) as the story offers it the player's input: a left click decides
+// (the quick buttons see it too), the pointer lights a plate, Up and Down
+// move the pointer between the plates of the window's menu.
+class ChoiceMenuScreen final : public Screen {
+  public:
+    ChoiceMenuScreen(ChoicesContext& context, ScreenHost& host) : context_(context), host_(host) {}
+    const char* Name() const override { return "choice menu"; }
+    bool IsOpen() const override;
+    bool TimerTick() override;
+    bool ButtonDown(bool leftButton) override;
+    bool PointerMoved(int x, int y) override;
+    bool Wheel(int) override { return true; }
+    bool KeyDown(int key) override;
+
+  private:
+    ChoicesContext& context_;
+    ScreenHost& host_;
+};
+
+// The open click map (InteractionKind 4): either button decides, the
+// pointer lights a region, the timer counts its time-out.
+class ClickMapScreen final : public Screen {
+  public:
+    ClickMapScreen(ChoicesContext& context, ScreenHost& host) : context_(context), host_(host) {}
+    const char* Name() const override { return "click map"; }
+    bool IsOpen() const override;
+    bool TimerTick() override;
+    bool ButtonDown(bool leftButton) override;
+    bool PointerMoved(int x, int y) override;
+    bool Wheel(int) override { return true; }
+    bool KeyDown(int key) override;
+
+  private:
+    ChoicesContext& context_;
+    ScreenHost& host_;
+};
 
 }  // namespace vellum

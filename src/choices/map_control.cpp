@@ -126,7 +126,6 @@ bool OpenMap(MapScreensContext& context) {
     Crossfade(context, kOpenFadeStep, kOpenFadePeriodMs);
     ResetFramePacer(context);
     run.RunMode = kRunMapControl;
-    run.MenuLock = false;
     map.hovered = 0;
     map.idlePasses = 0;
     map.opening = false;
@@ -197,6 +196,26 @@ MapIconHit MapIconAt(const MapControlState& map, int x, int y) {
         return hit.character != 0;
     });
     return hit;
+}
+
+bool MapControlScreen::IsOpen() const {
+    return context_.text.run.RunMode == kRunMapControl;
+}
+
+IdleOutcome MapControlScreen::IdlePass(std::uint64_t) {
+    const StagePoint at = host_.Pointer();
+    MapIdlePass(context_, at.x, at.y);
+    return IdleOutcome::PassOn;
+}
+
+bool MapControlScreen::ButtonDown(bool leftButton) {
+    MapClick(context_, leftButton);
+    return true;
+}
+
+bool MapControlScreen::PointerMoved(int x, int y) {
+    MapHover(context_, x, y);
+    return true;
 }
 
 }  // namespace vellum

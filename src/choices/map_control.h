@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include "base/screen.h"
 
 #include "choices/map_places.h"
 #include "graphics/surface.h"
@@ -79,5 +80,20 @@ struct MapIconHit {
     IconSpot spot;
 };
 MapIconHit MapIconAt(const MapControlState& map, int x, int y);
+
+// The map screen as RunMode 4's screen.
+class MapControlScreen final : public Screen {
+  public:
+    MapControlScreen(MapScreensContext& context, ScreenHost& host) : context_(context), host_(host) {}
+    const char* Name() const override { return "map"; }
+    bool IsOpen() const override;
+    IdleOutcome IdlePass(std::uint64_t passStartMs) override;
+    bool ButtonDown(bool leftButton) override;
+    bool PointerMoved(int x, int y) override;
+
+  private:
+    MapScreensContext& context_;
+    ScreenHost& host_;
+};
 
 }  // namespace vellum

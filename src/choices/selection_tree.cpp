@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "base/log.h"
+#include "choices/choice_decision.h"
+#include "choices/choices_context.h"
 #include "choices/map_screens_context.h"
 #include "graphics/blend.h"
 #include "graphics/frame_pacer.h"
 #include "graphics/picture_loader.h"
 #include "graphics/transitions.h"
 #include "graphics/window_picture.h"
+#include "platform/input_event.h"
 #include "script/load_script.h"
 #include "script/script_flow.h"
 #include "text/draw_string.h"
@@ -320,6 +323,39 @@ int ListChildren(const SelectionTree& items, int rootIndex, std::array<int, kTre
         ++count;
     }
     return count;
+}
+
+void DecideOnTree(MapScreensContext& context, ChoicesContext& choices) {
+    PlayDecisionAndRecord(choices, context.screens.tree.open.hovered);
+    TreeChoose(context);
+}
+
+bool SelectionTreeScreen::IsOpen() const {
+    return context_.text.run.InteractionKind == kInteractionSelectionTree;
+}
+
+bool SelectionTreeScreen::TimerTick() {
+    return context_.text.run.DialogState == 0;
+}
+
+bool SelectionTreeScreen::ButtonDown(bool leftButton) {
+    RunState& run = context_.text.run;
+    if (!leftButton) {
+        DecideOnTree(context_, choices_);
+        return true;
+    }
+    if (run.ClickDebounce == 0) DecideOnTree(context_, choices_);
+    run.ClickDebounce = kClickDebouncePasses;
+    return true;
+}
+
+bool SelectionTreeScreen::PointerMoved(int x, int y) {
+    TreeHover(context_, x, y);
+    return true;
+}
+
+bool SelectionTreeScreen::KeyDown(int key) {
+    return key == kKeyUp || key == kKeyDown;
 }
 
 }  // namespace vellum

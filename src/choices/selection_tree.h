@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include "base/screen.h"
 
 #include "choices/selection_tree_file.h"
 #include "graphics/surface.h"
@@ -68,5 +69,31 @@ int TreeHitRow(const OpenTreeState& open, int x, int y);
 // at the depth of the item right after it, up to the first shallower item;
 // none when that item is a root. At most five.
 int ListChildren(const SelectionTree& items, int rootIndex, std::array<int, kTreeColumnRows>& children);
+
+struct ChoicesContext;
+
+// The decision on the open tree: every menu's decision step runs first, even
+// with nothing under the pointer (the decision sound and the route's record).
+void DecideOnTree(MapScreensContext& context, ChoicesContext& choices);
+
+// The open selection tree (InteractionKind 6): either button decides, the
+// pointer lights an item.
+class SelectionTreeScreen final : public Screen {
+  public:
+    SelectionTreeScreen(MapScreensContext& context, ChoicesContext& choices)
+        : context_(context), choices_(choices) {}
+    const char* Name() const override { return "selection tree"; }
+    bool IsOpen() const override;
+    bool TimerTick() override;
+    bool ButtonDown(bool leftButton) override;
+    bool PointerMoved(int x, int y) override;
+    bool Wheel(int) override { return true; }
+    // Up and Down would move the text window and wipe the lit layer.
+    bool KeyDown(int key) override;
+
+  private:
+    MapScreensContext& context_;
+    ChoicesContext& choices_;
+};
 
 }  // namespace vellum

@@ -1,7 +1,8 @@
+#include "base/run_scopes.h"
 #include "base/shift_jis.h"
 #include "commands/register_commands.h"
 #include "core/engine_state.h"
-#include "core/menu_commands.h"
+#include "core/menu_actions.h"
 #include "graphics/background_animation.h"
 #include "graphics/effect_animation.h"
 #include "graphics/frame_animation.h"
@@ -43,12 +44,8 @@ void RegisterGraphics(EngineState& state, CommandId id, void (*command)(Graphics
 void RegisterAnimationCommands(EngineState& state) {
     state.commands.Register(CommandId::Anim, [&state](const CommandInvocation& call) {
         // The menus stay disabled while the animation plays.
-        const bool wasLocked = state.run.MenuLock;
-        state.run.MenuLock = true;
-        RefreshMenus(state);
+        MenuLockScope lock(state.run, state.host);
         PlayFrameAnimation(state, ParseAnimation(state, call.argument, call.enlarged));
-        state.run.MenuLock = wasLocked;
-        RefreshMenus(state);
         return CommandResult::EndStep;
     });
     RegisterGraphics(state, CommandId::BgAnim, CommandBgAnim, CommandResult::Continue, true);

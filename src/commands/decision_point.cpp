@@ -1,8 +1,7 @@
 #include "commands/decision_point.h"
 
 #include "core/engine_state.h"
-#include "core/input.h"
-#include "core/quick_button_routing.h"
+#include "core/play_modes.h"
 #include "settings/script_settings_entry.h"
 
 namespace vellum {

@@ -1,7 +1,8 @@
+#include "base/run_scopes.h"
 #include "commands/register_commands.h"
 #include "core/engine_state.h"
-#include "core/menu_commands.h"
-#include "core/quick_button_routing.h"
+#include "core/menu_actions.h"
+#include "core/play_modes.h"
 #include "graphics/screen_effects.h"
 #include "graphics/scroll_effect.h"
 #include "graphics/stage_commands.h"
@@ -20,12 +21,10 @@ CommandResult CommandScroll(EngineState& state, std::string_view args) {
     const ScrollRequest request = ParseScrollArguments(args);
     Surface picture;
     if (!LoadScrollPicture(state, request, picture)) return CommandResult::EndStep;
-    const bool wasLocked = state.run.MenuLock;
-    state.run.MenuLock = true;
-    RefreshMenus(state);
-    RunScroll(state, request, picture);
-    state.run.MenuLock = wasLocked;
-    RefreshMenus(state);
+    {
+        MenuLockScope lock(state.run, state.host);
+        RunScroll(state, request, picture);
+    }
     RedrawQuickButtons(state, kRedrawWindow);
     return FinishEffect(state);
 }

@@ -1,7 +1,7 @@
 #include "commands/decision_point.h"
 #include "commands/register_commands.h"
 #include "core/engine_state.h"
-#include "core/viewer_routing.h"
+#include "extras/viewer.h"
 
 namespace vellum {
 
@@ -9,7 +9,8 @@ void RegisterViewerCommands(EngineState& state) {
     // The script waits at the `viewer` line until the view is left with EXIT.
     state.commands.Register(CommandId::Viewer, [&state](const CommandInvocation& c) {
         StopAtDecisionPoint(state, true);
-        OpenViewer(state, c.argument);
+        // The view opens with no quick button under the pointer.
+        if (OpenView(state.viewerContext, c.argument)) state.quickButtons.hoveredButton = kButtonNone;
         return CommandResult::EndStep;
     });
 }

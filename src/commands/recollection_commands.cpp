@@ -1,6 +1,6 @@
 #include "commands/register_commands.h"
 #include "core/engine_state.h"
-#include "core/recollection_routing.h"
+#include "extras/recollection_screen.h"
 
 namespace vellum {
 
@@ -8,7 +8,7 @@ namespace vellum {
 // on after this line when the player leaves it.
 void RegisterRecollectionCommands(EngineState& state) {
     state.commands.Register(CommandId::Kaisou, [&state](const CommandInvocation&) {
-        OpenRecollectionScreen(state);
+        OpenRecollection(state.recollectionContext);
         return CommandResult::EndStep;
     });
 }

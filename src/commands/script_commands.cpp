@@ -8,9 +8,8 @@
 #include "commands/script_commands.h"
 #include "core/engine_state.h"
 #include "core/main_window.h"
-#include "core/quick_button_routing.h"
-#include "core/recollection_routing.h"
-#include "core/viewer_routing.h"
+#include "core/play_modes.h"
+#include "extras/scene_replay.h"
 #include "graphics/screen_effects.h"
 #include "graphics/stage_commands.h"
 #include "graphics/window_picture.h"
@@ -191,7 +190,7 @@ void RegisterFlowCommands(EngineState& state) {
     r.Register(CommandId::Call,
                [&state](const CommandInvocation& c) { return CommandCall(state, c.argument); });
     r.Register(CommandId::End, [&state](const CommandInvocation&) {
-        if (state.script.depth == 0 && (EndSceneReplayByScript(state) || EndRecollectionScene(state)))
+        if (state.script.depth == 0 && EndReplayedSceneByScript(state.sceneReplayContext))
             return CommandResult::EndStep;
         return CommandEnd(state);
     });
@@ -202,7 +201,7 @@ void RegisterFlowCommands(EngineState& state) {
     // `exit` and `vend` end a scene or recollection replay; at other times they end the step.
     for (CommandId id : {CommandId::Exit, CommandId::Vend})
         r.Register(id, [&state](const CommandInvocation&) {
-            if (!EndSceneReplayByScript(state)) EndRecollectionScene(state);
+            EndReplayedSceneByScript(state.sceneReplayContext);
             return CommandResult::EndStep;
         });
     r.Register(CommandId::Calc, [&state](const CommandInvocation& c) {

@@ -3,7 +3,7 @@
 #include "base/shift_jis.h"
 #include "commands/register_commands.h"
 #include "core/engine_state.h"
-#include "core/quick_button_routing.h"
+#include "core/play_modes.h"
 #include "graphics/presentation.h"
 #include "script/system_values.h"
 #include "text/text_flow.h"

@@ -1,8 +1,7 @@
 #include "core/dialog_openers.h"
 
-#include "core/config_screen_routing.h"
-#include "core/dialog_commands.h"
 #include "core/engine_state.h"
+#include "core/play_modes.h"
 #include "menus/config_screen.h"
 #include "menus/name_entry.h"
 #include "menus/settings_dialog.h"
@@ -30,13 +29,13 @@ std::vector<std::string> FontFamilies(EngineState& state) {
 }  // namespace
 
 void OpenSaveLoadDialog(EngineState& state, bool saving) {
-    if (DialogOpen(state)) return;
+    if (DialogOpen(state.dialogs)) return;
     PlayScreenOpenSound(state, state.random, saving ? ScreenOpening::Saving : ScreenOpening::Loading);
     OpenDialog(state, MakeSaveLoadDialog(state, saving), DialogOptions{.busy = true, .menuLock = false});
 }
 
 void OpenSettings(EngineState& state) {
-    if (DialogOpen(state) || state.run.ConfigOpen) return;
+    if (DialogOpen(state.dialogs) || state.run.ConfigOpen) return;
     PlaySystemSound(state, "SSE07");
     // A game without a screen of its own always gets the dialog, whatever
     // CONFIG_MODE says.
@@ -45,14 +44,29 @@ void OpenSettings(EngineState& state) {
 }
 
 void OpenSettingsDialog(EngineState& state) {
-    if (DialogOpen(state)) return;
+    if (DialogOpen(state.dialogs)) return;
     OpenDialog(state, MakeSettingsDialog(state, FontFamilies(state), ConfigScreenDefined(state.definition)),
                DialogOptions{.busy = true, .menuLock = true});
 }
 
 void OpenNameEntry(EngineState& state) {
-    if (DialogOpen(state)) return;
+    if (DialogOpen(state.dialogs)) return;
     OpenDialog(state, MakeNameEntryDialog(state), DialogOptions{.busy = true, .menuLock = false});
+}
+
+bool OpenConfigScreenInGame(EngineState& state) {
+    if (state.run.ConfigOpen || !ConfigScreenDefined(state.definition)) return false;
+    return OpenConfigScreen(state.menusContext, state.configScreen);
+}
+
+void RunConfigScreenRequests(EngineState& state) {
+    if (!state.run.ConfigOpen || state.configScreen.request == ConfigRequest::None) return;
+    const ConfigRequest request = std::exchange(state.configScreen.request, ConfigRequest::None);
+    CloseConfigScreen(state.menusContext, state.configScreen);
+    ApplyInputSettings(state);
+    // The dialog reads the store when it opens: the screen has just
+    // written its settings there.
+    if (request == ConfigRequest::CloseForDialog) OpenSettingsDialog(state);
 }
 
 }  // namespace vellum

@@ -17,4 +17,12 @@ void OpenSettingsDialog(EngineState& state);
 // The name entry of `setname`; S006 follows the names when it closes.
 void OpenNameEntry(EngineState& state);
 
+// The game's configuration screen (the caller played the opening sound);
+// false when the game has none or its pictures cannot be loaded, with
+// nothing changed.
+bool OpenConfigScreenInGame(EngineState& state);
+// At each idle pass: closes the configuration screen when a click asked for
+// it, and then opens the settings dialog when that was the detail button.
+void RunConfigScreenRequests(EngineState& state);
+
 }  // namespace vellum

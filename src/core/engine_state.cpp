@@ -1,39 +1,19 @@
 #include "core/engine_state.h"
 
-#include "core/input.h"
-#include "core/main_window.h"
-#include "core/map_screen_routing.h"
-#include "core/output_paths.h"
-#include "core/quick_button_routing.h"
-#include "core/recollection_routing.h"
+#include "core/play_modes.h"
+
+#include "choices/map_control.h"
+#include "extras/recollection_screen.h"
 
 namespace vellum {
 
 EngineState::EngineState(const PlatformServices& services) : platform(services) {
     compositor.textWindow = &textWindowPainter;
-    InstallQuickButtons(*this);
-    InstallMapScreens(*this);
-    InstallRecollectionScreen(*this);
-}
-
-void CoreEngineHost::Pump() {
-    vellum::Pump(state_);
-}
-
-void CoreEngineHost::RequestClose() {
-    vellum::RequestClose(state_);
-}
-
-void CoreEngineHost::StopSkip() {
-    vellum::StopSkip(state_);
-}
-
-std::string CoreEngineHost::SaveDirectory() const {
-    return vellum::SaveDirectory(state_);
-}
-
-bool CoreEngineHost::WindowClosed() const {
-    return state_.window.closed;
+    compositor.redrawButtons = [this](int mode) { vellum::RedrawQuickButtons(*this, mode); };
+    compositor.windowOverlays.push_back([this] { vellum::RedrawQuickButtons(*this, kRedrawBackBuffer); });
+    InstallDatePanel(mapScreensContext);
+    InstallRecollection(recollectionContext);
+    RegisterScreens(screens, screenStack);
 }
 
 }  // namespace vellum

@@ -7,9 +7,12 @@
 #include "choices/choices_context.h"
 #include "choices/map_screens_context.h"
 #include "core/command_line.h"
-#include "core/dialog_commands.h"
-#include "core/input.h"
+#include "core/core_hosts.h"
+#include "core/engine_screens.h"
+#include "core/input_state.h"
+#include "core/screen_stack.h"
 #include "extras/recollection_context.h"
+#include "extras/scene_replay.h"
 #include "extras/staff_roll_context.h"
 #include "extras/viewer_context.h"
 #include "graphics/compositor.h"
@@ -19,6 +22,7 @@
 #include "graphics/stage_state.h"
 #include "graphics/surfaces.h"
 #include "menus/config_screen.h"
+#include "menus/dialog_slot.h"
 #include "menus/menu_items.h"
 #include "menus/menus_context.h"
 #include "menus/quick_buttons.h"
@@ -54,21 +58,6 @@ struct WindowState {
     bool closed = false;            // the window has closed: the run ends
     std::uint64_t nextTimerMs = 0;  // when Timer1 fires next
     int exitCode = 0;               // 3 when the game data could not be read
-};
-
-// The core's side of EngineHost: the layers below reach the window handlers
-// and the play modes through it.
-class CoreEngineHost final : public EngineHost {
-  public:
-    explicit CoreEngineHost(EngineState& state) : state_(state) {}
-    void Pump() override;
-    void RequestClose() override;
-    void StopSkip() override;
-    bool WindowClosed() const override;
-    std::string SaveDirectory() const override;
-
-  private:
-    EngineState& state_;
 };
 
 // The single object that holds the engine's run-time state. Each portion is
@@ -115,6 +104,9 @@ struct EngineState {
     RecollectionState recollection;
 
     CoreEngineHost host{*this};
+    CoreScreenHost screenHost{*this};
+    CoreQuickButtonActions quickButtonActions{*this};
+    ScreenStack screenStack{run, host};
     CommandRegistry commands;
     Compositor compositor;
     AnimationState animation;
@@ -134,12 +126,14 @@ struct EngineState {
     TextWindowPainter textWindowPainter{textContext};
     SystemDataContext systemDataContext{platform, host, vars, settings, recollectionRecords};
     SaveContext saveContext{textContext, systemDataContext, save};
-    MenusContext menusContext{saveContext, menus, prompt};
+    MenusContext menusContext{saveContext, menus, prompt, dialogs};
     MapScreensContext mapScreensContext{{textContext}, mapScreens};
     ChoicesContext choicesContext{{textContext}, choices};
     StaffRollContext staffRollContext{{textContext}, staffRoll};
     ViewerContext viewerContext{menusContext, viewer};
     RecollectionContext recollectionContext{{textContext}, recollection, recollectionRecords, menus};
+    SceneReplayContext sceneReplayContext{viewerContext, recollectionContext};
+    EngineScreens screens{*this};
 
     operator ExpressionContext&() { return expressionContext; }
     operator ScriptContext&() { return scriptContext; }

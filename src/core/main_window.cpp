@@ -4,12 +4,10 @@
 
 #include "base/game_text.h"
 #include "base/log.h"
-#include "core/dialog_commands.h"
 #include "core/engine_state.h"
 #include "core/frame_loop.h"
-#include "core/input.h"
-#include "core/menu_commands.h"
-#include "core/movie_routing.h"
+#include "core/menu_actions.h"
+#include "core/screen_stack.h"
 #include "core/startup.h"
 #include "core/state_dump.h"
 #include "extras/roll_player.h"
@@ -75,10 +73,10 @@ void DeliverEvent(EngineState& state, const InputEvent& event) {
             ChooseMenuItem(state, event.key);
             break;
         case InputEvent::Type::Dialog:
-            ActOnDialogLine(state, event.text);
+            ActOnDialogLine(state.dialogs, event.text);
             break;
         case InputEvent::Type::DialogActed:
-            QueueDialogAction(state, event.dialogAction);
+            QueueDialogAction(state.dialogs, event.dialogAction);
             break;
         case InputEvent::Type::PopupClosed:
             state.menus.popupOpen = false;
@@ -91,6 +89,45 @@ void DeliverEvent(EngineState& state, const InputEvent& event) {
 }
 
 }  // namespace
+
+void RouteInput(EngineState& state, const InputEvent& event) {
+    using T = InputEvent::Type;
+    switch (event.type) {
+        case T::MouseDown:
+            PBMouseMove(state, event.x, event.y);
+            if (event.button == MouseButton::Left || event.button == MouseButton::Right)
+                PBMouseDown(state, event.button == MouseButton::Left);
+            break;
+        case T::MouseUp:
+            if (event.button == MouseButton::Left || event.button == MouseButton::Right)
+                PBMouseUp(state, event.button == MouseButton::Left);
+            break;
+        case T::MouseMove:
+            PBMouseMove(state, event.x, event.y);
+            break;
+        case T::MouseLeave:
+            PBMouseLeave(state);
+            break;
+        case T::Wheel:
+            FormMouseWheel(state, event.wheel);
+            break;
+        case T::KeyDown:
+            // A held key repeats. Held Enter or Z keeps turning pages; a held
+            // Ctrl or Shift must not switch skip or auto mode back and forth.
+            if (event.repeat && (event.key == kKeyCtrl || event.key == kKeyShift)) break;
+            FormKeyDown(state, event.key);
+            // Keys that also type a character.
+            if (event.key == kKeyEnter || event.key == kKeySpace || event.key == kKeyBackspace ||
+                event.key == kKeyEscape || (event.key > 32 && event.key < 127))
+                FormKeyPress(state, char32_t(event.key));
+            break;
+        case T::KeyUp:
+            FormKeyUp(state, event.key);
+            break;
+        default:
+            break;
+    }
+}
 
 void FormCreate(EngineState& state) {
     state.run.QuitRequested = false;
@@ -142,27 +179,7 @@ void FormResize(EngineState& state) {
 }
 
 void PBPaint(EngineState& state) {
-    if (RepaintMoviePanel(state)) return ApplyVolumes(state);
-    switch (state.run.RunMode) {
-        case kRunWindowHidden:
-            ShowOnWindow(state, state.surfaces.Stage);
-            break;
-        case kRunScrollEffect:
-            RefreshWindow(state);  // the window holds the panning view, BackBuffer its start
-            break;
-        case kRunStaffRoll:
-            // The page roll mixes its cross-fades straight into the window.
-            if (state.staffRoll.sroll.playing)
-                RefreshWindow(state);
-            else
-                ShowOnWindow(state, state.surfaces.BackBuffer);
-            break;
-        default:
-            // The map screen draws its own picture into BackBuffer while it runs.
-            ShowOnWindow(state, state.surfaces.BackBuffer);
-            break;
-    }
-    ApplyVolumes(state);
+    ScreensPaint(state);
 }
 
 void RequestClose(EngineState& state) {

@@ -5,6 +5,7 @@
 namespace vellum {
 
 struct EngineState;
+struct InputEvent;
 class Surface;
 
 // The window's handlers and its message loop.
@@ -31,6 +32,9 @@ void RequestClose(EngineState& state);
 // closes at once the way an allowed close does, without asking and whatever
 // is running.
 void TerminateRun(EngineState& state);
+
+// A mouse, wheel or key event to the window's handlers (PBMouseDown, ...).
+void RouteInput(EngineState& state, const InputEvent& event);
 
 // Delivers due input events and due timer ticks. Long effects call it
 // between their steps so clicks and the close request reach them.

@@ -2,17 +2,18 @@
 
 #include "base/log.h"
 #include "choices/choice_menu.h"
+#include "choices/map_control.h"
+#include "choices/selection_tree.h"
 #include "core/engine_state.h"
-#include "core/main_window.h"
-#include "core/map_screen_routing.h"
 #include "core/output_paths.h"
-#include "core/quick_button_routing.h"
-#include "core/recollection_routing.h"
-#include "core/viewer_routing.h"
+#include "core/play_modes.h"
+#include "extras/recollection_screen.h"
+#include "extras/viewer.h"
 #include "graphics/presentation.h"
 #include "graphics/screen_mode.h"
 #include "graphics/stage_layers.h"
 #include "graphics/window_picture.h"
+#include "menus/quick_buttons.h"
 #include "platform/display.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
@@ -132,10 +133,11 @@ void SetPlayerNames(EngineState& state) {
 
 // The data scripts of the screens; those of screens not built yet are not read.
 void ReadDataScripts(EngineState& state) {
-    LoadViewerLists(state);
-    LoadRecollectionData(state);
+    BuildViewerLists(state.viewerContext);
+    ReadRecollectionList(state.recollectionContext);
     ReadCompositeLists(state);
-    LoadMapScreenData(state);
+    ReadSelectionTreeFile(state.mapScreensContext);
+    LoadMapControlData(state.mapScreensContext);
 }
 
 // Archives, game definition, settings, surfaces and system pictures. False
@@ -160,20 +162,11 @@ bool LoadGameData(EngineState& state) {
     LoadTextWindowPictures(state);
     LoadChoicePlates(state);
     PrepareFontAndGlyphs(state);
-    LoadQuickButtons(state);
+    LoadQuickButtonPictures(state, state.quickButtons);
     return true;
 }
 
 }  // namespace
-
-void ApplyInputSettings(EngineState& state) {
-    const SettingsStore& settings = state.settings;
-    state.input.RC_MODE = settings.RC_MODE;
-    state.input.WHEEL_MODE = settings.WHEEL_MODE;
-    state.input.CS_SWAP = settings.CS_SWAP != 0;
-    state.input.CV_THROUGH = settings.CV_THROUGH != 0;
-    state.input.Delay = settings.Delay;
-}
 
 void RunStartup(EngineState& state) {
     SeedScriptRandom(state);
@@ -191,7 +184,7 @@ void RunStartup(EngineState& state) {
 
 void StartGame(EngineState& state) {
     if (state.run.QuitRequested) {
-        RequestClose(state);
+        state.host.RequestClose();
         return;
     }
     ShowBlackScreen(state);

@@ -13,9 +13,5 @@ void StartGame(EngineState& state);
 // glyphs again when their style changed, then the pacing, graphics and
 // screen modes from the store.
 void ReapplyTextAndScreenSettings(EngineState& state);
-// The play settings that input works with (the right button, the wheel,
-// Ctrl and Shift, clicks over voices, typed text), taken from the store
-// again after the settings changed.
-void ApplyInputSettings(EngineState& state);
 
 }  // namespace vellum

@@ -105,11 +105,15 @@ void DumpSound(JsonWriter& json, EngineState& state) {
 
 void DumpMenus(JsonWriter& json, EngineState& state) {
     json.field("menu_lock", state.run.MenuLock);
+    json.key("screens");
+    json.BeginArray();
+    for (const std::string& name : state.screenStack.OpenScreenNames()) json.value(name);
+    json.EndArray();
     json.field("movie", std::int64_t(state.movie.tag));
     // The open prompt's question; message boxes wait for their answer
     // before anything else runs, so none is open when a dump is written.
-    if (DialogOpen(state)) {
-        json.field("dialog", OpenDialogCaption(state));
+    if (DialogOpen(state.dialogs)) {
+        json.field("dialog", OpenDialogCaption(state.dialogs));
     } else {
         const std::string prompt = state.run.DialogState != 0 ? state.prompt.message : "";
         json.field("dialog", GameTextToUtf8(state.platform, prompt));

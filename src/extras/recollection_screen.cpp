@@ -6,8 +6,10 @@
 
 #include "base/log.h"
 #include "extras/recollection_replay.h"
+#include "extras/recollection_slot_dialog.h"
 #include "graphics/picture_loader.h"
 #include "graphics/window_picture.h"
+#include "menus/dialog_slot.h"
 #include "menus/quick_buttons.h"
 #include "script/load_script.h"
 #include "text/caption_text.h"
@@ -67,7 +69,7 @@ const CommandButton* ButtonNumbered(int number) {
     return nullptr;
 }
 
-RecollectionScreen& Screen(RecollectionContext& context) {
+RecollectionScreen& ScreenState(RecollectionContext& context) {
     return context.recollection.screen;
 }
 Surfaces& SurfacesOf(RecollectionContext& context) {
@@ -77,7 +79,7 @@ Surface& WindowPicture(RecollectionContext& context) {
     return context.text.stage.windowPicture;
 }
 std::span<std::int32_t, kSlotEntries> CurrentSlot(RecollectionContext& context) {
-    return SlotEntries(context.records, Screen(context).slot);
+    return SlotEntries(context.records, ScreenState(context).slot);
 }
 
 void LoadOrClear(RecollectionContext& context, std::string_view name, Surface& target) {
@@ -110,7 +112,7 @@ int SlotRowsShown(RecollectionContext& context) {
 
 // The scene a grid cell or slot row item stands for; 0 for other items.
 int SceneOfItem(RecollectionContext& context, int item) {
-    RecollectionScreen& screen = Screen(context);
+    RecollectionScreen& screen = ScreenState(context);
     if (item >= kItemGridFirst && item < kItemGridFirst + kGridCells)
         return screen.page.cells[std::size_t(item - kItemGridFirst)];
     if (item >= kItemSlotRowFirst && item < kItemSlotRowFirst + SlotRowsShown(context))
@@ -125,7 +127,7 @@ int SubPageCount(const RecollectionContext& context) {
 }
 
 void DrawTab(RecollectionContext& context) {
-    RecollectionScreen& screen = Screen(context);
+    RecollectionScreen& screen = ScreenState(context);
     Surface& back = SurfacesOf(context).BackBuffer;
     CopyWhole(screen.screen, back);
     CopyFrom(screen.lit, TabRect(screen.tab), back);
@@ -143,7 +145,7 @@ void DrawTab(RecollectionContext& context) {
 }
 
 void DrawGrid(RecollectionContext& context) {
-    RecollectionScreen& screen = Screen(context);
+    RecollectionScreen& screen = ScreenState(context);
     const RecollectionIndex& index = context.recollection.index;
     screen.page = BuildGridPage(index, screen.tab, screen.subPage[std::size_t(screen.tab)],
                                 context.text.vars.recollection);
@@ -165,20 +167,20 @@ void DrawGrid(RecollectionContext& context) {
 
 // The grey drag label with the scene's label in bold.
 void PrepareDragLabel(RecollectionContext& context, int scene) {
-    Surface& label = Screen(context).dragLabel;
+    Surface& label = ScreenState(context).dragLabel;
     label.resize(kDragWidth, kDragHeight);
     label.fill(128, 128, 128);
     DrawShadowed(context, kBoldFont, LabelOf(context, scene), 0, 0, kWhite, label);
 }
 
 void ShowDragLabel(RecollectionContext& context) {
-    RecollectionScreen& screen = Screen(context);
+    RecollectionScreen& screen = ScreenState(context);
     CopyRectToWindow(context, screen.dragLabel, 0, 0, kDragWidth, kDragHeight, screen.labelX, screen.labelY);
     PresentWindowRect(context, screen.labelX, screen.labelY, kDragWidth, kDragHeight);
 }
 
 void StartDrag(RecollectionContext& context, int item, int scene, int x, int y, int cornerX, int cornerY) {
-    RecollectionScreen& screen = Screen(context);
+    RecollectionScreen& screen = ScreenState(context);
     screen.dragged = item;
     screen.dragScene = scene;
     screen.grabX = x - cornerX;
@@ -191,7 +193,7 @@ void StartDrag(RecollectionContext& context, int item, int scene, int x, int y, 
 }
 
 void MoveDragLabel(RecollectionContext& context, int x, int y) {
-    RecollectionScreen& screen = Screen(context);
+    RecollectionScreen& screen = ScreenState(context);
     ShowRectOnWindow(context, SurfacesOf(context).BackBuffer, screen.labelX, screen.labelY, kDragWidth,
                      kDragHeight);
     screen.labelX = x - screen.grabX;
@@ -201,7 +203,7 @@ void MoveDragLabel(RecollectionContext& context, int x, int y) {
 
 // The screen from BackBuffer with the hovered item lit on the window.
 void ShowHighlight(RecollectionContext& context, int item) {
-    RecollectionScreen& screen = Screen(context);
+    RecollectionScreen& screen = ScreenState(context);
     Surface& window = WindowPicture(context);
     CopyWhole(SurfacesOf(context).BackBuffer, window);
     if (item >= kItemGridFirst && item < kItemGridFirst + kGridCells) {
@@ -222,12 +224,12 @@ void ShowHighlight(RecollectionContext& context, int item) {
 }
 
 void ShowBackBuffer(RecollectionContext& context) {
-    Screen(context).hovered = kItemNone;
+    ScreenState(context).hovered = kItemNone;
     ShowOnWindow(context, SurfacesOf(context).BackBuffer);
 }
 
 RecollectionRequest PressCommand(RecollectionContext& context, const CommandButton& button) {
-    CopyFrom(Screen(context).lit, button.rect, WindowPicture(context));
+    CopyFrom(ScreenState(context).lit, button.rect, WindowPicture(context));
     PresentWindowRect(context, button.rect.x, button.rect.y, button.rect.width, button.rect.height);
     switch (button.number) {
         case kCommandLeave:
@@ -248,7 +250,7 @@ RecollectionRequest PressCommand(RecollectionContext& context, const CommandButt
 
 // Steps 2 and 3 of a click: another tab, another sub-page. True when taken.
 bool TurnPage(RecollectionContext& context, int x, int y) {
-    RecollectionScreen& screen = Screen(context);
+    RecollectionScreen& screen = ScreenState(context);
     const int tab = TabAt(x, y);
     if (tab >= 0 && tab < context.recollection.index.tabCount && tab != screen.tab) {
         screen.tab = tab;
@@ -267,7 +269,7 @@ bool TurnPage(RecollectionContext& context, int x, int y) {
 
 // Steps 6 and 7: a scene of the grid or an entry of the slot starts a drag.
 bool StartDragAt(RecollectionContext& context, int x, int y) {
-    const RecollectionScreen& screen = Screen(context);
+    const RecollectionScreen& screen = ScreenState(context);
     if (x > 24 && x < 523 && y > 154 && y < 575) {
         const int c = (y - kGridY) / kCellHeight * 3 + (x - kGridX) / kCellWidth;
         if (c < kGridCells && screen.page.cells[std::size_t(c)] != 0) {
@@ -304,7 +306,7 @@ void InstallRecollection(RecollectionContext& context) {
 }
 
 void OpenRecollection(RecollectionContext& context) {
-    RecollectionScreen& screen = Screen(context);
+    RecollectionScreen& screen = ScreenState(context);
     LoadOrClear(context, "ss_kaiso", screen.screen);
     LoadOrClear(context, "ss_kaiso2", screen.lit);
     LoadOrClear(context, "ss_kaiso_p", screen.subPages);
@@ -323,7 +325,7 @@ void OpenRecollection(RecollectionContext& context) {
 }
 
 void LeaveRecollection(RecollectionContext& context) {
-    RecollectionScreen& screen = Screen(context);
+    RecollectionScreen& screen = ScreenState(context);
     for (Surface* picture :
          {&screen.screen, &screen.lit, &screen.subPages, &screen.dragLabel, &screen.slotPanel})
         *picture = Surface();
@@ -340,7 +342,7 @@ void RedrawRecollection(RecollectionContext& context) {
 }
 
 void DrawSlotPanel(RecollectionContext& context) {
-    RecollectionScreen& screen = Screen(context);
+    RecollectionScreen& screen = ScreenState(context);
     Surface& back = SurfacesOf(context).BackBuffer;
     CopyRect(screen.screen, kPanel.x, kPanel.y, kPanel.width, kPanel.height, screen.slotPanel, 0, 0);
     CopyFrom(screen.screen, kSelectorRow, back);
@@ -365,7 +367,7 @@ void RedrawSlotPanel(RecollectionContext& context) {
 }
 
 void RecHover(RecollectionContext& context, int x, int y) {
-    RecollectionScreen& screen = Screen(context);
+    RecollectionScreen& screen = ScreenState(context);
     if (screen.previewRunning) return;
     if (screen.dragged != kItemNone) return MoveDragLabel(context, x, y);
     const int item = RecollectionItemAt(screen.page, SlotRowsShown(context), x, y);
@@ -375,7 +377,7 @@ void RecHover(RecollectionContext& context, int x, int y) {
 }
 
 RecollectionRequest RecClick(RecollectionContext& context, bool left, int x, int y) {
-    RecollectionScreen& screen = Screen(context);
+    RecollectionScreen& screen = ScreenState(context);
     if (screen.previewRunning || screen.pendingPreview != 0) {
         screen.pendingPreview = 0;
         return RecollectionRequest::None;
@@ -402,7 +404,7 @@ RecollectionRequest RecClick(RecollectionContext& context, bool left, int x, int
 }
 
 void RecRelease(RecollectionContext& context, int x, int y) {
-    RecollectionScreen& screen = Screen(context);
+    RecollectionScreen& screen = ScreenState(context);
     if (screen.dragged == kItemNone) return;
     SlotDrop drop;
     drop.scene = screen.dragScene;
@@ -416,12 +418,12 @@ void RecRelease(RecollectionContext& context, int x, int y) {
 }
 
 void RecTick(RecollectionContext& context) {
-    int& ticks = Screen(context).doubleClickTicks;
+    int& ticks = ScreenState(context).doubleClickTicks;
     if (ticks > 0) --ticks;
 }
 
 void RecIdle(RecollectionContext& context) {
-    RecollectionScreen& screen = Screen(context);
+    RecollectionScreen& screen = ScreenState(context);
     const int scene = std::exchange(screen.pendingPreview, 0);
     if (scene == 0 || !context.recollection.index.IsScene(scene)) return;
     Preview(context, context.recollection.index.scripts[std::size_t(scene)]);
@@ -465,6 +467,39 @@ int RecollectionItemAt(const GridPage& page, int slotRowsShown, int x, int y) {
     const int s = SlotSelectorAt(x, y);
     if (s >= 0) return kItemSelectorFirst + s;
     return kItemNone;
+}
+
+bool RecollectionListScreen::IsOpen() const {
+    return context_.text.run.RunMode == kRunRecollection;
+}
+
+IdleOutcome RecollectionListScreen::IdlePass(std::uint64_t) {
+    RecIdle(context_);
+    return IdleOutcome::PassOn;
+}
+
+bool RecollectionListScreen::TimerTick() {
+    RecTick(context_);
+    return true;
+}
+
+bool RecollectionListScreen::ButtonDown(bool leftButton) {
+    const StagePoint at = host_.Pointer();
+    if (RecClick(context_, leftButton, at.x, at.y) == RecollectionRequest::RenameSlot)
+        OpenDialog(menus_, MakeRecollectionSlotDialog(context_),
+                   DialogOptions{.busy = true, .menuLock = false});
+    return true;
+}
+
+bool RecollectionListScreen::ButtonUp(bool) {
+    const StagePoint at = host_.Pointer();
+    RecRelease(context_, at.x, at.y);
+    return true;
+}
+
+bool RecollectionListScreen::PointerMoved(int x, int y) {
+    RecHover(context_, x, y);
+    return true;
 }
 
 }  // namespace vellum

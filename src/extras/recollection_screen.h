@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+
+#include "base/screen.h"
 #include "extras/recollection_context.h"
 
 namespace vellum {
@@ -46,5 +49,27 @@ int TabAt(int x, int y);
 // holds a scene, one of the slot rows shown, a command button, a slot
 // selector; kItemNone elsewhere.
 int RecollectionItemAt(const GridPage& page, int slotRowsShown, int x, int y);
+
+struct MenusContext;
+
+// The recollection screen as RunMode 8's screen. Naming a slot opens its
+// dialog.
+class RecollectionListScreen final : public Screen {
+  public:
+    RecollectionListScreen(RecollectionContext& context, MenusContext& menus, ScreenHost& host)
+        : context_(context), menus_(menus), host_(host) {}
+    const char* Name() const override { return "recollection"; }
+    bool IsOpen() const override;
+    IdleOutcome IdlePass(std::uint64_t passStartMs) override;
+    bool TimerTick() override;
+    bool ButtonDown(bool leftButton) override;
+    bool ButtonUp(bool leftButton) override;
+    bool PointerMoved(int x, int y) override;
+
+  private:
+    RecollectionContext& context_;
+    MenusContext& menus_;
+    ScreenHost& host_;
+};
 
 }  // namespace vellum

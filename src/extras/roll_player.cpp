@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/log.h"
+#include "base/run_scopes.h"
 #include "base/run_state.h"
 #include "extras/staff_roll_context.h"
 #include "graphics/blend.h"
@@ -228,18 +229,18 @@ void RollPlaySteps(StaffRollContext& context, const std::vector<RollStep>& steps
     s.panel.resize(roll.Width(), roll.Height());
     s.blend.resize(roll.Width(), roll.Height());
     RunState& run = graphics.run;
-    const bool wasLocked = run.MenuLock;
-    run.RunMode = kRunStaffRoll;
-    run.MenuLock = true;
-    s.playing = true;
-    for (const RollStep& step : steps) {
-        if (roll.Stopping()) break;
-        Perform(roll, step);
-        WaitWhilePaused(roll);
+    {
+        MenuLockScope lock(run, graphics.host);
+        run.RunMode = kRunStaffRoll;
+        s.playing = true;
+        for (const RollStep& step : steps) {
+            if (roll.Stopping()) break;
+            Perform(roll, step);
+            WaitWhilePaused(roll);
+        }
+        s = RollPlayerState{};  // the panel, the blend buffer and the block go
+        run.RunMode = kRunScript;
     }
-    s = RollPlayerState{};  // the panel, the blend buffer and the block go
-    run.RunMode = kRunScript;
-    run.MenuLock = wasLocked;
 }
 
 bool RollPlay(StaffRollContext& context, std::string_view name) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/log.h"
+#include "base/run_scopes.h"
 #include "base/run_state.h"
 #include "base/shift_jis.h"
 #include "extras/staff_roll_context.h"
@@ -206,8 +207,7 @@ void Begin(Sroll& roll) {
 void SrollPlaySteps(StaffRollContext& context, const std::vector<SrollStep>& steps) {
     GraphicsContext& graphics = context;
     RunState& run = graphics.run;
-    const bool wasLocked = run.MenuLock;
-    run.MenuLock = true;
+    MenuLockScope lock(run, graphics.host);
     Sroll roll{context, context.rolls.sroll, graphics, std::nullopt};
     Begin(roll);
     for (const SrollStep& step : steps)
@@ -217,7 +217,6 @@ void SrollPlaySteps(StaffRollContext& context, const std::vector<SrollStep>& ste
     // stopped halfway left its last mix only on the window.
     if (roll.state.fadeSpeed != 0 && roll.state.shownWeight >= 0)
         CopyWhole(graphics.stage.windowPicture, graphics.surfaces.BackBuffer);
-    run.MenuLock = wasLocked;
     roll.font.reset();
     roll.state = SrollPlayerState{};
 }
@@ -275,6 +274,31 @@ void SrollRender(StaffRollContext& context) {
         RefreshWindow(graphics);
     }
     s.rendering = false;
+}
+
+bool StaffRollScreen::IsOpen() const {
+    return context_.text.run.RunMode == kRunStaffRoll;
+}
+
+IdleOutcome StaffRollScreen::IdlePass(std::uint64_t) {
+    SrollRender(context_);
+    return IdleOutcome::PassOn;
+}
+
+bool StaffRollScreen::TimerTick() {
+    SrollRender(context_);
+    return true;
+}
+
+bool StaffRollScreen::ButtonDown(bool) {
+    SrollStop(context_.rolls);
+    return true;
+}
+
+bool StaffRollScreen::Paint() {
+    if (!context_.rolls.sroll.playing) return false;
+    RefreshWindow(context_);
+    return true;
 }
 
 }  // namespace vellum

@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
+
 #include <string_view>
 #include <vector>
+#include "base/screen.h"
 
 #include "extras/roll_script.h"
 
@@ -27,5 +30,23 @@ void SrollStop(StaffRollState& rolls);
 // window picture is what the window shows. A turn that would show what the
 // window already shows presents nothing.
 void SrollRender(StaffRollContext& context);
+
+// The staff rolls as RunMode 3's screen: the frame loop and the timer turn
+// the page roll's renderer, a click stops it. The first roll runs inside its
+// command and only pauses for the close prompt.
+class StaffRollScreen final : public Screen {
+  public:
+    explicit StaffRollScreen(StaffRollContext& context) : context_(context) {}
+    const char* Name() const override { return "staff roll"; }
+    bool IsOpen() const override;
+    IdleOutcome IdlePass(std::uint64_t passStartMs) override;
+    bool TimerTick() override;
+    bool ButtonDown(bool leftButton) override;
+    // The page roll mixes its cross-fades straight into the window.
+    bool Paint() override;
+
+  private:
+    StaffRollContext& context_;
+};
 
 }  // namespace vellum

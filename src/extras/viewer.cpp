@@ -237,7 +237,9 @@ void ScrollRows(ViewerContext& context, int from, int to) {
          i += kScrollRows * FramePacerWait(graphics, kScrollPeriodMs))
         ShowRows(context, from + direction * i);
     ShowRows(context, to);
-    context.text().run.EffectInterrupt = kInterruptNone;
+    // A click during the scroll is spent; a close request is asked about after.
+    RunState& run = context.text().run;
+    if (run.EffectInterrupt == kInterruptClick) run.EffectInterrupt = kInterruptNone;
 }
 
 void ShowTallPicture(ViewerContext& context, int height) {
@@ -572,6 +574,29 @@ void EndSceneReplay(ViewerContext& context) {
     text.graphicsContext.animation.background.activeCount = 0;
     text.run.HoldTicks = 0;
     for (int n : {kFullScreenBackgroundValue, kBacktoPositionValue, kEffectValue}) vars.S(n) = 0;
+}
+
+bool ViewerScreen::IsOpen() const {
+    const TextContext& text = context_;
+    return text.run.RunMode == kRunViewer;
+}
+
+IdleOutcome ViewerScreen::IdlePass(std::uint64_t) {
+    ViewTick(context_);
+    return IdleOutcome::PassOn;
+}
+
+bool ViewerScreen::ButtonDown(bool leftButton) {
+    ViewClick(context_, leftButton);
+    // A scene replay starts with no quick button under the pointer.
+    const ScriptContext& script = context_;
+    if (script.script.ReplayContext == kReplaySceneFromViewer) host_.ResetQuickButtonHover();
+    return true;
+}
+
+bool ViewerScreen::PointerMoved(int x, int y) {
+    ViewHover(context_, x, y);
+    return true;
 }
 
 }  // namespace vellum

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "base/screen.h"
 
 #include "extras/view_file.h"
 #include "graphics/surface.h"
@@ -82,5 +83,20 @@ struct PercentDigit {
     int column = 0;
 };
 std::vector<PercentDigit> PercentageDigits(int seen, int total);
+
+// The viewer as RunMode 6's screen.
+class ViewerScreen final : public Screen {
+  public:
+    ViewerScreen(ViewerContext& context, ScreenHost& host) : context_(context), host_(host) {}
+    const char* Name() const override { return "viewer"; }
+    bool IsOpen() const override;
+    IdleOutcome IdlePass(std::uint64_t passStartMs) override;
+    bool ButtonDown(bool leftButton) override;
+    bool PointerMoved(int x, int y) override;
+
+  private:
+    ViewerContext& context_;
+    ScreenHost& host_;
+};
 
 }  // namespace vellum

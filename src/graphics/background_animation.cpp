@@ -1,4 +1,5 @@
 #include "graphics/background_animation.h"
+#include "base/run_scopes.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -87,17 +88,12 @@ void Start(GraphicsContext& context, int frameCount, int interval, std::string_v
     if (!sequenceField.empty()) ReadSequence(anim, sequenceField, lettersToo, frameCount);
     if (anim.sequenceLength == 0) DefaultSequence(anim, frameCount);
     if (!sequenceField.empty() && sequenceField[0] == '>') {
-        RunState& run = context.run;
-        run.Busy = true;
-        run.EffectPumping = true;
-        run.EffectInterrupt = kInterruptNone;
+        PumpedEffectScope effect(context.run);
         ResetFramePacer(context);
         for (int i = 0; i < anim.sequenceLength; i += FramePacerWait(context, anim.interval * 30))
             ShowFrame(context, anim.frames[std::size_t(anim.sequence[std::size_t(i)])].picture);
         anim.activeCount = 0;
         if (context.compositor.textWindow) context.compositor.textWindow->Hide();
-        run.Busy = false;
-        run.EffectPumping = false;
         return;
     }
     anim.activeCount = frameCount;

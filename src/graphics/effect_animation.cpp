@@ -1,4 +1,5 @@
 #include "graphics/effect_animation.h"
+#include "base/run_scopes.h"
 
 #include <string>
 #include <vector>
@@ -74,10 +75,7 @@ void CommandEfxanim(GraphicsContext& context, std::string_view args) {
     const EffectAnimation a = ParseEffectAnimation(args);
     if (a.name.empty()) return;
     Surfaces& s = context.surfaces;
-    RunState& run = context.run;
-    run.Busy = true;
-    run.EffectPumping = true;
-    run.EffectInterrupt = kInterruptNone;
+    PumpedEffectScope effect(context.run);
     s.PreviousFrame.resize(kEffectSheetWidth, kStageHeight);
     const bool stageSized = s.BackBuffer.width() == kStageWidth && s.BackBuffer.height() == kStageHeight;
     FileSystem* files = context.platform.files;
@@ -96,8 +94,6 @@ void CommandEfxanim(GraphicsContext& context, std::string_view args) {
     }
     ShowOnWindow(context, s.BackBuffer);
     s.PreviousFrame.resize(kStageWidth, kStageHeight);
-    run.Busy = false;
-    run.EffectPumping = false;
 }
 
 }  // namespace vellum

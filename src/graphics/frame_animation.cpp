@@ -1,4 +1,5 @@
 #include "graphics/frame_animation.h"
+#include "base/run_scopes.h"
 
 #include <algorithm>
 #include <optional>
@@ -172,17 +173,14 @@ bool PlayFrameAnimation(GraphicsContext& context, const AnimationPlay& play) {
         return false;
     }
     if (play.enlarged) context.settings.AnimQuality = 1;
-    RunState& run = context.run;
     const bool streamed = StartSound(context, *entry, *bytes);
-    run.Busy = true;
-    run.EffectPumping = true;
-    run.EffectInterrupt = kInterruptNone;
-    Player player(context, play, *entry, *bytes);
-    RunFrames(context, play, *entry, player);
-    player.Finish();
+    {
+        PumpedEffectScope effect(context.run);
+        Player player(context, play, *entry, *bytes);
+        RunFrames(context, play, *entry, player);
+        player.Finish();
+    }
     StopAnimationSound(context.soundContext, streamed);
-    run.Busy = false;
-    run.EffectPumping = false;
     return true;
 }
 

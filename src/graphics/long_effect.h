@@ -1,26 +1,17 @@
 #pragma once
+#include "base/run_scopes.h"
 #include "base/run_state.h"
 #include "graphics/frame_pacer.h"
 #include "graphics/graphics_context.h"
 
 namespace vellum {
 
-// The run of one long effect: while it lasts the script and the clocks wait
-// (Busy) and a click or the close request is taken as an interrupt
-// (EffectPumping); the pacer starts from now. The flags are put back as they
-// were when it ends.
+// The run of one long effect: a pumped-effect scope whose pacer starts
+// from now.
 class LongEffect {
   public:
-    explicit LongEffect(GraphicsContext& context)
-        : context_(context), wasBusy_(context.run.Busy), wasPumping_(context.run.EffectPumping) {
-        context.run.Busy = true;
-        context.run.EffectPumping = true;
-        context.run.EffectInterrupt = kInterruptNone;
+    explicit LongEffect(GraphicsContext& context) : context_(context), scope_(context.run) {
         ResetFramePacer(context);
-    }
-    ~LongEffect() {
-        context_.run.Busy = wasBusy_;
-        context_.run.EffectPumping = wasPumping_;
     }
     LongEffect(const LongEffect&) = delete;
     LongEffect& operator=(const LongEffect&) = delete;
@@ -34,8 +25,7 @@ class LongEffect {
 
   private:
     GraphicsContext& context_;
-    bool wasBusy_;
-    bool wasPumping_;
+    PumpedEffectScope scope_;
 };
 
 }  // namespace vellum

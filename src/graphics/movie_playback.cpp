@@ -225,12 +225,33 @@ void EndMovie(MovieContext& context) {
     StopMovieSound(graphics.soundContext.sound);
     context.movie = MovieState();
     graphics.run.Busy = false;
-    graphics.run.MenuLock = false;
     if (wasFullScreen) EnterFullScreen(graphics);
 }
 
 void RepaintMovie(MovieContext& context) {
     if (MovieShown(context.movie)) Present(context);
+}
+
+IdleOutcome MovieScreen::IdlePass(std::uint64_t) {
+    MovieIdleStep(context_);
+    return IdleOutcome::PassOn;
+}
+
+bool MovieScreen::TimerTick() {
+    GraphicsContext& graphics = context_.graphics;
+    if (MovieTick(context_)) graphics.host.MenusChanged();
+    return true;
+}
+
+bool MovieScreen::ButtonUp(bool leftButton) {
+    GraphicsContext& graphics = context_.graphics;
+    if (leftButton && MovieClick(context_)) graphics.host.MenusChanged();
+    return true;
+}
+
+bool MovieScreen::Paint() {
+    RepaintMovie(context_);
+    return true;
 }
 
 }  // namespace vellum

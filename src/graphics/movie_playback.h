@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include "base/screen.h"
 
 #include "graphics/graphics_context.h"
 #include "graphics/surface.h"
@@ -72,5 +73,27 @@ bool MovieClick(MovieContext& context);
 void EndMovie(MovieContext& context);
 // Shows the panel again (the window was uncovered).
 void RepaintMovie(MovieContext& context);
+
+// The movie panel on the screen stack: it covers the stage and takes every
+// mouse event (a left click ends the movie after its grace ticks), and the
+// timer is the movie's alone while it shows.
+class MovieScreen final : public Screen {
+  public:
+    explicit MovieScreen(MovieContext& context) : context_(context) {}
+    const char* Name() const override { return "movie"; }
+    bool IsOpen() const override { return MovieShown(context_.movie); }
+    bool HoldsTimer() const override { return true; }
+    IdleOutcome IdlePass(std::uint64_t passStartMs) override;
+    bool TimerTick() override;
+    bool ButtonDown(bool) override { return true; }
+    // The panel's click is the left button's release over it.
+    bool ButtonUp(bool leftButton) override;
+    bool PointerMoved(int, int) override { return true; }
+    bool Wheel(int) override { return true; }
+    bool Paint() override;
+
+  private:
+    MovieContext& context_;
+};
 
 }  // namespace vellum

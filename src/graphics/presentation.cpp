@@ -1,4 +1,5 @@
 #include "graphics/presentation.h"
+#include "base/run_scopes.h"
 
 #include "graphics/background_animation.h"
 #include "graphics/graphics_context.h"
@@ -27,7 +28,7 @@ int PresentBackgroundFirst(GraphicsContext& context, int kind) {
 
 void ShowStage(GraphicsContext& context, int kind) {
     if (kind == 0) return;
-    context.run.Busy = true;
+    BusyScope busy(context.run);
     context.surfaces.PreviousFrame = context.surfaces.BackBuffer;
     ComposeStage(context);
     ApplyStageEffect(context);

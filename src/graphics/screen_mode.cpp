@@ -1,4 +1,5 @@
 #include "graphics/screen_mode.h"
+#include "base/run_scopes.h"
 
 #include "base/log.h"
 #include "graphics/graphics_context.h"
@@ -92,18 +93,19 @@ void ApplyScreenModeSetting(GraphicsContext& context, int sMode) {
     // for the next start, and the exclusive mode is left for it at once.
     const bool alreadyInEffect = screen.FullScreenMode ? sMode == kScreenExclusive : sMode == kScreenWindow;
     if (alreadyInEffect) return;
-    context.run.Busy = true;
-    if (screen.FullScreenMode) {
-        context.platform.clock->SleepMs(100);
-        context.host.Pump();
-        LeaveFullScreen(context);
+    {
+        BusyScope busy(context.run);
+        if (screen.FullScreenMode) {
+            context.platform.clock->SleepMs(100);
+            context.host.Pump();
+            LeaveFullScreen(context);
+        }
+        if (sMode != kScreenWindow) {
+            EnterFullScreen(context);
+            context.platform.clock->SleepMs(100);
+            context.host.Pump();
+        }
     }
-    if (sMode != kScreenWindow) {
-        EnterFullScreen(context);
-        context.platform.clock->SleepMs(100);
-        context.host.Pump();
-    }
-    context.run.Busy = false;
     StoreScreenModeSetting(context);
 }
 

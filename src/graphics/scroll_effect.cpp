@@ -113,4 +113,13 @@ void RunScroll(GraphicsContext& context, const ScrollRequest& request, const Sur
     run.RunMode = kRunScript;
 }
 
+bool ScrollEffectScreen::IsOpen() const {
+    return context_.run.RunMode == kRunScrollEffect;
+}
+
+bool ScrollEffectScreen::Paint() {
+    RefreshWindow(context_);
+    return true;
+}
+
 }  // namespace vellum

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include "base/screen.h"
 
 namespace vellum {
 
@@ -44,5 +45,18 @@ bool LoadScrollPicture(GraphicsContext& context, const ScrollRequest& request, S
 // it, and the end view stays in BackBuffer and on the window. The stage
 // layers are not changed.
 void RunScroll(GraphicsContext& context, const ScrollRequest& request, const Surface& picture);
+
+// RunMode 7 while a picture pans: the window holds the panning view and
+// BackBuffer its start, so a repaint shows the window picture again.
+class ScrollEffectScreen final : public Screen {
+  public:
+    explicit ScrollEffectScreen(GraphicsContext& context) : context_(context) {}
+    const char* Name() const override { return "scroll effect"; }
+    bool IsOpen() const override;
+    bool Paint() override;
+
+  private:
+    GraphicsContext& context_;
+};
 
 }  // namespace vellum

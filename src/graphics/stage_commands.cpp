@@ -1,4 +1,5 @@
 #include "graphics/stage_commands.h"
+#include "base/run_scopes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -184,9 +185,7 @@ void MoveCharacters(GraphicsContext& context, const std::vector<CharacterMove>& 
     RunState& run = context.run;
     VariableBanks& vars = context.vars;
     const int n = int(moves.size());
-    run.Busy = true;
-    run.EffectPumping = true;
-    run.EffectInterrupt = kInterruptNone;
+    PumpedEffectScope effect(run);
     ResetFramePacer(context);
     std::int64_t s = 0;
     while (true) {
@@ -219,8 +218,6 @@ void MoveCharacters(GraphicsContext& context, const std::vector<CharacterMove>& 
     }
     if (context.compositor.textWindow) context.compositor.textWindow->Compose();
     CopyWhole(context.surfaces.Stage, context.surfaces.BackBuffer);
-    run.Busy = false;
-    run.EffectPumping = false;
 }
 
 }  // namespace

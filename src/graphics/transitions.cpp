@@ -1,4 +1,5 @@
 #include "graphics/transitions.h"
+#include "base/run_scopes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -507,26 +508,22 @@ void Crossfade(GraphicsContext& context, int step, int period) {
     Surfaces& s = context.surfaces;
     EnsureStageSize(s.WorkSurface);
     ResetFramePacer(context);
-    run.Busy = true;
-    run.EffectPumping = true;
-    run.EffectInterrupt = kInterruptNone;
-    step = std::max(step, 1);
-    for (int a = 0; a < 257; a += step * FramePacerWait(context, period)) {
-        BlendWeighted(s.BackBuffer, s.PreviousFrame, a, s.WorkSurface);
-        ShowOnWindow(context, s.WorkSurface);
-        if (run.EffectInterrupt != kInterruptNone) break;
+    {
+        PumpedEffectScope effect(run);
+        step = std::max(step, 1);
+        for (int a = 0; a < 257; a += step * FramePacerWait(context, period)) {
+            BlendWeighted(s.BackBuffer, s.PreviousFrame, a, s.WorkSurface);
+            ShowOnWindow(context, s.WorkSurface);
+            if (run.EffectInterrupt != kInterruptNone) break;
+        }
     }
-    run.Busy = false;
-    run.EffectPumping = false;
     ShowOnWindow(context, s.BackBuffer);
 }
 
 void RunTransition(GraphicsContext& context, int kind) {
     RunState& runState = context.run;
     Surfaces& s = context.surfaces;
-    runState.Busy = true;
-    runState.EffectPumping = true;
-    runState.EffectInterrupt = kInterruptNone;
+    PumpedEffectScope effect(runState);
     context.vars.S(kClickValue) = 0;
     if (kind < 0) kind = 1;
     if (context.screen.GMode != 0 || runState.SkipMode != 0) kind = 4;
@@ -543,8 +540,6 @@ void RunTransition(GraphicsContext& context, int kind) {
     }
     context.vars.S(kFadeValue) = 0;
     if (FullScreenTextLayout(context.vars)) CopyWhole(s.BackBuffer, s.PreviousFrame);
-    runState.Busy = false;
-    runState.EffectPumping = false;
 }
 
 }  // namespace vellum

@@ -140,4 +140,11 @@ bool GaugeClick(MenusContext& context, QuickButtonState& buttons, int x, int y) 
     return true;
 }
 
+bool GaugeTakesClick(MenusContext& context, QuickButtonState& buttons, int x, int y) {
+    TextContext& text = context;
+    const RunState& run = text.run;
+    if (run.AutoSpeed == 0 || run.SkipMode != 0 || !TextWindowShown(text)) return false;
+    return GaugeClick(context, buttons, x, y);
+}
+
 }  // namespace vellum

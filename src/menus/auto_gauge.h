@@ -32,5 +32,8 @@ void RedrawAutoGauge(MenusContext& context, QuickButtonState& buttons, int mode)
 // A left click while auto mode runs: true when it hit the gauge and changed
 // the level.
 bool GaugeClick(MenusContext& context, QuickButtonState& buttons, int x, int y);
+// A left click in play: the gauge hears it only while auto mode runs, skip
+// is off and the text window is shown. True when the gauge took it.
+bool GaugeTakesClick(MenusContext& context, QuickButtonState& buttons, int x, int y);
 
 }  // namespace vellum

@@ -467,6 +467,7 @@ bool OpenConfigScreen(MenusContext& context, ConfigScreenState& screen) {
     screen.request = ConfigRequest::None;
     screen.screenModeAtOpen = Settings(context).SMode;
     run.ConfigOpen = true;
+    context.save.text.host.ScreensChanged();  // the menus are locked before the screen slides in
     if (!Empty(Definition(context).CFG_AUTO))
         screen.autoOffset = AutoKnobOffset(Definition(context), ResumedAutoSpeed(context));
     Draw(context, screen);
@@ -491,8 +492,8 @@ void CloseConfigScreen(MenusContext& context, ConfigScreenState& screen) {
     screen.dragged = 0;
     screen.request = ConfigRequest::None;
     run.Busy = false;
-    run.MenuLock = false;
     ShowOnWindow(Graphics(context), BackBuffer(context));
+    context.save.text.host.ScreensChanged();
 }
 
 void ConfigMouseMove(MenusContext& context, ConfigScreenState& screen, int x, int y) {
@@ -517,6 +518,30 @@ void ConfigMouseUp(MenusContext& context, ConfigScreenState& screen) {
     screen.dragged = 0;
     if (screen.hovered == kConfigVoiceTest || screen.hovered == kConfigVolumeDefaults)
         ShowItem(context, screen.lit, screen.hovered);
+}
+
+bool ConfigurationScreen::IsOpen() const {
+    const TextContext& text = context_;
+    return text.run.ConfigOpen;
+}
+
+bool ConfigurationScreen::ButtonDown(bool leftButton) {
+    if (!leftButton) return true;
+    const StagePoint at = host_.Pointer();
+    ConfigMouseDown(context_, screen_, at.x, at.y);
+    TextContext& text = context_;
+    text.host.SettingsChanged();
+    return true;
+}
+
+bool ConfigurationScreen::ButtonUp(bool) {
+    ConfigMouseUp(context_, screen_);
+    return true;
+}
+
+bool ConfigurationScreen::PointerMoved(int x, int y) {
+    ConfigMouseMove(context_, screen_, x, y);
+    return true;
 }
 
 }  // namespace vellum

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+
+#include "base/screen.h"
 #include "graphics/surface.h"
 
 namespace vellum {
@@ -84,5 +87,30 @@ int AutoSpeedAtOffset(const GameDefinition& definition, int offset);
 // One frame of a slide: `topRows` rows of `top` squeezed into the top of
 // `frame`, and all of `bottom` squeezed into the rest.
 void BuildSlideFrame(const Surface& top, const Surface& bottom, int topRows, Surface& frame);
+
+// The open configuration screen on the screen stack: it covers the stage,
+// takes every button, key and wheel turn, and holds the timer. Its requests
+// to close run at the next idle pass (the core's pending actions).
+class ConfigurationScreen final : public Screen {
+  public:
+    ConfigurationScreen(MenusContext& context, ConfigScreenState& screen, ScreenHost& host)
+        : context_(context), screen_(screen), host_(host) {}
+    const char* Name() const override { return "configuration screen"; }
+    bool IsOpen() const override;
+    bool LocksMenus() const override { return true; }
+    bool HoldsTimer() const override { return true; }
+    IdleOutcome IdlePass(std::uint64_t) override { return IdleOutcome::Taken; }
+    bool ButtonDown(bool leftButton) override;
+    bool ButtonUp(bool leftButton) override;
+    bool PointerMoved(int x, int y) override;
+    bool Wheel(int) override { return true; }
+    bool KeyDown(int) override { return true; }
+    bool KeyPress(char32_t) override { return true; }
+
+  private:
+    MenusContext& context_;
+    ConfigScreenState& screen_;
+    ScreenHost& host_;
+};
 
 }  // namespace vellum

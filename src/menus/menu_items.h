@@ -12,34 +12,34 @@ namespace vellum {
 // right-click pop-up (SM01 ... N18), the full-screen button bar's pop-up
 // (N6, N7, N19) and the bar's five buttons.
 enum class MenuItemId {
-    N12,
-    N14,
-    N15,
-    N1,
-    N2,
-    N20,
-    N21,
-    N26,
-    SM01,
-    SM02,
-    N4,
-    SM04,
-    SM05,
-    N5,
-    N8,
-    N9,
-    N10,
-    N13,
-    N17,
-    N18,
-    N6,
-    N7,
-    N19,
-    SpeedButton1,
-    SpeedButton4,
-    SpeedButton3,
-    SpeedButton2,
-    SpeedButton5,
+    N12,           // "終了" (menu bar)
+    N14,           // "ゲーム終了" (menu bar)
+    N15,           // "タイトルへ" (menu bar)
+    N1,            // "次シーンへ" (menu bar)
+    N2,            // "回想終了" (menu bar)
+    N20,           // "ロード" (menu bar)
+    N21,           // "セーブ" (menu bar)
+    N26,           // "設定" (menu bar)
+    SM01,          // "自動送り" (pop-up)
+    SM02,          // "スキップ" (pop-up)
+    N4,            // "ログ" (pop-up)
+    SM04,          // "ウィンドウ消去" (pop-up)
+    SM05,          // "直前の音声を再生" (pop-up)
+    N5,            // "クイックロード" (pop-up)
+    N8,            // "クイックセーブ" (pop-up)
+    N9,            // "ロード" (pop-up)
+    N10,           // "セーブ" (pop-up)
+    N13,           // "設定" (pop-up)
+    N17,           // "タイトルへ戻る" (pop-up)
+    N18,           // "終了" (pop-up)
+    N6,            // "終了" (button bar)
+    N7,            // "タイトルへ戻る" (button bar)
+    N19,           // "回想終了" (button bar)
+    SpeedButton1,  // "終了" (button bar)
+    SpeedButton4,  // "ロード" (button bar)
+    SpeedButton3,  // "セーブ" (button bar)
+    SpeedButton2,  // "設定" (button bar)
+    SpeedButton5,  // "Window モード" (button bar)
 };
 inline constexpr std::size_t kMenuItemCount = std::size_t(MenuItemId::SpeedButton5) + 1;
 

@@ -10,6 +10,8 @@ namespace vellum {
 
 // The yes/no prompt while it is open: its kind is the run state's
 // DialogState; here are the pictures it draws with.
+struct DialogSlot;
+
 struct PromptState {
     int answer = 0;      // 0 none, 1 yes, 2 no (only the picture panel highlights "no")
     bool panel = false;  // the game's picture panel, else the built-in strip
@@ -28,6 +30,7 @@ struct MenusContext {
     SaveContext& save;
     MenuState& menus;
     PromptState& prompt;
+    DialogSlot& dialogs;
 
     operator SaveContext&() const { return save; }
     operator TextContext&() const { return save.text; }

@@ -7,6 +7,7 @@
 
 #include "base/log.h"
 #include "base/run_state.h"
+#include "graphics/animation_state.h"
 #include "graphics/blend.h"
 #include "graphics/clipping.h"
 #include "graphics/picture_loader.h"
@@ -105,6 +106,8 @@ bool RedrawAllowed(const TextContext& text) {
     const RunState& run = text.run;
     if (run.EffectPumping) return false;
     if (run.RunMode != kRunScript && run.RunMode != kRunPageReview) return false;
+    // The animation's next frame would paint over the buttons.
+    if (text.graphicsContext.animation.background.Running()) return false;
     return run.InteractionKind != kInteractionSelectionTree;
 }
 
@@ -157,13 +160,6 @@ void Flash(MenusContext& context, QuickButtonState& buttons, int button) {
     StateOf(context, button) = kLookNormal;
 }
 
-void Call(const std::function<void()>& hook, std::string_view what) {
-    if (hook)
-        hook();
-    else
-        LogDebug("quick buttons: " + std::string(what) + " is not built yet");
-}
-
 void ToggleAuto(MenusContext& context) {
     TextContext& text = context;
     RunState& run = text.run;
@@ -190,13 +186,15 @@ void StepAutoLevel(MenusContext& context, QuickButtonState& buttons, int step) {
     RedrawQuickButtons(context, buttons, kRedrawWindow);
 }
 
-void RunButton(MenusContext& context, QuickButtonState& buttons, int button) {
+void RunButton(MenusContext& context, QuickButtonState& buttons, QuickButtonActions& actions, int button) {
     TextContext& text = context;
     RunState& run = text.run;
-    const QuickButtonHooks& hooks = buttons.hooks;
     switch (button) {
         case kButtonSkip:
-            Call(run.SkipMode != 0 ? hooks.stopSkip : hooks.startSkip, "skip");
+            if (run.SkipMode != 0)
+                actions.StopSkip();
+            else
+                actions.StartSkip();
             RedrawQuickButtons(context, buttons, kRedrawWindow);
             break;
         case kButtonAuto:
@@ -206,11 +204,11 @@ void RunButton(MenusContext& context, QuickButtonState& buttons, int button) {
         case kButtonWindowOff:
             run.AutoSpeed = 0;
             Flash(context, buttons, button);
-            Call(hooks.hideTextWindow, "hiding the window");
+            actions.HideTextWindow();
             break;
         case kButtonQuickSave:
             Flash(context, buttons, button);
-            Call(hooks.quickSave, "the quick save");
+            actions.QuickSave();
             break;
         case kButtonQuickLoad:
             Flash(context, buttons, button);
@@ -220,13 +218,13 @@ void RunButton(MenusContext& context, QuickButtonState& buttons, int button) {
             run.AutoSpeed = 0;
             StateOf(context, button) = kLookOn;  // until the button is released
             RedrawQuickButtons(context, buttons, kRedrawWindow);
-            Call(hooks.openBacklog, "the backlog screen");
+            actions.OpenBacklog();
             break;
         case kButtonVoice:
             PlaySystemSound(context, static_cast<SoundContext&>(context).sound.lastVoice);
             break;
         case kButtonConfig:
-            Call(hooks.openSettings, "the configuration screen");
+            actions.OpenSettings();
             break;
         case kButtonWindowUp:
             MoveWindow(context, 0);
@@ -317,7 +315,8 @@ void QuickButtonHover(MenusContext& context, QuickButtonState& buttons, int x, i
     c.interactionOpen = run.InteractionKind != kInteractionNone;
     c.autoOn = run.AutoSpeed != 0;
     c.seenOnly = text.settings.Seen != 0 && !text.script.TextAlreadyRead;
-    c.inputLocked = run.MenuLock;
+    // The page review holds the menu lock itself, and offers its two buttons.
+    c.inputLocked = run.MenuLock && run.RunMode != kRunPageReview;
     c.windowPosition1 = text.vars.S(kWindowPositionValue) != 0;
     const WindowOrigin origin = TextWindowOrigin(text);
     const int hit = HitQuickButton(text.definition, x, y, origin.x, origin.y, c);
@@ -329,7 +328,7 @@ void QuickButtonHover(MenusContext& context, QuickButtonState& buttons, int x, i
     buttons.hoveredButton = hit;
 }
 
-bool QuickButtonAction(MenusContext& context, QuickButtonState& buttons) {
+bool QuickButtonAction(MenusContext& context, QuickButtonState& buttons, QuickButtonActions& actions) {
     TextContext& text = context;
     const RunState& run = text.run;
     if (run.InteractionKind == kInteractionClickMap || run.InteractionKind == kInteractionSelectionTree ||
@@ -338,21 +337,19 @@ bool QuickButtonAction(MenusContext& context, QuickButtonState& buttons) {
     const int button = buttons.hoveredButton;
     if (button == kButtonNone) return false;
     if (run.RunMode == kRunPageReview) {
-        if (buttons.hooks.pageReview)
-            buttons.hooks.pageReview(button == kButtonVoice);
-        else
-            LogDebug("quick buttons: page review is not built yet");
+        actions.PageReview(button == kButtonVoice);
         return true;
     }
-    RunButton(context, buttons, button);
+    RunButton(context, buttons, actions, button);
     return true;
 }
 
-void QuickButtonKey(MenusContext& context, QuickButtonState& buttons, int button) {
+void QuickButtonKey(MenusContext& context, QuickButtonState& buttons, QuickButtonActions& actions,
+                    int button) {
     TextContext& text = context;
     if (!ValidButton(button) || FieldsOf(text.definition, button)[kFieldPlacement] == kPlacementAbsent)
         return;
-    RunButton(context, buttons, button);
+    RunButton(context, buttons, actions, button);
 }
 
 void ReleaseQuickButtons(MenusContext& context, QuickButtonState& buttons) {
@@ -360,6 +357,14 @@ void ReleaseQuickButtons(MenusContext& context, QuickButtonState& buttons) {
     for (int button : {kButtonQuickSave, kButtonQuickLoad, kButtonBacklog})
         changed |= std::exchange(StateOf(context, button), kLookNormal) != kLookNormal;
     if (changed) RedrawQuickButtons(context, buttons, kRedrawWindow);
+}
+
+void ResetQuickButtonHover(MenusContext& context, QuickButtonState& buttons) {
+    const int hovered = std::exchange(buttons.hoveredButton, kButtonNone);
+    if (hovered == kButtonNone) return;
+    if (StateOf(context, hovered) == kLookHovered) StateOf(context, hovered) = kLookNormal;
+    ApplyOnLooks(context);
+    RedrawQuickButtons(context, buttons, kRedrawWindow);
 }
 
 }  // namespace vellum

@@ -40,11 +40,20 @@ enum QuickButtonRedraw : int {
     kRedrawWindowPicture = 2,  // into the composed text-window picture only
 };
 
-// What the buttons ask of the layers above the menus. A missing hook leaves
-// the button without its action (logged).
-struct QuickButtonHooks {
-    std::function<void()> startSkip, stopSkip, hideTextWindow, quickSave, openBacklog, openSettings;
-    std::function<void(bool forward)> pageReview;  // a button hit during page review
+// What the buttons ask of the engine above the menus: the play modes, the
+// saving, the screens they open. The core implements it.
+class QuickButtonActions {
+  public:
+    virtual ~QuickButtonActions() = default;
+    virtual void StartSkip() = 0;
+    virtual void StopSkip() = 0;
+    virtual void HideTextWindow() = 0;
+    virtual void QuickSave() = 0;
+    virtual void OpenBacklog() = 0;
+    virtual void OpenSettings() = 0;
+    // A button hit during page review: the voice button pages forward, the
+    // others back.
+    virtual void PageReview(bool forward) = 0;
 };
 
 struct QuickButtonState {
@@ -56,7 +65,6 @@ struct QuickButtonState {
     // The gauge face and its dot, each with its mask in the right half, and
     // the gauge as drawn (half the face's width, its full height).
     Surface gaugeFace, gaugeDot, gaugeWork;
-    QuickButtonHooks hooks;
 };
 
 // Where a button lies on the stage.
@@ -95,9 +103,12 @@ void RedrawQuickButtons(MenusContext& context, QuickButtonState& buttons, int mo
 // The pointer is at (x, y): the button under it lights up.
 void QuickButtonHover(MenusContext& context, QuickButtonState& buttons, int x, int y);
 // Runs the hovered button's action; true when a button was hit.
-bool QuickButtonAction(MenusContext& context, QuickButtonState& buttons);
+bool QuickButtonAction(MenusContext& context, QuickButtonState& buttons, QuickButtonActions& actions);
 // A key stands for a button (Up: QB_M1, Down: QB_M2).
-void QuickButtonKey(MenusContext& context, QuickButtonState& buttons, int button);
+void QuickButtonKey(MenusContext& context, QuickButtonState& buttons, QuickButtonActions& actions,
+                    int button);
+// No button is under the pointer any more: its light goes out.
+void ResetQuickButtonHover(MenusContext& context, QuickButtonState& buttons);
 // A mouse button went up: the pressed looks of quick save, quick load and
 // the backlog button end.
 void ReleaseQuickButtons(MenusContext& context, QuickButtonState& buttons);

@@ -60,8 +60,6 @@ void ReturnToTitle(MenusContext& context) {
     ResetPlayModes(context);
     ResetMenus(context);
     ClosePrompt(context);
-    // Every screen is dropped, the hidden window's among them.
-    text.run.MenuLock = false;
     text.graphicsContext.animation.background.activeCount = 0;  // the title stops a background animation
     CloseTextWindow(text);
     text.script.depth = 0;

@@ -153,7 +153,6 @@ void ShowPanelAnswer(MenusContext& context) {
 
 void OpenYesNoPrompt(MenusContext& context, std::string_view message, int kind) {
     TextContext& text = context;
-    text.run.MenuLock = true;
     context.prompt = PromptState{};
     context.prompt.message = std::string(message);
     std::optional<PanelPictures> pictures;
@@ -167,6 +166,7 @@ void OpenYesNoPrompt(MenusContext& context, std::string_view message, int kind) 
     else
         OpenStrip(context);
     text.run.DialogState = kind;
+    text.host.ScreensChanged();
 }
 
 void PromptHover(MenusContext& context, int x, int y) {
@@ -191,8 +191,8 @@ void ClosePrompt(MenusContext& context) {
     if (text.run.DialogState == kPromptNone) return;
     Show(context, context.prompt.saved, context.prompt.x, context.prompt.y);
     context.prompt = PromptState{};
-    text.run.MenuLock = false;
     text.run.DialogState = kPromptNone;
+    text.host.ScreensChanged();
 }
 
 int PromptClick(MenusContext& context, bool leftButton) {
@@ -201,6 +201,25 @@ int PromptClick(MenusContext& context, bool leftButton) {
     const bool yes = leftButton && context.prompt.answer == 1;
     ClosePrompt(context);
     return yes ? kind : kPromptNone;
+}
+
+bool YesNoPromptScreen::IsOpen() const {
+    const TextContext& text = context_;
+    return text.run.DialogState != kPromptNone;
+}
+
+bool YesNoPromptScreen::ButtonDown(bool leftButton) {
+    if (const int kind = PromptClick(context_, leftButton)) answered_ = kind;
+    return true;
+}
+
+bool YesNoPromptScreen::PointerMoved(int x, int y) {
+    PromptHover(context_, x, y);
+    return true;
+}
+
+int YesNoPromptScreen::TakeAnswer() {
+    return std::exchange(answered_, kPromptNone);
 }
 
 }  // namespace vellum

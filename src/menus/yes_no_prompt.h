@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
+
 #include <string_view>
+#include "base/screen.h"
 
 namespace vellum {
 
@@ -40,5 +43,29 @@ void PromptHover(MenusContext& context, int x, int y);
 int PromptClick(MenusContext& context, bool leftButton);
 // Closes an open prompt without an answer (the return to the title).
 void ClosePrompt(MenusContext& context);
+
+// The open prompt on the screen stack: the script waits, the pointer hovers
+// and clicks the answer, and nothing else reaches the story.
+class YesNoPromptScreen final : public Screen {
+  public:
+    explicit YesNoPromptScreen(MenusContext& context) : context_(context) {}
+    const char* Name() const override { return "yes/no prompt"; }
+    bool IsOpen() const override;
+    bool LocksMenus() const override { return true; }
+    bool RedrawsButtonsOnClose() const override { return true; }
+    IdleOutcome IdlePass(std::uint64_t) override { return IdleOutcome::Taken; }
+    bool ButtonDown(bool leftButton) override;
+    bool PointerMoved(int x, int y) override;
+    bool Wheel(int) override { return true; }
+    bool KeyDown(int) override { return true; }
+    bool KeyPress(char32_t) override { return true; }
+    // The kind of the prompt the player last answered yes, taken once: its
+    // action runs at the next idle pass, never inside a running effect.
+    int TakeAnswer();
+
+  private:
+    MenusContext& context_;
+    int answered_ = kPromptNone;
+};
 
 }  // namespace vellum

@@ -34,6 +34,7 @@ enum Key : int {
 struct InputEvent {
     enum class Type {
         MouseMove,
+        MouseLeave,  // the pointer left the stage (out of the window, or onto its menu bar)
         MouseDown,
         MouseUp,
         Wheel,

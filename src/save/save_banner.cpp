@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/engine_host.h"
+#include "base/run_scopes.h"
 #include "base/run_state.h"
 #include "graphics/blend.h"
 #include "graphics/frame_pacer.h"
@@ -63,9 +64,7 @@ void FadeBand(TextContext& context, const Surface& underlay, const Surface& bann
 }  // namespace
 
 void ShowBanner(TextContext& context, std::string_view message, int holdMs) {
-    RunState& run = context.run;
-    const bool wasLocked = run.MenuLock;
-    run.MenuLock = true;
+    MenuLockScope lock(context.run, context.host);
     Surface underlay(kStageWidth, kBannerHeight);
     CopyRect(context.stage.windowPicture, 0, kBannerTop, kStageWidth, kBannerHeight, underlay, 0, 0);
     const Surface banner = MakeBanner(context, underlay, message);
@@ -74,7 +73,6 @@ void ShowBanner(TextContext& context, std::string_view message, int holdMs) {
     if (!context.host.WindowClosed()) TickWait(context, NowMs(context) + std::uint64_t(std::max(holdMs, 0)));
     FadeBand(context, underlay, banner, 256 - kFadeStep, -kFadeStep);
     ShowBand(context, underlay);
-    run.MenuLock = wasLocked;
 }
 
 }  // namespace vellum

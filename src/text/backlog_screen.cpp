@@ -23,7 +23,7 @@ constexpr int kRepeatAgain = 8;   // then every 5 ticks
 constexpr int kVoiceIconRise = 4;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-BacklogScreenState& Screen(TextContext& context) {
+BacklogScreenState& ScreenState(TextContext& context) {
     return context.backlog.screen;
 }
 
@@ -94,7 +94,7 @@ void DrawButtons(TextContext& context, BacklogScreenState& screen, Surface& targ
 }
 
 void Draw(TextContext& context) {
-    BacklogScreenState& screen = Screen(context);
+    BacklogScreenState& screen = ScreenState(context);
     Surface& back = context.surfaces.BackBuffer;
     CopyWhole(screen.backdrop, back);
     DrawLines(context, screen, back);
@@ -104,7 +104,7 @@ void Draw(TextContext& context) {
 }
 
 void ScrollTo(TextContext& context, int offset) {
-    BacklogScreenState& screen = Screen(context);
+    BacklogScreenState& screen = ScreenState(context);
     offset = std::clamp(offset, 0, BacklogScrollRange(context));
     if (offset == screen.offset) return;
     screen.offset = offset;
@@ -112,7 +112,7 @@ void ScrollTo(TextContext& context, int offset) {
 }
 
 void DragTo(TextContext& context, int y) {
-    BacklogScreenState& screen = Screen(context);
+    BacklogScreenState& screen = ScreenState(context);
     // A knob as tall as its track cannot move: the scroll stays where it is.
     if (screen.travel <= 0) return;
     const int d = std::clamp(y - KnobTrack(context)[1], 0, screen.travel);
@@ -154,7 +154,7 @@ int BacklogScrollRange(const TextContext& context) {
 bool OpenBacklogScreen(TextContext& context) {
     if (context.vars.S(kStoryControlsValue) == 0 || context.run.BacklogOpen) return false;
     PlaySystemSound(context, "SSE09");
-    BacklogScreenState& screen = Screen(context);
+    BacklogScreenState& screen = ScreenState(context);
     const GameDefinition& d = context.definition;
     screen.kept = context.surfaces.BackBuffer;
     DimSurface(context.surfaces.Stage, kBackdropLevel, screen.backdrop);
@@ -175,7 +175,7 @@ bool OpenBacklogScreen(TextContext& context) {
 
 void CloseBacklogScreen(TextContext& context) {
     if (!context.run.BacklogOpen) return;
-    BacklogScreenState& screen = Screen(context);
+    BacklogScreenState& screen = ScreenState(context);
     context.surfaces.BackBuffer = screen.kept;
     ShowOnWindow(context, context.surfaces.BackBuffer);
     screen = BacklogScreenState();
@@ -183,7 +183,7 @@ void CloseBacklogScreen(TextContext& context) {
 }
 
 void BacklogMouseDown(TextContext& context, int x, int y) {
-    BacklogScreenState& screen = Screen(context);
+    BacklogScreenState& screen = ScreenState(context);
     const GameDefinition& d = context.definition;
     if (Inside(x, y, d.LOG_BAR_UP)) {
         screen.button = BacklogScreenState::kUpHeld;
@@ -205,14 +205,14 @@ void BacklogMouseDown(TextContext& context, int x, int y) {
 }
 
 void BacklogMouseUp(TextContext& context) {
-    BacklogScreenState& screen = Screen(context);
+    BacklogScreenState& screen = ScreenState(context);
     if (screen.button == BacklogScreenState::kNone) return;
     screen.button = BacklogScreenState::kNone;
     Draw(context);
 }
 
 void BacklogMouseMove(TextContext& context, int x, int y) {
-    BacklogScreenState& screen = Screen(context);
+    BacklogScreenState& screen = ScreenState(context);
     if (screen.button == BacklogScreenState::kDragging) return DragTo(context, y);
     if (screen.button != BacklogScreenState::kNone) return;
     const GameDefinition& d = context.definition;
@@ -226,17 +226,69 @@ void BacklogMouseMove(TextContext& context, int x, int y) {
 
 void BacklogWheel(TextContext& context, int delta) {
     if (delta == 0) return;
-    ScrollTo(context, Screen(context).offset + (delta > 0 ? kWheelStep : -kWheelStep));
+    ScrollTo(context, ScreenState(context).offset + (delta > 0 ? kWheelStep : -kWheelStep));
 }
 
 void BacklogRepeatTick(TextContext& context) {
-    BacklogScreenState& screen = Screen(context);
+    BacklogScreenState& screen = ScreenState(context);
     if (screen.button != BacklogScreenState::kUpHeld && screen.button != BacklogScreenState::kDownHeld)
         return;
     if (++screen.repeat < kFirstRepeat) return;
     screen.repeat = kRepeatAgain;
     const int step = screen.button == BacklogScreenState::kUpHeld ? kScrollStep : -kScrollStep;
     ScrollTo(context, screen.offset + step);
+}
+
+namespace {
+
+constexpr int kBacklogButtonValue = 65;  // S065: the backlog quick button's look
+
+}  // namespace
+
+void CloseBacklogByPlayer(TextContext& context) {
+    if (!context.run.BacklogOpen) return;
+    CloseBacklogScreen(context);
+    context.vars.S(kBacklogButtonValue) = 0;
+    context.host.ScreensChanged();
+}
+
+bool BacklogScreen::IsOpen() const {
+    return context_.run.BacklogOpen;
+}
+
+IdleOutcome BacklogScreen::IdlePass(std::uint64_t) {
+    BacklogRepeatTick(context_);
+    return IdleOutcome::Taken;
+}
+
+bool BacklogScreen::ButtonDown(bool leftButton) {
+    if (!leftButton) {
+        CloseBacklogByPlayer(context_);
+        return true;
+    }
+    const StagePoint at = host_.Pointer();
+    BacklogMouseDown(context_, at.x, at.y);
+    return true;
+}
+
+bool BacklogScreen::ButtonUp(bool) {
+    BacklogMouseUp(context_);
+    return true;
+}
+
+bool BacklogScreen::PointerMoved(int x, int y) {
+    BacklogMouseMove(context_, x, y);
+    return true;
+}
+
+bool BacklogScreen::Wheel(int delta) {
+    BacklogWheel(context_, delta);
+    return true;
+}
+
+bool BacklogScreen::KeyPress(char32_t character) {
+    if (character == U'\b') CloseBacklogByPlayer(context_);
+    return true;
 }
 
 }  // namespace vellum

@@ -8,6 +8,7 @@
 #include "graphics/presentation.h"
 #include "graphics/stage_layers.h"
 #include "graphics/window_picture.h"
+#include "platform/input_event.h"
 #include "script/system_values.h"
 #include "sound/sound_channels.h"
 #include "text/text_context.h"
@@ -88,6 +89,7 @@ bool OpenPageReview(TextContext& context) {
     context.run.RunMode = kRunPageReview;
     review.index = 2;
     ShowRecord(context, ReviewRecordSlot(context, review.index));
+    context.host.ScreensChanged();
     return true;
 }
 
@@ -122,6 +124,36 @@ void ClosePageReview(TextContext& context) {
     context.page = review.keptPage;
     RedrawStage(context);
     review = PageReviewState();
+    context.host.ScreensChanged();
+}
+
+bool PageReviewScreen::IsOpen() const {
+    return context_.run.RunMode == kRunPageReview;
+}
+
+bool PageReviewScreen::ButtonDown(bool leftButton) {
+    if (leftButton)
+        host_.QuickButtonsTakeClick();
+    else
+        ClosePageReview(context_);
+    return true;
+}
+
+bool PageReviewScreen::Wheel(int delta) {
+    if (delta > 0)
+        ShowOlderPage(context_);
+    else if (delta < 0)
+        ShowNewerPage(context_);
+    return true;
+}
+
+bool PageReviewScreen::KeyDown(int key) {
+    if (context_.run.InteractionKind != kInteractionNone ||
+        context_.graphicsContext.animation.background.Running())
+        return true;
+    if (key == kKeyLeft) ShowOlderPage(context_);
+    if (key == kKeyRight) ShowNewerPage(context_);
+    return true;
 }
 
 }  // namespace vellum

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/screen.h"
 
 namespace vellum {
 
@@ -22,5 +23,23 @@ void ClosePageReview(TextContext& context);
 // The ring slot of the record `back` pages before the next one to be
 // written (1 is the newest record), counting a provisional record.
 int ReviewRecordSlot(const TextContext& context, int back);
+
+// The page review as RunMode 9's screen: the wheel and Left and Right page
+// through the record, the right button leaves, and the left button reaches
+// the quick buttons (skip pages back, voice forward).
+class PageReviewScreen final : public Screen {
+  public:
+    PageReviewScreen(TextContext& context, ScreenHost& host) : context_(context), host_(host) {}
+    const char* Name() const override { return "page review"; }
+    bool IsOpen() const override;
+    bool LocksMenus() const override { return true; }
+    bool ButtonDown(bool leftButton) override;
+    bool Wheel(int delta) override;
+    bool KeyDown(int key) override;
+
+  private:
+    TextContext& context_;
+    ScreenHost& host_;
+};
 
 }  // namespace vellum

@@ -41,8 +41,8 @@ bool ShowPanicScreen(TextContext& context, const std::string& gameFolder) {
     CopyWhole(picture, back);
     ShowOnWindow(context, back);
     panic.shown = true;
-    context.run.MenuLock = true;
     context.run.Busy = true;
+    context.host.ScreensChanged();
     return true;
 }
 
@@ -55,11 +55,16 @@ void LeavePanicScreen(TextContext& context) {
     ShowOnWindow(context, context.surfaces.BackBuffer);
     panic = PanicState();
     context.run.Busy = false;
-    context.run.MenuLock = false;
+    context.host.ScreensChanged();
 }
 
 bool PanicScreenShown(const TextContext& context) {
     return context.backlog.panic.shown;
+}
+
+bool PanicScreen::ButtonDown(bool) {
+    LeavePanicScreen(context_);
+    return true;
 }
 
 }  // namespace vellum

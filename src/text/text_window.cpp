@@ -1,4 +1,5 @@
 #include "text/text_window.h"
+#include "base/run_scopes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -73,10 +74,7 @@ void Fade(TextContext& context, const Surface& from, const Surface& to, int step
     const PlatformServices& platform = context.platform;
     if (!platform.clock || !platform.events || !platform.display) return;
     RunState& run = context.run;
-    const bool wasBusy = run.Busy;
-    const bool wasPumping = run.EffectPumping;
-    run.Busy = true;
-    run.EffectPumping = true;
+    PumpedEffectScope effect(run);
     Surface mixed(kStageWidth, kStageHeight);
     PeriodPacer pacer(*platform.clock, periodMs);
     for (int t = 0; t < 256 && run.EffectInterrupt == kInterruptNone && !context.host.WindowClosed();) {
@@ -85,8 +83,6 @@ void Fade(TextContext& context, const Surface& from, const Surface& to, int step
         t += step * pacer.WaitNext();
         context.host.Pump();
     }
-    run.Busy = wasBusy;
-    run.EffectPumping = wasPumping;
 }
 
 // A click that ended a fade is used up; a close request asks the player now.

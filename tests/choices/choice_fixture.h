@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "core/engine_state.h"
-#include "core/input.h"
 #include "core/main_window.h"
+#include "core/play_modes.h"
+#include "core/screen_stack.h"
 #include "script/script_fixture.h"
 
 namespace vellum::test {

@@ -6,7 +6,7 @@
 
 #include "choices/choice_decision.h"
 #include "choices/choice_fixture.h"
-#include "core/choice_routing.h"
+#include "core/screen_stack.h"
 #include "platform/input_event.h"
 #include "script/system_values.h"
 

@@ -4,8 +4,8 @@
 
 #include "choices/tree_fixture.h"
 #include "core/frame_loop.h"
-#include "core/input.h"
-#include "core/map_screen_routing.h"
+#include "core/play_modes.h"
+#include "core/screen_stack.h"
 #include "graphics/presentation.h"
 #include "script/system_values.h"
 
@@ -152,9 +152,9 @@ TEST_F(MapControlTest, EverySixteenthIdlePassLooksAtThePointer) {
     OpenMapWith({"!V301=1"});
     state->input.mouseX = 410;
     state->input.mouseY = 320;
-    for (int pass = 1; pass < kMapHoverIdlePasses; ++pass) MapIdle(*state, 0);
+    for (int pass = 1; pass < kMapHoverIdlePasses; ++pass) state->screens.mapControl.IdlePass(0);
     EXPECT_EQ(map().hovered, 0);
-    MapIdle(*state, 0);
+    state->screens.mapControl.IdlePass(0);
     EXPECT_EQ(map().hovered, 1);
 }
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "menus/yes_no_prompt.h"
+
 #include "choices/tree_fixture.h"
-#include "core/input.h"
+#include "core/menu_actions.h"
+#include "core/play_modes.h"
+#include "core/screen_stack.h"
 
 namespace vellum {
 namespace {
@@ -246,6 +250,21 @@ TEST(SelectionTreeChildren, FollowTheDepthOfTheFirstChild) {
         const int n = ListChildren(c.items, c.root, children);
         EXPECT_EQ(std::vector<int>(children.begin(), children.begin() + n), c.children) << c.what;
     }
+}
+
+TEST_F(SelectionTreeTest, ReturningToTheTitleClosesTheTree) {
+    AddScript("STITLE", {"title"});
+    OpenUsualTree();
+    Move(200, 360);
+    ASSERT_NE(open().hovered, 0);
+    OpenYesNoPrompt(*state, kReturnToTitleQuestion, kPromptReturnToTitle);
+    state->prompt.answer = 1;  // the pointer on "はい"
+    PBMouseDown(*state, true);
+    RunPendingActions(*state);
+    EXPECT_EQ(state->run.InteractionKind, kInteractionNone);
+    EXPECT_EQ(open().hovered, 0);
+    EXPECT_TRUE(open().target.empty());
+    EXPECT_EQ(open().childCount, 0);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // the locked menus of a scroll.
 #include <gtest/gtest.h>
 
+#include "menus/menu_items.h"
+#include "platform/menu_host.h"
+
 #include "graphics/effect_fixture.h"
 
 namespace vellum {
@@ -63,18 +66,30 @@ TEST_F(EffectCommandsTest, ScrollLocksTheMenusWhileItPans) {
         void Present(const PixelView& view) override {
             test::WatchingDisplay::Present(view);
             locked.push_back(state->run.MenuLock);
+            // What the window shows of the menus, not only the flag.
+            const auto& shown = state->menus.published;
+            shownLocked.push_back(shown && !shown->entries[std::size_t(MenuItemId::N26)].enabled);
         }
         EngineState* state = nullptr;
-        std::vector<bool> locked;
+        std::vector<bool> locked, shownLocked;
     } lockWatch(platform.clock, state->run);
     lockWatch.state = state.get();
     state->platform.display = &lockWatch;
+    struct NoMenus : MenuHost {
+        void ShowMenus(const MenuView&) override {}
+    } windowMenus;
+    state->platform.menus = &windowMenus;
     Run("@scroll TALL,0,1,4");
     ASSERT_EQ(lockWatch.locked.size(), 102u);
     for (bool locked : lockWatch.locked) EXPECT_TRUE(locked);
+    for (bool shown : lockWatch.shownLocked) EXPECT_TRUE(shown) << "the window shows the menus disabled";
     EXPECT_FALSE(state->run.MenuLock);
+    ASSERT_TRUE(state->menus.published);
+    EXPECT_TRUE(state->menus.published->entries[std::size_t(MenuItemId::N26)].enabled)
+        << "and enabled again at once when the scroll ends";
     EXPECT_EQ(state->run.RunMode, kRunScript);
     state->platform.display = &watcher;
+    state->platform.menus = nullptr;
 }
 
 class EffectCloseTest : public EffectCommandsTest {

@@ -7,9 +7,10 @@
 #include <filesystem>
 
 #include "core/engine_state.h"
-#include "core/input.h"
 #include "core/main_window.h"
-#include "core/menu_commands.h"
+#include "core/menu_actions.h"
+#include "core/play_modes.h"
+#include "core/screen_stack.h"
 #include "demo_game_support.h"
 #include "extras/viewer.h"
 #include "graphics/picture_loader.h"

@@ -1,8 +1,9 @@
 #include "demo_game_support.h"
 
-#include "core/dialog_commands.h"
-#include "core/input.h"
 #include "core/main_window.h"
+#include "core/play_modes.h"
+#include "core/screen_stack.h"
+#include "menus/dialog_slot.h"
 
 namespace vellum {
 
@@ -64,11 +65,11 @@ bool PageHolds(test::TestPlatform& platform, const EngineState& state, const std
 // A player who reads on: every click wait gets a click, the name entry its
 // default name and the save dialog is closed unused.
 void ReadOn(EngineState& state) {
-    const std::string dialog = OpenDialogCaption(state);
+    const std::string dialog = OpenDialogCaption(state.dialogs);
     if (dialog == "名前の変更") {
-        ActOnDialogLine(state, "ＯＫ");
+        ActOnDialogLine(state.dialogs, "ＯＫ");
     } else if (!dialog.empty()) {
-        ActOnDialogLine(state, "閉じる");
+        ActOnDialogLine(state.dialogs, "閉じる");
     } else if (state.run.WaitKind != kWaitNone || state.run.InteractionKind == kInteractionChoice) {
         // The middle of the stage: the text goes on, or the title's first plate
         // (はじめから) starts the story.

@@ -8,14 +8,15 @@
 #include <memory>
 
 #include "../tools/built_game.h"
-#include "core/dialog_commands.h"
 #include "core/engine_state.h"
-#include "core/input.h"
 #include "core/main_window.h"
+#include "core/play_modes.h"
+#include "core/screen_stack.h"
 #include "demo_game_support.h"
 #include "graphics/picture_loader.h"
 #include "graphics/recording_display.h"
 #include "graphics/surface.h"
+#include "menus/dialog_slot.h"
 #include "platform/posix/iconv_text_codec.h"
 #include "resources/script_text.h"
 #include "save/save_game.h"

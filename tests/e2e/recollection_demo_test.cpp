@@ -7,8 +7,9 @@
 #include <string>
 
 #include "core/engine_state.h"
-#include "core/input.h"
 #include "core/main_window.h"
+#include "core/play_modes.h"
+#include "core/screen_stack.h"
 #include "demo_game_support.h"
 #include "platform/png_writer.h"
 #include "script/load_script.h"

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "choices/tree_fixture.h"
-#include "core/dialog_commands.h"
-#include "core/input.h"
-#include "core/menu_commands.h"
+#include "core/menu_actions.h"
+#include "core/play_modes.h"
+#include "core/screen_stack.h"
 #include "extras/recollection_replay.h"
+#include "menus/dialog_slot.h"
 #include "script/system_values.h"
 
 namespace vellum {
@@ -238,19 +239,20 @@ TEST_F(RecollectionScreenTest, SaveAndLoadStayOffWhileASceneRuns) {
 TEST_F(RecollectionScreenTest, TheSlotNameDialogKeepsTwentyFourBytes) {
     Click(430, 570);
     RunDialogActions(*state);
-    ASSERT_EQ(OpenDialogCaption(*state), "回想スロット");
-    ActOnDialogLine(*state, "回想スロットに名前を付けます（全角12文字まで） aあいうえおかきくけこさし");
-    ActOnDialogLine(*state, "OK");
+    ASSERT_EQ(OpenDialogCaption(state->dialogs), "回想スロット");
+    ActOnDialogLine(state->dialogs,
+                    "回想スロットに名前を付けます（全角12文字まで） aあいうえおかきくけこさし");
+    ActOnDialogLine(state->dialogs, "OK");
     RunDialogActions(*state);
-    EXPECT_EQ(OpenDialogCaption(*state), "");
+    EXPECT_EQ(OpenDialogCaption(state->dialogs), "");
     const std::string_view name = SlotName(state->recollectionRecords, 0);
     EXPECT_EQ(name.size(), 23u);
     EXPECT_EQ(platform.codec.ToUtf8(std::string(name)), "aあいうえおかきくけこさ");
 
     Click(430, 570);
     RunDialogActions(*state);
-    ActOnDialogLine(*state, "回想スロットに名前を付けます（全角12文字まで） other");
-    ActOnDialogLine(*state, "キャンセル");
+    ActOnDialogLine(state->dialogs, "回想スロットに名前を付けます（全角12文字まで） other");
+    ActOnDialogLine(state->dialogs, "キャンセル");
     RunDialogActions(*state);
     EXPECT_EQ(SlotName(state->recollectionRecords, 0).size(), 23u) << "Cancel keeps the name";
 }

@@ -4,9 +4,9 @@
 
 #include "choices/tree_fixture.h"
 #include "core/frame_loop.h"
-#include "core/input.h"
-#include "core/menu_commands.h"
-#include "core/viewer_routing.h"
+#include "core/menu_actions.h"
+#include "core/play_modes.h"
+#include "core/screen_stack.h"
 #include "script/system_values.h"
 
 namespace vellum {
@@ -165,7 +165,7 @@ class ViewerTest : public test::ScreenFixture {
     void Open(const std::string& view, const std::string& plate2 = "") {
         WriteView(plate2);
         Install();
-        LoadViewerLists(*state);
+        BuildViewerLists(state->viewerContext);
         AddScript("MAIN", {"!V001=1", "@viewer " + view, "!V010=1"});
         StartMain();
         Step();
@@ -197,7 +197,7 @@ TEST_F(ViewerTest, TheStageCommandsMarkTheListsPictures) {
     };
     WriteView();
     Install();
-    LoadViewerLists(*state);
+    BuildViewerLists(state->viewerContext);
     EXPECT_EQ(state->stage.pictureList,
               (std::vector<std::string>{"CGA", "CGB", "CGC", "AGD", "CGE", "TALL"}));
     for (const Case& c : cases) {
@@ -211,7 +211,7 @@ TEST_F(ViewerTest, TheStageCommandsMarkTheListsPictures) {
 TEST_F(ViewerTest, LoadingASceneScriptSetsItsFlagWhetherOrNotItExists) {
     WriteView();
     Install();
-    LoadViewerLists(*state);
+    BuildViewerLists(state->viewerContext);
     EXPECT_TRUE(LoadScript(*state, "scenea", ScriptTarget::Main));
     EXPECT_FALSE(LoadScript(*state, "NOSUCH", ScriptTarget::Main));
     EXPECT_FALSE(LoadScript(*state, "OTHER", ScriptTarget::Main));

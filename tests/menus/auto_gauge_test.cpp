@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/quick_button_routing.h"
+#include "core/play_modes.h"
 #include "menus/quick_buttons.h"
 #include "script/system_values.h"
 #include "support/test_platform.h"
@@ -96,7 +96,7 @@ class AutoGaugeTest : public ::testing::Test {
     bool Click(int x, int y) {
         state->input.mouseX = x;
         state->input.mouseY = y;
-        return GaugeTakesClick(*state);
+        return GaugeTakesClick(*state, state->quickButtons, x, y);
     }
     test::TestPlatform platform;
     std::unique_ptr<EngineState> state = platform.MakeState();

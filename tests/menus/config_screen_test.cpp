@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/config_screen_routing.h"
-#include "core/dialog_commands.h"
 #include "core/dialog_openers.h"
 #include "core/frame_loop.h"
 #include "graphics/packed_picture_encoder.h"
 #include "graphics/test_pictures.h"
 #include "graphics/window_picture.h"
+#include "menus/dialog_slot.h"
 #include "script/system_values.h"
 #include "support/game_builder.h"
 #include "support/test_platform.h"
@@ -209,7 +208,7 @@ class ConfigScreenTest : public ::testing::Test {
     void CloseDialog() {
         DialogAction close;
         close.kind = DialogAction::Kind::Close;
-        QueueDialogAction(*state, close);
+        QueueDialogAction(state->dialogs, close);
         RunDialogActions(*state);
     }
     std::uint8_t BlueAt(int x, int y) const { return state->surfaces.BackBuffer.row(y)[x * 3]; }
@@ -236,8 +235,8 @@ TEST_F(ConfigScreenTest, WithOnlyOnePictureTheSettingsDialogOpensAndNothingStays
     Install(false);
     OpenSettings(*state);
     EXPECT_FALSE(state->run.ConfigOpen);
-    EXPECT_TRUE(DialogOpen(*state));
-    EXPECT_EQ(OpenDialogCaption(*state), "設定");
+    EXPECT_TRUE(DialogOpen(state->dialogs));
+    EXPECT_EQ(OpenDialogCaption(state->dialogs), "設定");
     CloseDialog();
     EXPECT_FALSE(state->run.Busy);
     EXPECT_FALSE(state->run.MenuLock);
@@ -248,7 +247,7 @@ TEST_F(ConfigScreenTest, ConfigModeAsksForTheDialogEvenWithAScreen) {
     state->settings.CONFIG_MODE = 1;
     OpenSettings(*state);
     EXPECT_FALSE(state->run.ConfigOpen);
-    EXPECT_TRUE(DialogOpen(*state));
+    EXPECT_TRUE(DialogOpen(state->dialogs));
 }
 
 TEST_F(ConfigScreenTest, OpensOverTheStageAndClosingPutsItBackExactly) {
@@ -366,7 +365,7 @@ TEST_F(ConfigScreenTest, TheDetailButtonStoresTheSettingsBeforeTheDialogShowsThe
     Click(610, 550);
     Idle();
     EXPECT_FALSE(state->run.ConfigOpen);
-    ASSERT_TRUE(DialogOpen(*state));
+    ASSERT_TRUE(DialogOpen(state->dialogs));
     EXPECT_EQ(StoredValue("Delay"), 1);
     EXPECT_TRUE(state->run.MenuLock) << "the dialog holds the lock now";
     CloseDialog();

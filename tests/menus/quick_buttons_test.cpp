@@ -5,7 +5,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/quick_button_routing.h"
+#include "core/frame_loop.h"
+#include "core/play_modes.h"
+#include "core/screen_stack.h"
 #include "graphics/test_pictures.h"
 #include "platform/input_event.h"
 #include "script/system_values.h"
@@ -129,7 +131,15 @@ class QuickButtonsTest : public ::testing::Test {
     void Press(int button) {
         PBMouseMove(*state, ButtonX(button) + 1, kButtonY + 1);
         buttons().hoveredButton = button;
-        QuickButtonAction(*state, buttons());
+        QuickButtonAction(*state, buttons(), state->quickButtonActions);
+    }
+    // Bytes of BackBuffer that differ from before anywhere.
+    int ChangedInside() const {
+        const Surface& back = state->surfaces.BackBuffer;
+        int changed = 0;
+        for (int y = 0; y < kStageHeight; ++y)
+            for (int i = 0; i < kStageWidth * 3; ++i) changed += back.row(y)[i] != before.row(y)[i];
+        return changed;
     }
     // Pixels of BackBuffer that differ from before and lie outside every
     // present button.
@@ -284,9 +294,9 @@ TEST_F(QuickButtonsTest, WindowButtonsMoveTheWindowBetweenItsTwoHeights) {
 }
 
 TEST_F(QuickButtonsTest, UpAndDownKeysActAsTheWindowButtons) {
-    KeyDownInPlay(*state, kKeyUp);
+    FormKeyDown(*state, kKeyUp);
     EXPECT_EQ(state->vars.S(kWindowPositionValue), 1);
-    KeyDownInPlay(*state, kKeyDown);
+    FormKeyDown(*state, kKeyDown);
     EXPECT_EQ(state->vars.S(kWindowPositionValue), 0);
 }
 
@@ -316,8 +326,38 @@ TEST_F(QuickButtonsTest, SpareButtonsTakeTheClickAndDoNothing) {
 TEST_F(QuickButtonsTest, NoActionDuringAClickMapOrMapControl) {
     run.InteractionKind = kInteractionClickMap;
     buttons().hoveredButton = kButtonSkip;
-    EXPECT_FALSE(QuickButtonAction(*state, buttons()));
+    EXPECT_FALSE(QuickButtonAction(*state, buttons(), state->quickButtonActions));
     EXPECT_EQ(run.SkipMode, 0);
+}
+
+// Over an open element the window stays where it is: moving it would wipe
+// the tree's lit layer or a full-screen menu's plates.
+TEST_F(QuickButtonsTest, UpAndDownLeaveTheWindowAloneUnderAnOpenElement) {
+    for (int kind : {kInteractionChoiceFullText, kInteractionClickMap, kInteractionSelectionTree}) {
+        run.InteractionKind = kind;
+        FormKeyDown(*state, kKeyUp);
+        EXPECT_EQ(state->vars.S(kWindowPositionValue), 0) << "interaction kind " << kind;
+    }
+}
+
+TEST_F(QuickButtonsTest, TheLitButtonGoesOutWhenThePointerLeavesTheStage) {
+    PBMouseMove(*state, ButtonX(kButtonQuickSave) + 1, kButtonY + 1);
+    ASSERT_EQ(buttons().hoveredButton, kButtonQuickSave);
+    PBMouseLeave(*state);
+    Timer1Timer(*state);
+    EXPECT_EQ(buttons().hoveredButton, kButtonNone);
+    EXPECT_EQ(state->vars.S(kFirstButtonStateValue + kButtonQuickSave - 1), kLookNormal);
+    PBMouseMove(*state, ButtonX(kButtonQuickSave) + 1, kButtonY + 1);
+    EXPECT_EQ(buttons().hoveredButton, kButtonQuickSave) << "and lights again when it comes back";
+}
+
+TEST_F(QuickButtonsTest, NothingIsDrawnWhileABackgroundAnimationRuns) {
+    state->animation.background.activeCount = 2;
+    RedrawQuickButtons(*state, kRedrawWindow);
+    EXPECT_EQ(ChangedInside(), 0);
+    state->animation.background.activeCount = 0;
+    RedrawQuickButtons(*state, kRedrawWindow);
+    EXPECT_GT(ChangedInside(), 0);
 }
 
 }  // namespace

@@ -588,5 +588,14 @@ TEST_F(TextWindowTest, ApplyingNewSettingsRecolorsTheWindowOnScreen) {
     EXPECT_EQ(pixel(state->textWindow.composed, 1, 1)[0], pixel(before, 1, 1)[0]);
 }
 
+TEST_F(TextWindowTest, AClickLeftOverFromAnEarlierEffectDoesNotSkipTheFade) {
+    InstallWindowArt();
+    state->run.EffectInterrupt = kInterruptClick;  // the click that ended the last `spr`
+    const auto before = platform.clock.NowMs();
+    CommandWinOpen(*state, "");
+    EXPECT_EQ(platform.clock.NowMs() - before, 320u) << "the whole fade ran";
+    EXPECT_GE(platform.display.presentCount, 32);
+}
+
 }  // namespace
 }  // namespace vellum

@@ -190,6 +190,10 @@ bool SdlEventSource::Translate(const SDL_Event& sdl, InputEvent& event) {
                 event.type = sdl.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ? T::FocusIn : T::FocusOut;
                 return true;
             }
+            if (sdl.window.event == SDL_WINDOWEVENT_LEAVE) {
+                event.type = T::MouseLeave;
+                return true;
+            }
             if (sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !display_.ModeChangeSettling()) {
                 event.type = T::Resize;
                 return true;

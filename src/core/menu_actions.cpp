@@ -1,14 +1,12 @@
-#include "core/menu_commands.h"
+#include "core/menu_actions.h"
 
 #include "base/log.h"
-#include "core/backlog_routing.h"
-#include "core/choice_routing.h"
+#include "choices/choice_decision.h"
+#include "choices/selection_tree.h"
 #include "core/dialog_openers.h"
 #include "core/engine_state.h"
-#include "core/input.h"
-#include "core/main_window.h"
-#include "core/recollection_routing.h"
-#include "core/viewer_routing.h"
+#include "core/play_modes.h"
+#include "extras/scene_replay.h"
 #include "graphics/screen_mode.h"
 #include "menus/title.h"
 #include "menus/yes_no_prompt.h"
@@ -76,7 +74,7 @@ void RunMenuItem(EngineState& state, MenuItemId id) {
         case N18:
         case N14:
         case N6:
-            return RequestClose(state);
+            return state.host.RequestClose();
         case SpeedButton1:
             return OpenButtonPopup(state);
         case SpeedButton5:
@@ -102,45 +100,43 @@ void RunMenuItem(EngineState& state, MenuItemId id) {
         case N1:
         case N2:
         case N19:
-            if (EndSceneReplayByMenu(state)) return;
-            if (state.script.ReplayContext == kReplayRecollection) RecollectionMenuItem(state, id == N1);
-            return;
+            return SceneReplayMenuItem(state.sceneReplayContext, id == N1);
         case N12:
             return;
     }
+}
+
+// Back to the title: the hidden window's picture, the open choice menu,
+// click map and selection tree go with the story.
+void BackToTitle(EngineState& state) {
+    state.input.keptBackBuffer = Surface();
+    CloseChoicesForTitle(state.choicesContext);
+    if (state.run.InteractionKind == kInteractionSelectionTree) CloseTree(state.mapScreensContext);
+    ReturnToTitle(state);
 }
 
 // A pending click action (S056) set by the script, taken by the click that
 // came: its work waits for the idle pass.
 void RunClickAction(EngineState& state, int action) {
     ClosePrompt(state);
-    if (action == kClickActionReturnToTitle) {
-        state.input.keptBackBuffer = Surface();
-        CloseChoicesForTitle(state);
-        ReturnToTitle(state);
-    } else if (action == kClickActionJumpToLabel) {
+    if (action == kClickActionReturnToTitle)
+        BackToTitle(state);
+    else if (action == kClickActionJumpToLabel)
         JumpToLabel(state, NameView(state.vars.strings[8]));
-    }
 }
 
 void RunPromptAnswer(EngineState& state, int kind) {
-    if (kind == kPromptQuickLoad) {
+    if (kind == kPromptQuickLoad)
         QuickLoad(state);
-    } else if (kind == kPromptReturnToTitle) {
-        state.input.keptBackBuffer = Surface();
-        CloseChoicesForTitle(state);
-        ReturnToTitle(state);
-    }
+    else if (kind == kPromptReturnToTitle)
+        BackToTitle(state);
 }
 
 }  // namespace
 
-bool SavingAllowed(const EngineState& state) {
-    return state.vars.S(kSavePermissionValue) <= 0 && state.vars.S(kStoryControlsValue) != 0 &&
-           !state.run.MenuLock;
-}
-
 void RefreshMenus(EngineState& state) {
+    // The full-screen button bar goes with full screen, wherever the pointer is.
+    if (!state.screen.FullScreenMode) state.menus.buttonBarShown = false;
     MenuConditions conditions;
     conditions.menuLock = state.run.MenuLock;
     conditions.backgroundAnimation = state.animation.background.Running();
@@ -148,18 +144,6 @@ void RefreshMenus(EngineState& state) {
     conditions.storyControls = state.vars.S(kStoryControlsValue);
     conditions.sceneReplay = state.script.ReplayContext != 0;
     vellum::RefreshMenus(state.menus, conditions);
-}
-
-void OpenPopupMenu(EngineState& state) {
-    MenuState& menus = state.menus;
-    menus.popupOpen = true;
-    menus.popupX = state.input.mouseX + 16;
-    menus.popupY = state.input.mouseY;
-    for (MenuItemId id : {SM01, SM02, SM04, SM05}) ItemOf(menus, id).enabled = true;
-}
-
-void QueueMenuItem(EngineState& state, MenuItemId id) {
-    state.input.chosenMenuItem = id;
 }
 
 void ChooseMenuByCaption(EngineState& state, std::string_view caption) {
@@ -217,8 +201,9 @@ void PublishMenus(EngineState& state) {
 
 void RunPendingActions(EngineState& state) {
     InputState& input = state.input;
+    RunConfigScreenRequests(state);
     if (const int action = std::exchange(input.pendingClickAction, 0)) RunClickAction(state, action);
-    if (const int kind = std::exchange(input.answeredPrompt, 0)) RunPromptAnswer(state, kind);
+    if (const int kind = state.screens.prompt.TakeAnswer()) RunPromptAnswer(state, kind);
     if (const auto id = std::exchange(input.chosenMenuItem, std::nullopt)) RunMenuItem(state, *id);
     RefreshMenus(state);
     PublishMenus(state);

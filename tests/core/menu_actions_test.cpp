@@ -1,8 +1,8 @@
-#include "core/menu_commands.h"
+#include "core/menu_actions.h"
 
 #include <gtest/gtest.h>
 
-#include "core/dialog_commands.h"
+#include "menus/dialog_slot.h"
 #include "core/engine_state.h"
 #include "core/main_window.h"
 #include "core/state_dump.h"
@@ -122,7 +122,7 @@ TEST_F(MenuCommandsTest, TabIsTheRightButtonAndCTheSettingsItem) {
     EXPECT_EQ(state->run.SkipMode, 1);
     PlayUntil(2000);  // "設定" stops skip and auto before its screen opens
     EXPECT_EQ(state->run.SkipMode, 0);
-    EXPECT_EQ(OpenDialogCaption(*state), "設定");
+    EXPECT_EQ(OpenDialogCaption(state->dialogs), "設定");
 }
 
 // Where the script allows loading only (S000 = 1), the L key opens the load
@@ -141,7 +141,7 @@ TEST_F(MenuCommandsTest, TheLAndSKeysFollowTheSavePermission) {
     for (const auto& c : cases) {
         Start(c.input, {{"main", std::string("!S000=") + c.permission + "\n!S028=1\n待つ。\n\\\n"}, {"stitle", ""}});
         PlayUntil(2000);
-        EXPECT_EQ(OpenDialogCaption(*state), c.dialog) << "S000=" << c.permission << " " << c.input;
+        EXPECT_EQ(OpenDialogCaption(state->dialogs), c.dialog) << "S000=" << c.permission << " " << c.input;
     }
 }
 

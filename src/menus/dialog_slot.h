@@ -1,14 +1,17 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "base/screen.h"
 #include "menus/dialog.h"
 
 namespace vellum {
 
-struct EngineState;
+struct MenusContext;
 
 // How a dialog holds the game while it is open.
 struct DialogOptions {
@@ -31,27 +34,48 @@ struct DialogSlot {
     std::optional<DialogView> published;  // what the window has
 };
 
-bool DialogOpen(const EngineState& state);
+bool DialogOpen(const DialogSlot& slot);
 
 // Opens `dialog` unless another is open: sets Busy and MenuLock as asked,
 // drops the keys typed before it and hands it to the window. Returns whether
 // it opened.
-bool OpenDialog(EngineState& state, std::unique_ptr<Dialog> dialog, const DialogOptions& options);
+bool OpenDialog(MenusContext& context, std::unique_ptr<Dialog> dialog, const DialogOptions& options);
 
 // The player's action on the open dialog, from the window.
-void QueueDialogAction(EngineState& state, const DialogAction& action);
+void QueueDialogAction(DialogSlot& slot, const DialogAction& action);
 // The `dialog` input line: "<caption> [value]" on the open dialog; a
 // caption that names no shown, enabled control is logged and ignored.
-void ActOnDialogLine(EngineState& state, std::string_view line);
+void ActOnDialogLine(DialogSlot& slot, std::string_view line);
 // A key while a dialog owns the keyboard.
-void QueueDialogKey(EngineState& state, int key);
+void QueueDialogKey(DialogSlot& slot, int key);
 
 // The idle pass: applies what came since the last one, closes the dialog
 // when it asked to (its Finish, then Busy and MenuLock as they were before)
 // and hands the window the changed view.
-void RunDialogActions(EngineState& state);
+void RunDialogActions(MenusContext& context);
 
 // The caption of the open dialog (UTF-8), "" when none.
-std::string OpenDialogCaption(const EngineState& state);
+std::string OpenDialogCaption(const DialogSlot& slot);
+
+// The open dialog on the screen stack: it owns the keyboard, and the stage
+// under it takes nothing. Letting Ctrl go still ends the skipping it started.
+class DialogSlotScreen final : public Screen {
+  public:
+    explicit DialogSlotScreen(MenusContext& context) : context_(context) {}
+    const char* Name() const override { return "dialog"; }
+    bool IsOpen() const override;
+    bool LocksMenus() const override;
+    // What the player did to the dialog since the last pass is applied here.
+    IdleOutcome IdlePass(std::uint64_t passStartMs) override;
+    bool ButtonDown(bool) override { return true; }
+    bool ButtonUp(bool) override { return true; }
+    bool PointerMoved(int, int) override { return true; }
+    bool Wheel(int) override { return true; }
+    bool KeyDown(int key) override;
+    bool KeyPress(char32_t) override { return true; }
+
+  private:
+    MenusContext& context_;
+};
 
 }  // namespace vellum

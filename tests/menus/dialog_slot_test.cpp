@@ -1,4 +1,4 @@
-#include "core/dialog_commands.h"
+#include "menus/dialog_slot.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ TEST_F(DialogCommandsTest, TheStoryWaitsUnderTheDialogAndGoesOnWhenItCloses) {
     EXPECT_NE(open.find("\"dialog\": \"メモ\""), std::string::npos) << open;
     EXPECT_NE(open.find("一ページ目"), std::string::npos) << "the click under the dialog turned the page";
     PlayUntil(2200);
-    EXPECT_FALSE(DialogOpen(*state));
+    EXPECT_FALSE(DialogOpen(state->dialogs));
     EXPECT_FALSE(state->run.Busy);
     EXPECT_EQ(finished, 1);
     PlayUntil(3000);
@@ -76,9 +76,9 @@ TEST_F(DialogCommandsTest, TheDialogOwnsTheKeyboardAndDropsWhatWasTypedBeforeIt)
     StartGame(kGame, "0 key escape\n500 key escape\n");
     ASSERT_TRUE(OpenDialog(*state, std::make_unique<NoteDialog>(finished), DialogOptions{}));
     PlayUntil(400);
-    EXPECT_TRUE(DialogOpen(*state));
+    EXPECT_TRUE(DialogOpen(state->dialogs));
     PlayUntil(700);
-    EXPECT_FALSE(DialogOpen(*state));
+    EXPECT_FALSE(DialogOpen(state->dialogs));
     EXPECT_EQ(finished, 1);
 }
 
@@ -96,7 +96,7 @@ TEST_F(DialogCommandsTest, ALineTextReachesTheFieldAndASecondDialogIsRefused) {
     int other = 0;
     EXPECT_FALSE(OpenDialog(*state, std::make_unique<NoteDialog>(other), DialogOptions{}));
     PlayUntil(1300);
-    ASSERT_TRUE(DialogOpen(*state));
+    ASSERT_TRUE(DialogOpen(state->dialogs));
     EXPECT_EQ(state->dialogs.open->view().controls[1].text, "山田 花子");
     ASSERT_TRUE(state->dialogs.published);
     EXPECT_EQ(state->dialogs.published->controls[1].text, "山田 花子");

@@ -1,4 +1,4 @@
-#include "core/movie_routing.h"
+#include "core/screen_stack.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,14 @@
-#include "core/backlog_routing.h"
+#include "core/play_modes.h"
+#include "core/screen_stack.h"
 
 #include <gtest/gtest.h>
 
 #include "core/engine_state.h"
-#include "core/input.h"
-#include "core/menu_commands.h"
+#include "core/menu_actions.h"
 #include "core/state_dump.h"
 #include "graphics/stage_layers.h"
 #include "menus/menu_items.h"
+#include "menus/quick_buttons.h"
 #include "platform/input_event.h"
 #include "support/played_game.h"
 
@@ -119,6 +120,29 @@ TEST_F(BacklogRoutingTest, APanicPictureInAnyLetterCaseIsShownAndAClickTakesItAw
     PBMouseDown(*state, false);
     EXPECT_FALSE(state->backlog.panic.shown);
     EXPECT_FALSE(state->sound.muted);
+    EXPECT_FALSE(state->run.MenuLock);
+}
+
+
+// In the review the skip button pages back and the voice button forward;
+// the review's own menu lock does not hold them.
+TEST_F(BacklogRoutingTest, InTheReviewTheSkipAndVoiceButtonsPageThroughIt) {
+    Start("1000 click 400 300\n2000 click 400 300\n");
+    // Two buttons on the stage's top left: skip, and the voice beside it.
+    state->definition.QB[kButtonSkip - 1] = {kPlacementOnStage, 40, 20, 10, 10, 0, 0};
+    state->definition.QB[kButtonVoice - 1] = {kPlacementOnStage, 40, 20, 60, 10, 40, 0};
+    state->settings.Seen = 0;  // skip is not held back on unread text
+    FormMouseWheel(*state, 1);
+    ASSERT_EQ(state->run.RunMode, kRunPageReview);
+    ASSERT_EQ(TextRow(), "二ページ目。");
+    PBMouseMove(*state, 20, 15);
+    PBMouseDown(*state, true);
+    EXPECT_EQ(TextRow(), "一ページ目。") << "the skip button pages back";
+    PBMouseMove(*state, 70, 15);
+    PBMouseDown(*state, true);
+    EXPECT_EQ(TextRow(), "二ページ目。") << "the voice button pages forward";
+    PBMouseDown(*state, true);
+    EXPECT_EQ(state->run.RunMode, kRunScript) << "past the newest page the review ends";
     EXPECT_FALSE(state->run.MenuLock);
 }
 

@@ -1,10 +1,14 @@
-#include "core/input.h"
+#include "core/main_window.h"
+#include "core/play_modes.h"
+#include "core/screen_stack.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "core/menu_commands.h"
+#include "core/frame_loop.h"
+#include "core/menu_actions.h"
+#include "menus/yes_no_prompt.h"
 #include "menus/menu_items.h"
 #include "platform/input_event.h"
 #include "support/played_game.h"
@@ -189,6 +193,73 @@ TEST_F(BackgroundAnimationInputTest, TheWheelReviewLogAndLoadWaitWhileTheAnimati
             c.act();
             EXPECT_EQ(c.acted(), !animating) << c.what << (animating ? " while animating" : " when still");
         }
+}
+
+
+// A screen over another gives the menu lock back when it closes; the one
+// under it still holds it.
+TEST_F(InputTest, ClosingAPromptKeepsTheLockOfTheScreenUnderIt) {
+    state->vars.S(28) = 1;
+    FormKeyPress(*state, U'w');
+    ASSERT_EQ(run.RunMode, kRunWindowHidden);
+    OpenYesNoPrompt(*state, kQuickLoadQuestion, kPromptQuickLoad);
+    EXPECT_TRUE(run.MenuLock);
+    PBMouseDown(*state, false);  // the right button only closes the prompt
+    ASSERT_EQ(run.DialogState, 0);
+    EXPECT_TRUE(run.MenuLock) << "the hidden window still holds the lock";
+    PBMouseDown(*state, true);
+    EXPECT_EQ(run.RunMode, kRunScript);
+    EXPECT_FALSE(run.MenuLock);
+}
+
+TEST_F(InputTest, AutoModeTurnsNoPageUnderAnOpenPrompt) {
+    run.WaitKind = kWaitClickNewPage;
+    run.AutoSpeed = 3;
+    run.AutoTicks = 1;
+    OpenYesNoPrompt(*state, kQuickLoadQuestion, kPromptQuickLoad);
+    for (int tick = 0; tick < 3; ++tick) Timer1Timer(*state);
+    EXPECT_EQ(run.WaitKind, kWaitClickNewPage);
+    ClosePrompt(*state);
+    Timer1Timer(*state);
+    EXPECT_EQ(run.WaitKind, kWaitNone) << "the page turns once the prompt is gone";
+}
+
+// Held keys repeat: Enter and Z keep turning pages, while a held Ctrl or
+// Shift must not switch its mode back and forth.
+TEST_F(InputTest, HeldEnterAndZRepeatButHeldModifiersDoNot) {
+    for (int code : {int(kKeyEnter), int('z')}) {
+        run.WaitKind = kWaitClickNewPage;
+        run.ClickDebounce = 0;
+        key(InputEvent::Type::KeyDown, code, true);
+        EXPECT_EQ(run.WaitKind, kWaitNone) << "key " << code;
+    }
+    key(InputEvent::Type::KeyDown, kKeyCtrl);
+    ASSERT_EQ(run.SkipMode, 1);
+    key(InputEvent::Type::KeyDown, kKeyCtrl, true);
+    EXPECT_EQ(run.SkipMode, 1);
+    key(InputEvent::Type::KeyUp, kKeyCtrl);
+    key(InputEvent::Type::KeyDown, kKeyShift);
+    const int speed = run.AutoSpeed;
+    ASSERT_NE(speed, 0);
+    key(InputEvent::Type::KeyDown, kKeyShift, true);
+    EXPECT_EQ(run.AutoSpeed, speed);
+}
+
+TEST_F(InputTest, TheButtonBarGoesWhenFullScreenEnds) {
+    state->screen.FullScreenMode = true;
+    PBMouseMove(*state, 100, 10);
+    ASSERT_TRUE(state->menus.buttonBarShown);
+    state->screen.FullScreenMode = false;  // the window mode came back
+    AppIdle(*state);
+    EXPECT_FALSE(state->menus.buttonBarShown);
+}
+
+TEST_F(InputTest, TheStateDumpNamesTheOpenScreens) {
+    state->vars.S(28) = 1;
+    FormKeyPress(*state, U'w');
+    OpenYesNoPrompt(*state, kQuickLoadQuestion, kPromptQuickLoad);
+    EXPECT_EQ(state->screenStack.OpenScreenNames(),
+              (std::vector<std::string>{"yes/no prompt", "hidden text window"}));
 }
 
 }  // namespace

@@ -11,18 +11,9 @@ struct EngineState;
 // opening, the enabling kept up to date, and the actions that wait for the
 // next idle pass, so that none of them runs inside a running effect.
 
-// Saving is allowed: the script permits it (S000 at most 0, S028 not 0) and
-// no screen of the engine's own covers the story. The keys also need play.
-bool SavingAllowed(const EngineState& state);
-
 // Recomputes which items are enabled from the run state.
 void RefreshMenus(EngineState& state);
 
-// The right-button pop-up opens at the pointer, with its play items enabled.
-void OpenPopupMenu(EngineState& state);
-
-// The player chose an item; it runs at the next idle pass.
-void QueueMenuItem(EngineState& state, MenuItemId id);
 // The `menu` input line: the first enabled, visible item with this caption
 // (UTF-8) is chosen; none is logged and ignored.
 void ChooseMenuByCaption(EngineState& state, std::string_view caption);
@@ -34,7 +25,8 @@ void ChooseMenuItem(EngineState& state, int id);
 // Hands the menus to the window when they changed since it last had them.
 void PublishMenus(EngineState& state);
 
-// The idle pass: runs what was chosen or answered since the last one.
+// The idle pass: runs what was chosen or answered since the last one (the
+// configuration screen's requests first), then shows the menus as they are now.
 void RunPendingActions(EngineState& state);
 
 }  // namespace vellum
