@@ -9,10 +9,6 @@ struct EngineState;
 void RunStartup(EngineState& state);
 // The first idle pass after start-up: black stage, script "main", sound on.
 void StartGame(EngineState& state);
-// After the configuration screen stored new settings: the text window and
-// glyphs again when their style changed, then the pacing, graphics and
-// screen modes from the store.
-void ReapplyTextAndScreenSettings(EngineState& state);
 // The play settings that input works with (the right button, the wheel,
 // Ctrl and Shift, clicks over voices, typed text), taken from the store
 // again after the settings changed.

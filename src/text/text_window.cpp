@@ -334,14 +334,6 @@ void ToggleTextWindowPosition(TextContext& context) {
     ShowStage(context, 1);
 }
 
-void ApplyTextWindowSettings(TextContext& context) {
-    BuildTextWindowPicture(context);
-    InvalidateComposedWindow(context);
-    if (context.run.RunMode != kRunScript) return;
-    RebuildBackBuffer(context);
-    Present(context, context.surfaces.BackBuffer);
-}
-
 void EraseClickWaitIcon(TextContext& context) {
     TextWindowState& window = context.textWindow;
     if (window.clickIconErased) return;
