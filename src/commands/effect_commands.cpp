@@ -4,7 +4,7 @@
 #include "core/quick_button_routing.h"
 #include "graphics/screen_effects.h"
 #include "graphics/scroll_effect.h"
-#include "graphics/stage_commands.h"
+#include "graphics/stage_operations.h"
 
 namespace vellum {
 namespace {

@@ -12,7 +12,7 @@
 #include "core/recollection_routing.h"
 #include "core/viewer_routing.h"
 #include "graphics/screen_effects.h"
-#include "graphics/stage_commands.h"
+#include "graphics/stage_operations.h"
 #include "graphics/window_picture.h"
 #include "platform/shell.h"
 #include "resources/definition_entry.h"

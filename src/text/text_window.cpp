@@ -6,7 +6,7 @@
 #include "graphics/background_animation.h"
 #include "graphics/blend.h"
 #include "graphics/presentation.h"
-#include "graphics/stage_commands.h"
+#include "graphics/stage_operations.h"
 #include "graphics/window_picture.h"
 #include "platform/clock.h"
 #include "script/system_values.h"

@@ -7,7 +7,7 @@
 #include "commands/text_commands.h"
 #include "core/state_dump.h"
 #include "graphics/presentation.h"
-#include "graphics/stage_commands.h"
+#include "graphics/stage_operations.h"
 #include "graphics/window_picture.h"
 #include "menus/settings_dialog.h"
 #include "text/name_plate.h"

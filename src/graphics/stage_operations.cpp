@@ -1,4 +1,4 @@
-#include "graphics/stage_commands.h"
+#include "graphics/stage_operations.h"
 
 #include <algorithm>
 #include <cstdint>
