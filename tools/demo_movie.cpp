@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/comma_fields.h"
 #include "demo_drawing.h"
 #include "demo_sounds.h"
 #include "platform/ffmpeg/ffmpeg_movie_writer.h"
@@ -18,8 +18,9 @@ namespace {
 
 std::vector<Colour> ColourList(const AssetLine& a, const std::string& key) {
     std::vector<Colour> colours;
-    std::istringstream list(a.text(key));
-    for (std::string item; std::getline(list, item, ',');) {
+    const std::string list = a.text(key);
+    for (const std::string_view field : SplitAtCommas(list, {.dropEmptyLastField = true})) {
+        const std::string item(field);
         if (item.size() != 6 || item.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
             a.Fail(key + " must be colours RRGGBB,RRGGBB,...");
         const unsigned long v = std::stoul(item, nullptr, 16);

@@ -5,10 +5,10 @@
 #include <numbers>
 #include <random>
 #include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/comma_fields.h"
 #include "demo_drawing.h"
 #include "demo_maps.h"
 #include "graphics/stage_layers.h"
@@ -222,9 +222,10 @@ Surface DrawDateCard(const AssetLine& a) {
 Surface DrawButtonSheet(const AssetLine& a) {
     const int w = a.number("width", 56), h = a.number("height", 20);
     if (w < 8 || h < 8 || w > 200 || h > 100) a.Fail("width and height must be 8 ... 200 and 8 ... 100");
+    const std::string list = a.text("labels");
     std::vector<std::string> labels;
-    std::istringstream list(a.text("labels"));
-    for (std::string label; std::getline(list, label, ',');) labels.push_back(label);
+    for (const std::string_view label : SplitAtCommas(list, {.dropEmptyLastField = true}))
+        labels.emplace_back(label);
     if (labels.empty() || labels.size() > 32) a.Fail("labels must name 1 ... 32 buttons");
     const Colour face = a.colour("colour", {64, 80, 128}), ink = a.colour("ink", {255, 255, 255});
     const int opacity = std::clamp(a.number("alpha", 224), 0, 255);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/comma_fields.h"
 #include "demo_drawing.h"
 #include "graphics/area_resample.h"
 #include "graphics/stage_layers.h"
@@ -32,10 +33,10 @@ std::map<std::string, std::vector<int>> ConfigLayout(const fs::path& file, const
         const auto colon = line.find(':');
         if (line.rfind("CFG_", 0) != 0 || colon == std::string::npos) continue;
         std::vector<int>& numbers = layout[line.substr(0, colon)];
-        std::istringstream list(line.substr(colon + 1));
-        for (std::string field; std::getline(list, field, ',');) {
+        for (const std::string_view field :
+             SplitAtCommas(std::string_view(line).substr(colon + 1), {.dropEmptyLastField = true})) {
             try {
-                numbers.push_back(std::stoi(field));
+                numbers.push_back(std::stoi(std::string(field)));
             } catch (const std::exception&) {
                 numbers.clear();  // a picture name, not an area
                 break;
@@ -125,8 +126,8 @@ std::vector<int> SlashNumbers(const AssetLine& a, const std::string& text, std::
 
 std::vector<std::string> CommaList(const std::string& text) {
     std::vector<std::string> items;
-    std::istringstream in(text);
-    for (std::string item; std::getline(in, item, ',');) items.push_back(item);
+    for (const std::string_view item : SplitAtCommas(text, {.dropEmptyLastField = true}))
+        items.emplace_back(item);
     return items;
 }
 
@@ -163,8 +164,7 @@ void DrawConfigScreen(const AssetLine& a, const fs::path& sourceDir, const fs::p
     Surface normal(kStageWidth, kStageHeight);
     VerticalGradient(normal, 0, kStageHeight, top, bottom);
     DrawLabel(normal, "CONFIG", 40, 16, ink, 4);
-    std::istringstream captions(a.text("captions"));
-    for (std::string caption; std::getline(captions, caption, ',');) {
+    for (const std::string& caption : CommaList(a.text("captions"))) {
         int x = 0, y = 0, used = 0;
         if (std::sscanf(caption.c_str(), "%d/%d:%n", &x, &y, &used) != 2 || used == 0)
             a.Fail("captions are X/Y:TEXT, with _ for a space");
@@ -198,9 +198,7 @@ void DrawRecollectionScreen(const AssetLine& a, const fs::path& dir) {
     FillRect(normal, 568, 155, 776, 503, well);  // the slot panel
     FillRect(normal, 84, 562, 400, 583, well);   // the slot's name
     Surface shining = normal;
-    std::vector<std::string> tabs;
-    std::istringstream list(a.text("tabs"));
-    for (std::string tab; std::getline(list, tab, ',');) tabs.push_back(tab);
+    const std::vector<std::string> tabs = CommaList(a.text("tabs"));
     for (auto [surface, colour] : {std::pair<Surface*, Colour>{&normal, face}, {&shining, lit}}) {
         const Colour text = surface == &normal ? ink : dark;
         for (int i = 0; i < 5; ++i)

@@ -6,9 +6,9 @@
 #include <numbers>
 #include <random>
 #include <span>
-#include <sstream>
 #include <string>
 
+#include "base/comma_fields.h"
 #include "platform/posix/posix_file_system.h"
 #include "sound/wave_file.h"
 
@@ -41,9 +41,9 @@ struct Note {
 
 std::vector<Note> ParseNotes(const AssetLine& a, const std::string& key) {
     std::vector<Note> notes;
-    std::istringstream in(a.text(key));
-    std::string item;
-    while (std::getline(in, item, ',')) {
+    const std::string list = a.text(key);
+    for (const std::string_view field : SplitAtCommas(list, {.dropEmptyLastField = true})) {
+        std::string item(field);
         Note n;
         const auto colon = item.find(':');
         if (colon != std::string::npos) {
