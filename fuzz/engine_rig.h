@@ -74,6 +74,8 @@ class EffectClicker final : public vellum::EventSource {
         x = 400;
         y = 300;
     }
+    void DiscardPendingKeys() override {}
+    void WarpPointer(int, int) override {}
 
   private:
     const vellum::RunState* run_ = nullptr;

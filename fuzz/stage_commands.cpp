@@ -14,8 +14,8 @@
 #include "core/engine_state.h"
 #include "engine_rig.h"
 #include "graphics/blend.h"
-#include "graphics/stage_commands.h"
 #include "graphics/stage_layers.h"
+#include "graphics/stage_operations.h"
 #include "graphics/window_picture.h"
 #include "script/system_values.h"
 

@@ -58,4 +58,21 @@
 #include <immintrin.h>
 #endif
 
-#pragma GCC poison fopen freopen printf fprintf puts exit getenv time system popen
+// Files: FileSystem (platform/file_system.h), whose writes are atomic and
+// whose paths are the engine's own.
+#pragma GCC poison fopen freopen
+// Console output: the log (base/log.h), whose sink the program entry sets.
+#pragma GCC poison printf fprintf puts
+// Ending the run: EngineHost::RequestClose (base/engine_host.h), or
+// RunState::QuitRequested where the player is not asked; the program entry
+// returns the exit code.
+#pragma GCC poison exit
+// The environment: folders come from EngineHost::SaveDirectory
+// (base/engine_host.h), stored values from SettingsBackend
+// (platform/settings_backend.h); only the program entry reads variables.
+#pragma GCC poison getenv
+// Time and the calendar: Clock (platform/clock.h), virtual in headless runs.
+#pragma GCC poison time
+// Starting other programs: Shell (platform/shell.h), which hands the target
+// over as one argument.
+#pragma GCC poison system popen

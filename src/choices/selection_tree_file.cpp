@@ -1,5 +1,6 @@
 #include "choices/selection_tree_file.h"
 
+#include "base/comma_fields.h"
 #include "base/shift_jis.h"
 #include "resources/field_splitter.h"
 
@@ -9,13 +10,8 @@ namespace {
 // The third comma-separated field: only commas separate it, so that it may
 // hold "script:label".
 std::string_view TargetField(std::string_view line) {
-    std::size_t start = 0;
-    for (int seen = 0; seen < 2; ++seen) {
-        const std::size_t comma = line.find(',', start);
-        if (comma == std::string_view::npos) return {};
-        start = comma + 1;
-    }
-    return line.substr(start, line.find(',', start) - start);
+    const std::vector<std::string_view> fields = SplitAtCommas(line);
+    return fields.size() > 2 ? fields[2] : std::string_view();
 }
 
 TreeItem ParseItem(std::string_view line, int depth) {

@@ -5,7 +5,7 @@
 #include "core/play_modes.h"
 #include "graphics/screen_effects.h"
 #include "graphics/scroll_effect.h"
-#include "graphics/stage_commands.h"
+#include "graphics/stage_operations.h"
 
 namespace vellum {
 namespace {

@@ -11,7 +11,7 @@
 #include "core/play_modes.h"
 #include "extras/scene_replay.h"
 #include "graphics/screen_effects.h"
-#include "graphics/stage_commands.h"
+#include "graphics/stage_operations.h"
 #include "graphics/window_picture.h"
 #include "platform/shell.h"
 #include "resources/definition_entry.h"

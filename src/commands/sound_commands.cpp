@@ -2,7 +2,7 @@
 #include "base/shift_jis.h"
 #include "commands/register_commands.h"
 #include "core/engine_state.h"
-#include "sound/sound_commands.h"
+#include "sound/sound_operations.h"
 #include "text/backlog_lines.h"
 
 namespace vellum {

@@ -1,9 +1,9 @@
-#include "graphics/stage_commands.h"
 #include "base/shift_jis.h"
 #include "commands/register_commands.h"
 #include "core/engine_state.h"
 #include "graphics/picture_marks.h"
 #include "graphics/presentation.h"
+#include "graphics/stage_operations.h"
 #include "script/system_values.h"
 
 namespace vellum {

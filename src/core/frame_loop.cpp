@@ -2,7 +2,7 @@
 
 #include "core/engine_state.h"
 #include "core/screen_stack.h"
-#include "graphics/stage_commands.h"
+#include "graphics/stage_operations.h"
 #include "platform/clock.h"
 
 namespace vellum {

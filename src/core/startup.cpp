@@ -195,18 +195,4 @@ void StartGame(EngineState& state) {
     InitialiseSoundOutput(state);
 }
 
-void ReapplyTextAndScreenSettings(EngineState& state) {
-    if (state.settings.textStyleChanged) {
-        state.settings.textStyleChanged = false;
-        LoadTextWindowPictures(state);
-        PrepareFontAndGlyphs(state);
-        if (state.run.RunMode == kRunScript && state.run.InteractionKind == kInteractionNone)
-            ShowStage(state, 4);
-    }
-    RereadSettings(state.settings, state.platform.settingsBackend, {"Delay", "GMode", "SMode"});
-    state.input.Delay = state.settings.Delay;
-    state.screen.GMode = state.settings.GMode;
-    ApplyScreenModeSetting(state, state.settings.SMode);
-}
-
 }  // namespace vellum

@@ -9,9 +9,5 @@ struct EngineState;
 void RunStartup(EngineState& state);
 // The first idle pass after start-up: black stage, script "main", sound on.
 void StartGame(EngineState& state);
-// After the configuration screen stored new settings: the text window and
-// glyphs again when their style changed, then the pacing, graphics and
-// screen modes from the store.
-void ReapplyTextAndScreenSettings(EngineState& state);
 
 }  // namespace vellum

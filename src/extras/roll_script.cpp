@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/comma_fields.h"
 #include "base/shift_jis.h"
 #include "choices/data_script_lines.h"
 
@@ -32,13 +33,11 @@ template <std::size_t N>
 std::array<int, N> Numbers(std::string_view argument, std::size_t* given = nullptr) {
     std::array<int, N> values{};
     std::size_t count = 0;
-    for (std::size_t i = 0; i < N; ++i) {
-        const std::size_t comma = argument.find(',');
+    const std::vector<std::string_view> fields = SplitAtCommas(argument);
+    for (std::size_t i = 0; i < N && i < fields.size(); ++i) {
         std::size_t consumed = 0;
-        values[i] = DecimalValue(argument.substr(0, comma), &consumed);
+        values[i] = DecimalValue(fields[i], &consumed);
         if (consumed != 0) count = i + 1;
-        if (comma == std::string_view::npos) break;
-        argument.remove_prefix(comma + 1);
     }
     if (given) *given = count;
     return values;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/comma_fields.h"
 #include "base/shift_jis.h"
 #include "graphics/blend.h"
 #include "graphics/frame_pacer.h"
@@ -23,13 +24,8 @@ namespace {
 std::vector<std::string> Fields(std::string_view args) {
     const std::string upper = UpperCaseSjis(args);
     std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = upper.find(',', start);
-        fields.push_back(upper.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) return fields;
-        start = comma + 1;
-    }
+    for (const std::string_view field : SplitAtCommas(upper)) fields.emplace_back(field);
+    return fields;
 }
 
 std::string_view FieldAt(const std::vector<std::string>& fields, std::size_t k) {

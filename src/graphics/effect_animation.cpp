@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/comma_fields.h"
 #include "base/shift_jis.h"
 #include "graphics/blend.h"
 #include "graphics/frame_pacer.h"
@@ -25,15 +26,7 @@ struct EffectAnimation {
 };
 
 EffectAnimation ParseEffectAnimation(std::string_view args) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = args.find(',', start);
-        fields.push_back(
-            args.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
-    }
+    const std::vector<std::string_view> fields = SplitAtCommas(args);
     EffectAnimation a;
     a.name = std::string(fields[0]);
     if (fields.size() > 1 && !fields[1].empty()) a.period = DecimalValue(fields[1]);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/comma_fields.h"
 #include "base/log.h"
 #include "base/shift_jis.h"
 #include "graphics/stage_layers.h"
@@ -12,16 +13,7 @@ namespace {
 // The fields of a step line, split at ','; a field past the end is empty.
 class Fields {
   public:
-    explicit Fields(std::string_view line) {
-        std::size_t start = 0;
-        while (true) {
-            const std::size_t comma = line.find(',', start);
-            fields_.push_back(
-                line.substr(start, comma == std::string_view::npos ? line.npos : comma - start));
-            if (comma == std::string_view::npos) break;
-            start = comma + 1;
-        }
-    }
+    explicit Fields(std::string_view line) : fields_(SplitAtCommas(line)) {}
     std::string_view operator[](std::size_t k) const { return k < fields_.size() ? fields_[k] : ""; }
     int number(std::size_t k) const { return DecimalValue((*this)[k]); }
 

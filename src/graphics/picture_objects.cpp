@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/comma_fields.h"
 #include "base/shift_jis.h"
 #include "graphics/blend.h"
 #include "graphics/frame_pacer.h"
@@ -15,20 +16,6 @@
 
 namespace vellum {
 namespace {
-
-std::vector<std::string_view> CommaFields(std::string_view args) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = args.find(',', start);
-        std::string_view field =
-            args.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-        while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
-        fields.push_back(field);
-        if (comma == std::string_view::npos) return fields;
-        start = comma + 1;
-    }
-}
 
 // The subcommand's arguments: numbers are expressions.
 struct ObjectArgs {
@@ -158,7 +145,7 @@ void CommandObj(GraphicsContext& context, std::string_view args) {
         if (StartsWith(args, kSubcommands[i])) sub = int(i);
     if (sub < 0) return;
     const std::string_view rest = args.substr(kSubcommands[std::size_t(sub)].size());
-    const ObjectArgs a{context, CommaFields(rest)};
+    const ObjectArgs a{context, SplitAtCommas(rest, {.trimLeadingSpaces = true})};
     switch (sub) {
         case kLoad:
             return Load(a);

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "base/comma_fields.h"
 #include "base/log.h"
 #include "base/shift_jis.h"
 #include "graphics/blend.h"
@@ -31,15 +32,9 @@ constexpr int kSepiaPeriod = 20;
 
 // Field k of a comma-separated argument, or nothing when it is missing or empty.
 std::optional<int> CommaField(std::string_view text, std::size_t k) {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < k; ++i) {
-        start = text.find(',', start);
-        if (start == text.npos) return std::nullopt;
-        ++start;
-    }
-    const std::string_view field = text.substr(start, text.find(',', start) - start);
-    if (field.empty()) return std::nullopt;
-    return DecimalValue(field);
+    const std::vector<std::string_view> fields = SplitAtCommas(text);
+    if (k >= fields.size() || fields[k].empty()) return std::nullopt;
+    return DecimalValue(fields[k]);
 }
 
 // Where shake kind `kind` puts the picture when the offset is `a`; nothing

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/bytes.h"
+#include "base/comma_fields.h"
 #include "base/game_text.h"
 #include "base/log.h"
 #include "base/shift_jis.h"
@@ -122,14 +123,8 @@ void LoadLayoutCharacters(GraphicsContext& context) {
 
 std::array<std::string, kCharacterPositions> SplitCharacterFields(std::string_view argument) {
     std::array<std::string, kCharacterPositions> fields;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < fields.size() && start <= argument.size(); ++i) {
-        const std::size_t comma = argument.find(',', start);
-        const std::size_t end = comma == std::string_view::npos ? argument.size() : comma;
-        fields[i] = std::string(argument.substr(start, end - start));
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
-    }
+    const std::vector<std::string_view> given = SplitAtCommas(argument);
+    for (std::size_t i = 0; i < fields.size() && i < given.size(); ++i) fields[i] = std::string(given[i]);
     return fields;
 }
 

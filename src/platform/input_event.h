@@ -65,6 +65,8 @@ struct InputEvent {
     DialogAction dialogAction;
 };
 
+// Every method is pure: a source that wraps another must hand each call on,
+// and one it forgot would otherwise do nothing without a word.
 class EventSource {
   public:
     virtual ~EventSource() = default;
@@ -74,10 +76,10 @@ class EventSource {
     virtual void MousePosition(int& x, int& y) = 0;
     // Drops the key presses and typed text that are due but not yet taken:
     // a dialog that opens takes the keyboard with nothing typed before it.
-    virtual void DiscardPendingKeys() {}
+    virtual void DiscardPendingKeys() = 0;
     // Moves the pointer to a stage position, as the player would: the move
     // comes back as a MouseMove event, so the hover follows it.
-    virtual void WarpPointer(int x, int y) { (void)x, (void)y; }
+    virtual void WarpPointer(int x, int y) = 0;
 };
 
 }  // namespace vellum

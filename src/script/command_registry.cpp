@@ -65,11 +65,7 @@ std::optional<InlineTagId> MatchInlineTag(std::string_view tag) {
 }
 
 void CommandRegistry::Register(CommandId id, CommandHandler handler) {
-    commands_[std::size_t(id)] = Entry{std::move(handler)};
-}
-
-void CommandRegistry::RegisterUnsupported(CommandId id, CommandHandler endsAs) {
-    commands_[std::size_t(id)] = Entry{std::move(endsAs), true};
+    commands_[std::size_t(id)] = std::move(handler);
 }
 
 void CommandRegistry::RegisterInlineTag(InlineTagId id, InlineTagHandler handler) {
@@ -99,10 +95,9 @@ CommandResult CommandRegistry::Dispatch(std::string_view line) const {
         LogDebug("unknown command ignored: " + std::string(line));
         return CommandResult::Continue;
     }
-    const Entry& entry = commands_[std::size_t(command->id)];
-    if (entry.unsupported) LogDebug("command not supported yet: " + std::string(line));
-    if (!entry.handler) return CommandResult::Continue;
-    return entry.handler(CommandInvocation{command->argument, line, command->enlarged});
+    const CommandHandler& handler = commands_[std::size_t(command->id)];
+    if (!handler) return CommandResult::Continue;
+    return handler(CommandInvocation{command->argument, line, command->enlarged});
 }
 
 LineFlow CommandRegistry::RunInlineTag(InlineTagId id, std::string_view argument) const {

@@ -96,14 +96,10 @@ using InlineTagHandler = std::function<LineFlow(std::string_view argument)>;
 
 // Where every script command, inline tag and line kind gets its meaning. Each
 // subsystem registers its own at start-up; the interpreter only reads lines
-// and asks the registry what they do. Commands a game may use that are not
-// built yet are registered as unsupported: they are logged and end as given.
+// and asks the registry what they do.
 class CommandRegistry {
   public:
     void Register(CommandId id, CommandHandler handler);
-    // A command not built yet: it is logged, then `endsAs` keeps the game's
-    // flow as the finished command will (its decision point and result).
-    void RegisterUnsupported(CommandId id, CommandHandler endsAs);
     void RegisterInlineTag(InlineTagId id, InlineTagHandler handler);
     // A line whose first byte is `firstByte`.
     void RegisterLineKind(char firstByte, LineHandler handler);
@@ -125,11 +121,7 @@ class CommandRegistry {
     }
 
   private:
-    struct Entry {
-        CommandHandler handler;
-        bool unsupported = false;
-    };
-    std::array<Entry, kCommandCount> commands_;
+    std::array<CommandHandler, kCommandCount> commands_;
     std::array<InlineTagHandler, kInlineTagCount> inlineTags_;
     std::array<LineHandler, 256> lineKinds_;
     LineHandler textLine_;

@@ -137,10 +137,6 @@ std::size_t Mixer::PlayCursor(int slot) const {
     return std::size_t(std::uint32_t(cursor)) * std::size_t(buffer->format.BlockAlign());
 }
 
-std::size_t Mixer::BufferBytes(int slot) const {
-    return HasBuffer(slot) ? latest_[std::size_t(slot)]->bytes.size() : 0;
-}
-
 PcmFormat Mixer::BufferFormat(int slot) const {
     return HasBuffer(slot) ? latest_[std::size_t(slot)]->format : PcmFormat{};
 }

@@ -74,7 +74,6 @@ class Mixer : public AudioSource {
     // The play cursor in bytes from the start of the slot's buffer (0 before
     // the device has started it).
     std::size_t PlayCursor(int slot) const;
-    std::size_t BufferBytes(int slot) const;
     PcmFormat BufferFormat(int slot) const;
 
     void SetVolume(int slot, int volume);

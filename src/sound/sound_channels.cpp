@@ -180,10 +180,6 @@ void InitialiseSoundOutput(SoundContext& context) {
     StartSound(context.sound, context.platform.audio);
 }
 
-void ShutDownSoundOutput(SoundContext& context) {
-    ShutDownSound(context.sound);
-}
-
 bool PlayByName(SoundContext& context, std::string_view name) {
     SoundState& sound = context.sound;
     if (!sound.available) return false;

@@ -24,8 +24,6 @@ constexpr int kFadeFloor = -3000;
 // Opens the platform's sound card with the player's volumes; sound stays
 // unavailable without one. Called once when the game starts.
 void InitialiseSoundOutput(SoundContext& context);
-// Empties every slot and closes the device.
-void ShutDownSoundOutput(SoundContext& context);
 
 // Takes the player's volumes from the settings.
 void SyncSoundVolumes(SoundContext& context);

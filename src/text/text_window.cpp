@@ -7,7 +7,7 @@
 #include "graphics/background_animation.h"
 #include "graphics/blend.h"
 #include "graphics/presentation.h"
-#include "graphics/stage_commands.h"
+#include "graphics/stage_operations.h"
 #include "graphics/window_picture.h"
 #include "platform/clock.h"
 #include "script/system_values.h"
@@ -328,14 +328,6 @@ void ToggleTextWindowPosition(TextContext& context) {
     position = position != 0 ? 0 : 1;
     InvalidateComposedWindow(context);
     ShowStage(context, 1);
-}
-
-void ApplyTextWindowSettings(TextContext& context) {
-    BuildTextWindowPicture(context);
-    InvalidateComposedWindow(context);
-    if (context.run.RunMode != kRunScript) return;
-    RebuildBackBuffer(context);
-    Present(context, context.surfaces.BackBuffer);
 }
 
 void EraseClickWaitIcon(TextContext& context) {

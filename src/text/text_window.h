@@ -47,8 +47,5 @@ void ShowPage(TextContext& context);
 // The quick buttons' window-height toggle: position 0 <-> 1, and the stage is
 // shown again with the window at its new height.
 void ToggleTextWindowPosition(TextContext& context);
-// The player changed the window colour or opacity: the window picture is
-// built again and, while a game runs, the stage redrawn.
-void ApplyTextWindowSettings(TextContext& context);
 
 }  // namespace vellum

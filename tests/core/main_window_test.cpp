@@ -158,6 +158,8 @@ class TerminatingEvents : public EventSource {
         return true;
     }
     void MousePosition(int& x, int& y) override { x = y = 0; }
+    void DiscardPendingKeys() override {}
+    void WarpPointer(int, int) override {}
 
   private:
     Clock& clock_;

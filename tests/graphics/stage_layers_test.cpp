@@ -7,8 +7,8 @@
 #include "core/main_window.h"
 #include "graphics/presentation.h"
 #include "graphics/recording_display.h"
-#include "graphics/stage_commands.h"
 #include "graphics/stage_fixture.h"
+#include "graphics/stage_operations.h"
 #include "graphics/window_picture.h"
 #include "script/interpreter.h"
 

@@ -7,8 +7,8 @@
 #include <numeric>
 
 #include "graphics/recording_display.h"
-#include "graphics/stage_commands.h"
 #include "graphics/stage_fixture.h"
+#include "graphics/stage_operations.h"
 
 namespace vellum {
 namespace {

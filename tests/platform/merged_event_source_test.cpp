@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "platform/headless/input_script.h"
 #include "platform/headless/virtual_clock.h"
@@ -10,7 +12,8 @@
 namespace vellum {
 namespace {
 
-// A window's events, handed in by the test.
+// A window's events, handed in by the test; it notes the keys discarded and
+// the pointer warps that reach it.
 class QueuedEvents : public EventSource {
   public:
     bool Poll(InputEvent& event) override {
@@ -21,7 +24,12 @@ class QueuedEvents : public EventSource {
         return true;
     }
     void MousePosition(int& x, int& y) override { x = x_, y = y_; }
+    void DiscardPendingKeys() override { calls.push_back("discard"); }
+    void WarpPointer(int x, int y) override {
+        calls.push_back("warp " + std::to_string(x) + " " + std::to_string(y));
+    }
     std::deque<InputEvent> queue;
+    std::vector<std::string> calls;
 
   private:
     int x_ = 0, y_ = 0;
@@ -66,6 +74,29 @@ TEST(MergedEventSource, ScriptedEventsComeWhenDueBesideThePlayers) {
     clock.SleepMs(100);
     ASSERT_TRUE(events.Poll(e));
     EXPECT_EQ(e.type, InputEvent::Type::KeyDown);
+}
+
+// Keys typed before a dialog opened are dropped from both sources; the pointer
+// is warped where it last moved, so the hover that follows is the one seen.
+TEST(MergedEventSource, DiscardsBothSourcesKeysAndWarpsThePointerThatMovedLast) {
+    auto scriptedSource = std::make_unique<QueuedEvents>();
+    auto liveSource = std::make_unique<QueuedEvents>();
+    QueuedEvents& scripted = *scriptedSource;
+    QueuedEvents& live = *liveSource;
+    MergedEventSource events(std::move(scriptedSource), std::move(liveSource));
+
+    events.DiscardPendingKeys();
+    EXPECT_EQ(scripted.calls, std::vector<std::string>{"discard"});
+    EXPECT_EQ(live.calls, std::vector<std::string>{"discard"});
+
+    events.WarpPointer(1, 2);  // nothing has moved yet: the player's pointer
+    EXPECT_EQ(live.calls.back(), "warp 1 2");
+    scripted.queue.push_back(MoveTo(10, 20));
+    InputEvent e;
+    ASSERT_TRUE(events.Poll(e));
+    events.WarpPointer(3, 4);
+    EXPECT_EQ(scripted.calls.back(), "warp 3 4");
+    EXPECT_EQ(live.calls.size(), 2u);
 }
 
 }  // namespace

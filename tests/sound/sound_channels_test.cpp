@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/sound_commands.h"
-#include "sound/sound_commands.h"
+#include "sound/sound_operations.h"
 #include "sound/sound_output.h"
 #include "sound/sound_playback.h"
 #include "sound/voice_control.h"

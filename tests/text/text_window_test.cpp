@@ -7,8 +7,9 @@
 #include "commands/text_commands.h"
 #include "core/state_dump.h"
 #include "graphics/presentation.h"
-#include "graphics/stage_commands.h"
+#include "graphics/stage_operations.h"
 #include "graphics/window_picture.h"
+#include "menus/settings_dialog.h"
 #include "text/name_plate.h"
 #include "text/text_flow.h"
 #include "text/text_window_commands.h"
@@ -575,13 +576,17 @@ TEST_F(TextWindowTest, NoIconWhileSkipping) {
 
 // ---- Settings ------------------------------------------------------------------
 
-TEST_F(TextWindowTest, ApplyingNewSettingsRecolorsTheWindowOnScreen) {
+TEST_F(TextWindowTest, ClosingTheSettingsAfterANewColourRecolorsTheWindowOnScreen) {
     InstallWindowArt();
+    // The stage is drawn again from its layers on the way: let them hold it.
+    state->surfaces.BackgroundLayer = state->surfaces.Stage;
     OpenTextWindow(*state);
     const Surface before = state->textWindow.composed;
+    // What the settings dialog's colour sliders leave behind.
     state->settings.TXBG_R = 200;
     state->settings.TXBG_A = 60;
-    ApplyTextWindowSettings(*state);
+    state->settings.textStyleChanged = true;
+    ApplySettingsAfterClose(*state, state->settings.SMode);
     EXPECT_FALSE(SamePixels(state->textWindow.composed, before));
     EXPECT_TRUE(SamePixels(screen(), state->surfaces.BackBuffer));
     // The rim keeps the game's own look.

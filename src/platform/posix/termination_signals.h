@@ -13,12 +13,15 @@ void InstallTerminationHandler();
 bool TerminationRequested();
 
 // Reports Terminate once, before anything else, when a termination signal
-// has arrived; otherwise the events of the source it wraps.
+// has arrived; otherwise the events of the source it wraps, which also takes
+// every other call.
 class TerminationEventSource : public EventSource {
   public:
     explicit TerminationEventSource(std::unique_ptr<EventSource> inner) : inner_(std::move(inner)) {}
     bool Poll(InputEvent& event) override;
     void MousePosition(int& x, int& y) override { inner_->MousePosition(x, y); }
+    void DiscardPendingKeys() override { inner_->DiscardPendingKeys(); }
+    void WarpPointer(int x, int y) override { inner_->WarpPointer(x, y); }
 
   private:
     std::unique_ptr<EventSource> inner_;

@@ -1,4 +1,4 @@
-#include "sound/sound_commands.h"
+#include "sound/sound_operations.h"
 
 #include <string>
 

@@ -1,4 +1,5 @@
-#include "graphics/stage_commands.h"
+#include "graphics/stage_operations.h"
+
 #include "base/run_scopes.h"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/comma_fields.h"
 #include "base/log.h"
 #include "base/shift_jis.h"
 #include "graphics/frame_pacer.h"
@@ -131,19 +133,6 @@ void ClearCharacters(GraphicsContext& context, std::string_view args) {
     }
 }
 
-// Fields of a comma-separated argument list.
-std::vector<std::string_view> CommaFields(std::string_view args) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = args.find(',', start);
-        fields.push_back(
-            args.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-        if (comma == std::string_view::npos) return fields;
-        start = comma + 1;
-    }
-}
-
 // Drawing over the window starts from what it shows now.
 Surface& BeginWindowDrawing(GraphicsContext& context) {
     return context.stage.windowPicture;
@@ -264,7 +253,7 @@ void CommandOvr(GraphicsContext& context, std::string_view args) {
     const std::string name(args.substr(0, end));
     const std::size_t comma = args.find(',');
     std::vector<std::string_view> fields;
-    if (comma != std::string_view::npos) fields = CommaFields(args.substr(comma + 1));
+    if (comma != std::string_view::npos) fields = SplitAtCommas(args.substr(comma + 1));
     auto given = [&](std::size_t k) { return k < fields.size() && !fields[k].empty(); };
     const int kind = given(0) ? DecimalValue(fields[0]) : 1;
     if (given(1)) context.vars.S(kOverlayXValue) = DecimalValue(fields[1]);
@@ -299,7 +288,7 @@ void CommandPartsload(GraphicsContext& context, std::string_view args) {
 }
 
 void CommandPtset(GraphicsContext& context, std::string_view args) {
-    const auto fields = CommaFields(args);
+    const auto fields = SplitAtCommas(args);
     int v[6] = {};
     for (std::size_t i = 0; i < 6; ++i) v[i] = i < fields.size() ? Evaluate(context, fields[i]) : 0;
     const Surface& sheet = context.stage.PartsSheet;
@@ -330,7 +319,7 @@ void CommandDirect(GraphicsContext& context, std::string_view args) {
     const bool wasRunning = run.ScriptRunning;
     run.ScriptRunning = false;
     const std::uint64_t start = NowMs(context);
-    const auto fields = CommaFields(args);
+    const auto fields = SplitAtCommas(args);
     auto field = [&](std::size_t k) { return k < fields.size() ? DecimalValue(fields[k]) : 0; };
     if (!LoadPicture(context, fields[0], context.stage.PartsSheet)) LogDebug("direct: picture missing");
     const Surface& sheet = context.stage.PartsSheet;
