@@ -13,11 +13,20 @@ PREFIX      ?= /usr/local
 # Where we check ourselves, warnings are errors; a plain cmake build keeps them warnings.
 WERROR      := -DVELLUM_WERROR=ON
 
-DEB_PACKAGES := build-essential cmake pkg-config ccache clang libclang-rt-14-dev \
+DEB_PACKAGES := build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev \
 	libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho \
 	libjpeg62-turbo-dev libvorbis-dev libpng-dev zlib1g-dev libinih-dev libimgui-dev libgl-dev libgl1-mesa-dri \
 	libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+
+# New build folders use Ninja; one made before keeps the generator it has.
+CMAKE_GENERATOR ?= Ninja
+export CMAKE_GENERATOR
+# The sanitizer build: Debug (assertions on) at -Og, which runs the sanitized
+# tests much faster than -O0 for about the same compile time, with line
+# tables only (-g1), which is all a sanitizer report needs.
+ASAN_FLAGS  := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG='-Og -g1' -DCMAKE_C_FLAGS_DEBUG='-Og -g1' \
+	-DVELLUM_SANITIZE=ON -DVELLUM_BENCH=OFF
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CCACHE := $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
@@ -60,7 +69,7 @@ test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELLUM_SANITIZE=ON -DVELLUM_BENCH=OFF $(WERROR) \
+	cmake -S . -B $(ASAN_BUILD) $(ASAN_FLAGS) $(WERROR) \
 		$(CCACHE) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -80,7 +89,7 @@ fuzz: deps
 # Random play of the demo game under AddressSanitizer and UBSan, new seeds
 # until SOAK_MINUTES wall-clock minutes have passed (make test plays a few).
 soak: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELLUM_SANITIZE=ON -DVELLUM_BENCH=OFF $(WERROR) \
+	cmake -S . -B $(ASAN_BUILD) $(ASAN_FLAGS) $(WERROR) \
 		$(CCACHE) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target vellum vellum_demo
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 tests/soak_play.sh --minutes $(SOAK_MINUTES) \
