@@ -22,32 +22,29 @@ void ScreenStack::Add(Screen& screen, ScreenLayer layer) {
 }
 
 void ScreenStack::Follow() {
-    // A screen's closing can close another (the title drops every screen):
-    // the pass runs again until nothing changes, but never inside itself.
+    // Never inside itself: the menus and the buttons are brought up to date
+    // after the pass, and a screen that opens while they draw is followed by
+    // the next call.
     if (following_) return;
     following_ = true;
     bool menusChanged = false, redrawButtons = false;
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (Entry& entry : entries_) {
-            const bool open = entry.screen->IsOpen();
-            if (open == entry.open) continue;
-            changed = true;
-            entry.open = open;
-            if (open) {
-                LogDebug(std::string("screen opened: ") + entry.screen->Name());
-                entry.holdsLock = entry.screen->LocksMenus();
-                if (entry.holdsLock) HoldMenuLock(run_);
-                menusChanged = menusChanged || entry.holdsLock;
-                continue;
-            }
-            LogDebug(std::string("screen closed: ") + entry.screen->Name());
-            if (std::exchange(entry.holdsLock, false)) {
-                ReleaseMenuLock(run_);
-                menusChanged = true;
-            }
-            redrawButtons = redrawButtons || entry.screen->RedrawsButtonsOnClose();
+    for (Entry& entry : entries_) {
+        const bool open = entry.screen->IsOpen();
+        if (open == entry.open) continue;
+        entry.open = open;
+        if (open) {
+            LogDebug(std::string("screen opened: ") + entry.screen->Name());
+            entry.holdsLock = entry.screen->LocksMenus();
+            if (entry.holdsLock) HoldMenuLock(run_);
+            menusChanged = menusChanged || entry.holdsLock;
+            continue;
         }
+        LogDebug(std::string("screen closed: ") + entry.screen->Name());
+        if (std::exchange(entry.holdsLock, false)) {
+            ReleaseMenuLock(run_);
+            menusChanged = true;
+        }
+        redrawButtons = redrawButtons || entry.screen->RedrawsButtonsOnClose();
     }
     following_ = false;
     if (menusChanged) listener_.MenusChanged();

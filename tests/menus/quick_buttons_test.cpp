@@ -9,6 +9,7 @@
 #include "core/play_modes.h"
 #include "core/screen_stack.h"
 #include "graphics/test_pictures.h"
+#include "menus/yes_no_prompt.h"
 #include "platform/input_event.h"
 #include "script/system_values.h"
 #include "support/test_platform.h"
@@ -358,6 +359,19 @@ TEST_F(QuickButtonsTest, NothingIsDrawnWhileABackgroundAnimationRuns) {
     state->animation.background.activeCount = 0;
     RedrawQuickButtons(*state, kRedrawWindow);
     EXPECT_GT(ChangedInside(), 0);
+}
+
+// The prompt covered the buttons' state: when it closes they are drawn as
+// they are now.
+TEST_F(QuickButtonsTest, TheButtonsAreDrawnAgainWhenAPromptCloses) {
+    OpenYesNoPrompt(*state, kQuickLoadQuestion, kPromptQuickLoad);
+    run.SkipMode = 1;  // the skip button turned on while the prompt was up
+    ClosePrompt(*state);
+    const std::uint8_t* pixel =
+        state->surfaces.BackBuffer.row(kButtonY + 2) + std::size_t(ButtonX(kButtonSkip) + 2) * 3;
+    // The button's opaque mask blends at 255/256.
+    EXPECT_NEAR(pixel[0], 10 + kLookOn * 60, 1) << "the skip button's lit look";
+    EXPECT_NEAR(pixel[2], 200, 1);
 }
 
 }  // namespace
