@@ -1,5 +1,6 @@
 #include "core/play_screen.h"
 
+#include "choices/choice_decision.h"
 #include "core/engine_state.h"
 #include "core/play_modes.h"
 #include "core/startup.h"
@@ -58,9 +59,7 @@ IdleOutcome PlayScreen::IdlePass(std::uint64_t passStartMs) {
         if (run.HoldTicks > 0) --run.HoldTicks;
         return IdleOutcome::Taken;
     }
-    if (run.ScriptRunning) {
-        RunInterpreterStep(state_);
-    }
+    if (run.ScriptRunning) RunInterpreterStep(state_);
     if (run.AutoSpeed == 0) return IdleOutcome::Taken;
     const int speed = ClampAutoSpeed(run.AutoSpeed, state_.definition.SPD_MAX);
     state_.platform.clock->SleepUntilMs(passStartMs + 4 * std::uint64_t(speed) + 15);
@@ -137,7 +136,7 @@ bool PlayScreen::ButtonDown(bool left) {
         EndWait(state_);
     else
         RightButtonAction(state_);
-    run.ClickDebounce = 5;
+    run.ClickDebounce = kClickDebouncePasses;
     return true;
 }
 
