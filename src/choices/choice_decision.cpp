@@ -63,15 +63,6 @@ bool ElementTakesTimer(ChoicesContext& context) {
     return context.text.run.DialogState == 0;
 }
 
-// A left click once the debounce ran out decides; every left click starts
-// the debounce again.
-template <class DecideFn>
-void DebouncedDecision(ChoicesContext& context, DecideFn decide) {
-    RunState& run = context.text.run;
-    if (run.ClickDebounce == 0) decide();
-    run.ClickDebounce = kClickDebouncePasses;
-}
-
 }  // namespace
 
 bool ChoiceMenuScreen::IsOpen() const {
@@ -85,7 +76,7 @@ bool ChoiceMenuScreen::TimerTick() {
 
 bool ChoiceMenuScreen::ButtonDown(bool leftButton) {
     if (!leftButton) return false;  // the story's right-button action
-    DebouncedDecision(context_, [this] {
+    DebouncedDecision(context_.text.run, [this] {
         Decide(context_);
         // A click on a quick button over a menu runs the button as well.
         host_.QuickButtonsTakeClick();
@@ -122,7 +113,7 @@ bool ClickMapScreen::ButtonDown(bool leftButton) {
         Decide(context_);
         return true;
     }
-    DebouncedDecision(context_, [this] {
+    DebouncedDecision(context_.text.run, [this] {
         Decide(context_);
         host_.QuickButtonsTakeClick();  // they refuse it over a click map, but light up as they do
     });

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include "base/run_state.h"
 #include "base/screen.h"
 
 namespace vellum {
@@ -39,6 +40,14 @@ void CloseChoicesForTitle(ChoicesContext& context);
 
 // Idle passes after a click during which the next click is not a decision.
 inline constexpr int kClickDebouncePasses = 5;
+
+// A left click on an open element decides once the debounce has run out;
+// every left click starts the debounce again.
+template <class DecideFn>
+void DebouncedDecision(RunState& run, DecideFn decide) {
+    if (run.ClickDebounce == 0) decide();
+    run.ClickDebounce = kClickDebouncePasses;
+}
 
 // The open choice menu (InteractionKind 1, or 2 in the full-screen text
 // layout) as the story offers it the player's input: a left click decides

@@ -344,8 +344,7 @@ bool SelectionTreeScreen::ButtonDown(bool leftButton) {
         DecideOnTree(context_, choices_);
         return true;
     }
-    if (run.ClickDebounce == 0) DecideOnTree(context_, choices_);
-    run.ClickDebounce = kClickDebouncePasses;
+    DebouncedDecision(run, [this] { DecideOnTree(context_, choices_); });
     return true;
 }
 

@@ -13,12 +13,6 @@
 #include "text/text_window.h"
 
 namespace vellum {
-namespace {
-
-constexpr int kBacklogButtonValue = 65;  // S065: the backlog quick button's look
-
-}  // namespace
-
 void ApplyInputSettings(EngineState& state) {
     const SettingsStore& settings = state.settings;
     state.input.RC_MODE = settings.RC_MODE;
@@ -147,7 +141,7 @@ void EndWait(EngineState& state) {
 
 void OpenBacklogByPlayer(EngineState& state) {
     if (state.run.RunMode != kRunScript || state.run.BacklogOpen) return;
-    std::int32_t& look = state.vars.S(kBacklogButtonValue);
+    std::int32_t& look = state.vars.S(kBacklogButtonLookValue);
     look = 2;
     RedrawQuickButtons(state, kRedrawWindow);
     look = OpenBacklogScreen(state) ? 1 : 0;

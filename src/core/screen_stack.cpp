@@ -83,10 +83,6 @@ class Dispatch {
 
 constexpr int kButtonBarRows = 30;  // the full-screen button bar shows over the top rows
 
-bool BackgroundAnimationRuns(const EngineState& state) {
-    return state.animation.background.Running();
-}
-
 // The script's pending click action (S056), which the next click sets off.
 // Returning to the title and jumping wait for the idle pass: here inside an
 // effect they would pull the script from under it.
@@ -190,7 +186,7 @@ void FormMouseWheel(EngineState& state, int delta) {
     if (state.run.Busy) return;
     if (stack.OfferTo(ScreenLayer::Covering, turn)) return;
     // The wheel's screens would be drawn over frames the idle pass keeps replacing.
-    if (BackgroundAnimationRuns(state)) return;
+    if (state.animation.background.Running()) return;
     input.wheelGuard = true;
     OfferTopDown(stack, {ScreenLayer::Overlay, ScreenLayer::Base}, turn);
     input.wheelGuard = false;

@@ -40,6 +40,7 @@ constexpr int kPlayOnceValue = 57;            // S057: 1 play once, 2 and more s
 constexpr int kClickActionValue = 56;         // S056: what the next click does besides (below)
 constexpr int kSkipSourceValue = 60;          // S060: what started skip mode (2: the player)
 constexpr int kAutoSourceValue = 61;          // S061: what started auto mode (2: the player)
+constexpr int kBacklogButtonLookValue = 65;   // S065: the backlog quick button's look while the log opens
 constexpr int kWindowPositionValue = 79;      // S079: window top at TXW_OFS_Y (0) or TXW_OFS_Y2 (1)
 constexpr int kClearCountValue = 100;         // S100: how often the player finished the game
 constexpr int kTextLayoutValue = 160;         // S160: 0 the normal text window, 1 the full-screen text layout

@@ -239,16 +239,10 @@ void BacklogRepeatTick(TextContext& context) {
     ScrollTo(context, screen.offset + step);
 }
 
-namespace {
-
-constexpr int kBacklogButtonValue = 65;  // S065: the backlog quick button's look
-
-}  // namespace
-
 void CloseBacklogByPlayer(TextContext& context) {
     if (!context.run.BacklogOpen) return;
     CloseBacklogScreen(context);
-    context.vars.S(kBacklogButtonValue) = 0;
+    context.vars.S(kBacklogButtonLookValue) = 0;
     context.host.ScreensChanged();
 }
 
