@@ -91,6 +91,7 @@ struct EngineState {
     SoundState sound;
     SettingsStore settings;
     RecollectionRecords recollectionRecords;
+    bool systemDataLoaded = false;
     SaveState save;
     MenuState menus = InitialMenuState();
     PromptState prompt;
@@ -124,7 +125,8 @@ struct EngineState {
                             textWindow, backlog,  commands, graphicsContext};
     MovieContext movieContext{graphicsContext, movie};
     TextWindowPainter textWindowPainter{textContext};
-    SystemDataContext systemDataContext{platform, host, vars, settings, recollectionRecords};
+    SystemDataContext systemDataContext{platform,        host, vars, settings, recollectionRecords,
+                                        systemDataLoaded};
     SaveContext saveContext{textContext, systemDataContext, save};
     MenusContext menusContext{saveContext, menus, prompt, dialogs};
     MapScreensContext mapScreensContext{{textContext}, mapScreens};

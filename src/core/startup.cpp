@@ -145,7 +145,7 @@ void ReadDataScripts(EngineState& state) {
 bool LoadGameData(EngineState& state) {
     const std::string& gameDir = state.launch.gameDirectory;
     FileSystem& files = *state.platform.files;
-    if (!files.FileSize(gameDir + "/vx_data.vlm") || !OpenScriptArchives(state.archives, files, gameDir)) {
+    if (!OpenScriptArchives(state.archives, files, gameDir)) {
         FailStartup(state, "cannot read " + gameDir + "/vx_data.vlm");
         return false;
     }

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/file_system.h"
+#include "resources/game_files.h"
 #include "sound/movie_sound.h"
 #include "sound/sound_context.h"
 
@@ -44,13 +45,15 @@ bool IsAbsolute(std::string_view path) {
 
 // The entry of `folder` named `name`: itself when it is there, else the first
 // that differs only in ASCII letter case.
+// The entry of the folder answering to `name` in any letter case; "" when
+// none does or two do (logged).
 std::string FindEntry(FileSystem& files, const std::string& folder, const std::string& name) {
-    const std::vector<std::string> entries = files.ListDirectory(folder);
-    for (const std::string& entry : entries)
-        if (entry == name) return entry;
-    for (const std::string& entry : entries)
-        if (EqualsIgnoreCase(entry, name)) return entry;
-    return {};
+    const FolderEntry entry = FindFolderEntry(files, folder, name);
+    if (!entry.error.empty()) {
+        LogInfo("movie: " + entry.error);
+        return {};
+    }
+    return entry.name;
 }
 
 std::string_view Trimmed(std::string_view text) {

@@ -27,6 +27,9 @@ class FileSystem {
     // and flushes the folder: a crash never leaves a torn file.
     virtual bool WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes) = 0;
     virtual bool RemoveFile(const std::string& path) = 0;
+    // Moves a file to a name that is free in the same folder, then flushes
+    // the folder. False when `to` exists or the move failed.
+    virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
     virtual bool IsWritableDirectory(const std::string& path) = 0;
 };
 

@@ -3,15 +3,10 @@
 #include "base/log.h"
 #include "platform/file_system.h"
 #include "resources/archive_format.h"
+#include "resources/game_files.h"
 
 namespace vellum {
 namespace {
-
-std::string JoinPath(const std::string& dir, const std::string& name) {
-    if (dir.empty()) return name;
-    if (dir.back() == '/') return dir + name;
-    return dir + "/" + name;
-}
 
 // CDDir names a folder; "NULL" (the default) or nothing means none. One
 // trailing backslash is dropped as the setting has always allowed it; a
@@ -69,18 +64,20 @@ ArchiveIndex ReadArchiveIndex(FileSystem& files, const std::string& path, Archiv
 
 std::string ChooseArchivePath(FileSystem& files, const std::string& gameDir, const std::string& fileName,
                               bool mayUseAlternate, const std::string& cdDir) {
-    std::string local = JoinPath(gameDir, fileName);
-    if (FileExists(files, local)) return local;
+    std::string local = GameFilePath(files, gameDir, fileName);
+    if (!local.empty() && FileExists(files, local)) return local;
     if (!mayUseAlternate) return {};
     std::string alt = AlternateDataDir(gameDir, cdDir);
     if (alt.empty()) return {};
-    std::string candidate = JoinPath(alt, fileName);
-    return FileExists(files, candidate) ? candidate : std::string{};
+    std::string candidate = GameFilePath(files, alt, fileName);
+    return !candidate.empty() && FileExists(files, candidate) ? candidate : std::string{};
 }
 
 bool OpenScriptArchives(ArchiveSet& archives, FileSystem& files, const std::string& gameDir) {
-    archives.data = ReadArchiveIndex(files, JoinPath(gameDir, "vx_data.vlm"), ArchiveLayout::Script);
-    archives.data2 = ReadArchiveIndex(files, JoinPath(gameDir, "vx_data2.vlm"), ArchiveLayout::Script);
+    archives.data =
+        ReadArchiveIndex(files, GameFilePath(files, gameDir, "vx_data.vlm"), ArchiveLayout::Script);
+    archives.data2 =
+        ReadArchiveIndex(files, GameFilePath(files, gameDir, "vx_data2.vlm"), ArchiveLayout::Script);
     return archives.data.Present();
 }
 

@@ -79,7 +79,8 @@ void OpenMediaArchives(ArchiveSet& archives, FileSystem& files, const std::strin
 
 // Where archive `fileName` is opened from: the game folder when it is there,
 // else (only when `mayUseAlternate`) the alternate data folder `cdDir`
-// ("NULL" or empty: none). Empty when neither holds the file.
+// ("NULL" or empty: none), the name in any letter case in either. Empty when
+// neither holds the file.
 std::string ChooseArchivePath(FileSystem& files, const std::string& gameDir, const std::string& fileName,
                               bool mayUseAlternate, const std::string& cdDir);
 

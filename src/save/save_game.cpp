@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
+#include "save/player_files.h"
 #include "save/save_banner.h"
 #include "save/save_context.h"
 #include "save/slot_capture.h"
@@ -62,10 +63,21 @@ std::vector<std::uint8_t> BuildSlotFile(SaveContext& context, const SaveRequest&
     return EncodeSlot(image);
 }
 
+// Why the slot file on disk cannot be taken as it is, if it cannot.
+std::string_view SlotProblem(const PlayerFileOnDisk& file) {
+    if (!file.present) return {};
+    if (!file.bytes) return kFileUnreadable;
+    if (file.bytes->size() != kFileBytes) return kFileOfAnotherSize;
+    std::string error;
+    return DecodeSlot(*file.bytes, error) ? std::string_view() : kFileDamaged;
+}
+
+// A slot file the engine could not load is kept beside the new one.
 bool WriteSlotFile(SaveContext& context, const std::string& path, std::span<const std::uint8_t> bytes) {
     FileSystem& files = *context.text.platform.files;
-    const std::string folder = path.substr(0, path.rfind('/'));
-    if (files.MakeDirectories(folder) && files.WriteFileAtomic(path, bytes)) return true;
+    const PlayerFileOnDisk onDisk = ReadPlayerFile(files, path);
+    if (ReplacePlayerFile(files, *context.text.platform.clock, onDisk, bytes, SlotProblem(onDisk)))
+        return true;
     LogWarn("cannot write the save slot " + path);
     return false;
 }
@@ -239,7 +251,7 @@ bool WriteSlotComment(SaveContext& context, int slot, std::string_view comment) 
     const auto path = PathOf(context, slot);
     if (!path) return false;
     auto file = context.text.platform.files->ReadFile(*path);
-    if (!file || file->size() != kFileBytes) return false;
+    if (!file || file->size() < kFileBytes) return false;
     PutSlotComment(std::span(*file).first(kHeaderBytes), comment);
     return WriteSlotFile(context, *path, *file);
 }

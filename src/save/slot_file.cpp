@@ -91,10 +91,18 @@ bool ResumableRunMode(std::int32_t mode) {
 }
 
 // Flags of the record are read as 0 or 1 whatever they hold.
-void NormaliseFlags(SlotImage& image) {
+// Values the engine itself can write but cannot resume from as they are: a
+// text cursor past the page after an overflowing page (or with a line wider
+// than the page) goes back to its last cell, and a negative wait (only a
+// damaged file holds one) would stall the script for ever.
+void NormaliseRecord(SlotImage& image) {
+    auto& r = image.record;
     for (int index :
          {kWindowShown, kComposedWithGrb, kReservedFlag, kWideSpacing, kScriptRunning, kNeedLine, kPageDirty})
-        image.record[std::size_t(index)] = image.record[std::size_t(index)] != 0 ? 1 : 0;
+        r[std::size_t(index)] = r[std::size_t(index)] != 0 ? 1 : 0;
+    r[kCursorColumn] = std::clamp(r[kCursorColumn], 0, kPageColumns - 1);
+    r[kCursorRow] = std::clamp(r[kCursorRow], 0, kPageRows - 1);
+    r[kWaitTicks] = std::max(r[kWaitTicks], 0);
 }
 
 // The first value of the record the engine could not resume from, or "".
@@ -108,8 +116,6 @@ std::string CheckRecord(const SlotImage& image) {
     if (!InRange(r[kLineStart], 0, size) || !InRange(r[kResumePosition], 0, size))
         return "a position past the script's end";
     if (!InRange(r[kLinePosition], 0, std::int32_t(kLineBufferBytes) - 1)) return "the line position";
-    if (!InRange(r[kCursorColumn], 0, kPageColumns - 1) || !InRange(r[kCursorRow], 0, kPageRows - 1))
-        return "a text cursor outside the page";
     if (!InRange(r[kBacklogCount], 0, kBacklogSlots))
         return "backlog count " + std::to_string(r[kBacklogCount]);
     if (!InRange(r[kBacklogWritePosition], 0, kBacklogLineBytes - 1)) return "the backlog write position";
@@ -167,14 +173,15 @@ std::vector<std::uint8_t> EncodeSlot(const SlotImage& image) {
 }
 
 std::optional<SlotImage> DecodeSlot(std::span<const std::uint8_t> file, std::string& error) {
-    if (file.size() != kFileBytes) {
+    if (file.size() < kFileBytes) {
         error = "the file has " + std::to_string(file.size()) + " bytes, not " + std::to_string(kFileBytes);
         return std::nullopt;
     }
+    file = file.first(kFileBytes);
     SlotImage image;
     Reader reader{file};
     VisitSections(image, reader);
-    NormaliseFlags(image);
+    NormaliseRecord(image);
     error = CheckRecord(image);
     if (error.empty()) error = CheckNames(image);
     if (!error.empty()) {

@@ -106,9 +106,11 @@ struct SlotImage {
 
 std::vector<std::uint8_t> EncodeSlot(const SlotImage& image);
 
-// The whole file read back. Nothing, with the reason in `error`, unless it
-// has exactly 220,738 bytes and every count, index and name in it is one
-// the engine can resume from; no state is touched either way.
+// The whole file read back from its first 220,738 bytes (a longer file is
+// read as the game reads it). Nothing, with the reason in `error`, when it is
+// shorter or a count, index or name in it is not one the engine can resume
+// from; a text cursor past the page is brought back onto it and a negative
+// wait becomes none. No state is touched either way.
 std::optional<SlotImage> DecodeSlot(std::span<const std::uint8_t> file, std::string& error);
 
 // The 128-byte header: the date and time, two blanks, the title (at most 63

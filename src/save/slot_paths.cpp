@@ -2,17 +2,20 @@
 
 #include <cstdio>
 
-#include "base/shift_jis.h"
+#include "base/log.h"
 #include "platform/file_system.h"
+#include "resources/game_files.h"
 
 namespace vellum {
 namespace {
 
 // The entry of `folder` named `name` in any ASCII letter case, else `name`.
+// Two entries that differ only in case: the exact name, so a save makes a
+// file of its own and neither of them is written over.
 std::string EntryIgnoringCase(FileSystem& files, const std::string& folder, const std::string& name) {
-    for (const std::string& entry : files.ListDirectory(folder))
-        if (EqualsIgnoreCase(entry, name)) return entry;
-    return name;
+    const FolderEntry entry = FindFolderEntry(files, folder, name);
+    if (!entry.error.empty()) LogWarn(entry.error);
+    return entry.name;
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include "base/bytes.h"
 #include "base/engine_host.h"
 #include "base/log.h"
+#include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/platform_services.h"
+#include "save/player_files.h"
 #include "script/system_values.h"
 #include "settings/settings_store.h"
 
@@ -44,41 +46,44 @@ bool ChecksumHolds(std::span<const std::uint8_t> file) {
     return SystemDataChecksum(file.first(kChecksumOffset)) == LoadU32(file.data() + kChecksumOffset);
 }
 
-// The banks of the file to merge with: its own when it is whole, zeros
-// otherwise. Only a whole-sized file that fails its checksum resets the
-// read marks: a missing or short file cannot say that they are wrong.
+// The banks of the file to merge with: its own (its first 11,140 bytes when
+// it is longer, as the game reads it), zeros when it is shorter or missing.
+// Only a file that fails its checksum resets the read marks: a missing or
+// short file cannot say that they are wrong.
 std::vector<std::uint8_t> FileBanks(VariableBanks& vars,
                                     const std::optional<std::vector<std::uint8_t>>& existing) {
-    if (existing && existing->size() == kFileBytes) {
-        if (ChecksumHolds(*existing))
-            return {existing->begin(), existing->begin() + std::ptrdiff_t(kChecksumOffset)};
+    if (existing && existing->size() > kFileBytes)
+        LogWarn("save0.dat has " + std::to_string(existing->size()) + " bytes, not " +
+                std::to_string(kFileBytes) + "; its first " + std::to_string(kFileBytes) + " are read");
+    if (existing && existing->size() >= kFileBytes) {
+        const std::span<const std::uint8_t> file = std::span(*existing).first(kFileBytes);
+        if (ChecksumHolds(file)) return {file.begin(), file.begin() + std::ptrdiff_t(kChecksumOffset)};
         LogWarn("save0.dat fails its checksum: the read marks start again from nothing");
         vars.readMarks.clear();
     } else if (existing) {
         LogWarn("save0.dat has " + std::to_string(existing->size()) + " bytes, not " +
-                std::to_string(kFileBytes) + "; it is written again");
+                std::to_string(kFileBytes) + "; it is read as empty");
     }
     return std::vector<std::uint8_t>(kChecksumOffset, 0);
 }
 
-std::string FolderOf(SystemDataContext& context) {
-    return context.host.SaveDirectory();
+std::string_view SystemDataProblem(const PlayerFileOnDisk& file) {
+    if (!file.present) return {};
+    if (!file.bytes) return kFileUnreadable;
+    if (file.bytes->size() != kFileBytes) return kFileOfAnotherSize;
+    if (!ChecksumHolds(*file.bytes)) return kFileDamaged;
+    return {};
 }
 
-bool WriteWhole(SystemDataContext& context, const std::string& name, std::span<const std::uint8_t> bytes) {
-    FileSystem& files = *context.platform.files;
-    const std::string folder = FolderOf(context);
-    if (files.MakeDirectories(folder) && files.WriteFileAtomic(folder + "/" + name, bytes)) return true;
-    LogWarn("cannot write " + folder + "/" + name);
-    return false;
+std::string_view RecordsProblem(const PlayerFileOnDisk& file) {
+    if (!file.present) return {};
+    if (!file.bytes) return kFileUnreadable;
+    if (file.bytes->size() != RecollectionRecords::kFileBytes) return kFileOfAnotherSize;
+    return {};
 }
 
-// A file that already holds these bytes is left as it is: a save then costs
-// one flushed write, not three.
-bool WriteIfChanged(SystemDataContext& context, const std::string& name, std::span<const std::uint8_t> bytes,
-                    const std::optional<std::vector<std::uint8_t>>& onDisk) {
-    if (onDisk && std::equal(onDisk->begin(), onDisk->end(), bytes.begin(), bytes.end())) return true;
-    return WriteWhole(context, name, bytes);
+std::string PathIn(SystemDataContext& context, std::string_view name) {
+    return context.host.SaveDirectory() + "/" + std::string(name);
 }
 
 // Only values that changed since they were read or last written reach the
@@ -94,21 +99,24 @@ bool WriteGlobalValues(SystemDataContext& context) {
                          {"GV00", "GV01", "GV02", "GV03", "GV04", "GV05", "GV06", "GV07", "GV08", "GV09"});
 }
 
+// A missing file gives empty records (written at once by the start-up's
+// write); one that cannot be taken as it is gives empty records too, and is
+// set aside at that write. A longer file is read from its first bytes.
 void ReadRecollectionRecords(SystemDataContext& context) {
-    if (FolderOf(context).empty() || !context.platform.files) return;
-    const std::string path = FolderOf(context) + "/kaiso.dat";
-    const auto file = context.platform.files->ReadFile(path);
-    if (!file) {
-        context.records = RecollectionRecords{};
-        WriteWhole(context, "kaiso.dat", EncodeRecollectionRecords(context.records));
-        return;
-    }
-    if (auto records = DecodeRecollectionRecords(*file)) {
-        context.records = *records;
-        return;
-    }
-    LogWarn(path + " is not 2640 bytes long; the recollection records start empty");
     context.records = RecollectionRecords{};
+    const std::string path = PathIn(context, "kaiso.dat");
+    const PlayerFileOnDisk file = ReadPlayerFile(*context.platform.files, path);
+    if (!file.present) return;
+    if (!file.bytes) {
+        LogWarn(path + " cannot be read; the recollection records start empty");
+        return;
+    }
+    const std::span<const std::uint8_t> bytes(*file.bytes);
+    if (bytes.size() != RecollectionRecords::kFileBytes)
+        LogWarn(path + " has " + std::to_string(bytes.size()) + " bytes, not " +
+                std::to_string(RecollectionRecords::kFileBytes));
+    if (bytes.size() >= RecollectionRecords::kFileBytes)
+        context.records = *DecodeRecollectionRecords(bytes.first(RecollectionRecords::kFileBytes));
 }
 
 }  // namespace
@@ -153,22 +161,28 @@ std::optional<RecollectionRecords> DecodeRecollectionRecords(std::span<const std
 }
 
 bool WriteSystemData(SystemDataContext& context) {
-    // No saves folder (no game loaded): an empty folder must never mean "/".
-    if (FolderOf(context).empty() || !context.platform.files) return false;
+    // What this run did not read is not written: a start-up that failed
+    // leaves every player file as it was. An empty saves folder must never
+    // mean "/".
+    if (!context.loaded || context.host.SaveDirectory().empty()) return false;
     FileSystem& files = *context.platform.files;
-    const auto existing = files.ReadFile(FolderOf(context) + "/save0.dat");
-    const auto file = MergeSystemData(context.vars, existing);
-    bool written = WriteIfChanged(context, "save0.dat", file, existing);
+    Clock& clock = *context.platform.clock;
+    const PlayerFileOnDisk save0 = ReadPlayerFile(files, PathIn(context, "save0.dat"));
+    const auto merged = MergeSystemData(context.vars, save0.bytes);
+    bool written = ReplacePlayerFile(files, clock, save0, merged, SystemDataProblem(save0));
     written = WriteGlobalValues(context) && written;
-    const auto records = EncodeRecollectionRecords(context.records);
-    return WriteIfChanged(context, "kaiso.dat", records, files.ReadFile(FolderOf(context) + "/kaiso.dat")) &&
+    const PlayerFileOnDisk kaiso = ReadPlayerFile(files, PathIn(context, "kaiso.dat"));
+    return ReplacePlayerFile(files, clock, kaiso, EncodeRecollectionRecords(context.records),
+                             RecordsProblem(kaiso)) &&
            written;
 }
 
 void LoadSystemData(SystemDataContext& context) {
     for (int i = 0; i < kGlobalCount; ++i) context.vars.G(i) = context.settings.GV[std::size_t(i)];
     context.vars.S(kClearCountValue) = context.settings.Clear;
+    if (context.host.SaveDirectory().empty()) return;
     ReadRecollectionRecords(context);
+    context.loaded = true;
     WriteSystemData(context);
 }
 

@@ -63,14 +63,19 @@ struct SystemDataContext {
     VariableBanks& vars;
     SettingsStore& settings;
     RecollectionRecords& records;
+    bool& loaded;  // this run read the system data, so it may write it
 };
 
-// Merges and writes save0.dat, then GV00 ... GV09 and kaiso.dat. False (and
-// logged) when a file could not be written; what is on disk then stays whole.
+// Merges and writes save0.dat, then GV00 ... GV09 and kaiso.dat, but only
+// after this run loaded them. A file on disk that cannot be taken as it is
+// (unreadable, another size, a failed checksum) is set aside before it is
+// written over. False (and logged) when a file could not be written; what is
+// on disk then stays whole.
 bool WriteSystemData(SystemDataContext& context);
 // Start-up: G0 ... G9 from the settings, the clear count into system value
 // 100, kaiso.dat read (made with zeros when missing), then one write, which
-// also loads save0.dat into the banks.
+// also loads save0.dat into the banks. Without a saves folder nothing is
+// read, and so nothing will be written.
 void LoadSystemData(SystemDataContext& context);
 
 }  // namespace vellum

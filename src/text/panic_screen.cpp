@@ -5,6 +5,7 @@
 #include "graphics/window_picture.h"
 #include "platform/file_system.h"
 #include "platform/platform_services.h"
+#include "resources/game_files.h"
 #include "sound/sound_context.h"
 #include "sound/sound_playback.h"
 #include "sound/voice_control.h"
@@ -16,12 +17,10 @@ namespace {
 constexpr const char* kPanicPicture = "panic.bmp";
 
 bool ReadPanicPicture(FileSystem& files, const std::string& folder, Surface& target) {
-    for (const std::string& entry : files.ListDirectory(folder)) {
-        if (!EqualsIgnoreCase(entry, kPanicPicture)) continue;
-        const auto bytes = files.ReadFile(folder + "/" + entry);
-        if (bytes && DecodeBmp(*bytes, target)) return true;
-    }
-    return false;
+    const std::string path = GameFilePath(files, folder, kPanicPicture);
+    if (path.empty()) return false;
+    const auto bytes = files.ReadFile(path);
+    return bytes && DecodeBmp(*bytes, target);
 }
 
 }  // namespace

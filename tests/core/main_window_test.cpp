@@ -63,6 +63,7 @@ TEST(CloseRequest, EveryWayOfClosingWritesTheSystemData) {
         test::TestPlatform platform("0 answer ok\n");
         auto state = platform.MakeState();
         state->launch.saveDirectory = saves.path();
+        state->systemDataLoaded = true;  // as a start-up leaves it
         state->vars.readMarks.set(5);
         if (std::string(way) == "quit") state->run.QuitRequested = true;
         if (std::string(way) == "terminate")

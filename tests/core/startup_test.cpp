@@ -1,7 +1,10 @@
 #include "core/startup.h"
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
+#include "core/main_window.h"
 #include "graphics/screen_mode.h"
 #include "script/script_buffer.h"
 #include "support/game_builder.h"
@@ -131,6 +134,47 @@ TEST_F(StartupTest, MissingGameDataAsksNothingElseAndQuits) {
     EXPECT_EQ(state->window.exitCode, 3);
     ASSERT_EQ(platform.messageBox->shown.size(), 1u);
     EXPECT_EQ(platform.messageBox->shown[0], "ゲームデータを読み込めません。");
+}
+
+// A game that cannot start (an unmounted disc folder, a folder copied in
+// part) must not touch the player's files on its way out.
+class FailedStartTest : public StartupTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FailedStartTest, LeavesEveryPlayerFileAsItWas) {
+    const std::string folder = save.path() + "/slots";
+    const std::vector<std::uint8_t> save0(11140, 0x5A), kaiso(2640, 0x33);
+    ASSERT_TRUE(platform.files.MakeDirectories(folder));
+    ASSERT_TRUE(platform.files.WriteFileAtomic(folder + "/save0.dat", save0));
+    ASSERT_TRUE(platform.files.WriteFileAtomic(folder + "/kaiso.dat", kaiso));
+    ASSERT_TRUE(platform.settings.WriteInteger(kKeyPath, kSection, "GV04", 7));
+    std::remove((game.path() + "/" + GetParam()).c_str());
+
+    FormCreate(*state);
+    RequestClose(*state);
+    ASSERT_TRUE(state->window.closed);
+    EXPECT_EQ(state->window.exitCode, 3);
+    EXPECT_EQ(platform.files.ReadFile(folder + "/save0.dat"), save0);
+    EXPECT_EQ(platform.files.ReadFile(folder + "/kaiso.dat"), kaiso);
+    EXPECT_EQ(platform.files.ListDirectory(folder).size(), 2u);
+    EXPECT_EQ(platform.settings.ReadInteger(kKeyPath, kSection, "GV04"), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(MissingArchive, FailedStartTest, ::testing::Values("vx_data.vlm", "vx_gra.vlm"),
+                         [](const auto& info) {
+                             return std::string(info.param[3] == 'd' ? "Scripts" : "Pictures");
+                         });
+
+// Folders copied from a disc or a Windows installation name their files in
+// upper or mixed case.
+TEST_F(StartupTest, GameFilesAreFoundInAnyLetterCase) {
+    for (const auto& [from, to] :
+         {std::pair{"vx_data.vlm", "VX_DATA.VLM"}, std::pair{"vx_gra.vlm", "Vx_Gra.vlm"}})
+        ASSERT_EQ(std::rename((game.path() + "/" + from).c_str(), (game.path() + "/" + to).c_str()), 0);
+    RunStartup(*state);
+    EXPECT_FALSE(state->run.QuitRequested);
+    EXPECT_TRUE(state->run.StartPending);
+    StartGame(*state);
+    EXPECT_GT(state->script.length, 0);
 }
 
 }  // namespace

@@ -131,6 +131,7 @@ TEST_F(RecollectionScreenTest, DraggingScenesIntoTheSlotWritesThemToKaisoDat) {
     Drag(kBetaX, kRow1Y, 600, 200);   // anywhere on the empty panel: the first row
     Drag(kAlphaX, kRow1Y, 600, 160);  // onto BETA's row: before it
     Drag(kBetaX, kRow1Y, 300, 300);   // let go over the grid: nothing
+    state->systemDataLoaded = true;   // as a start-up leaves it
     ASSERT_TRUE(WriteSystemData(state->systemDataContext));
     const auto file = platform.files.ReadFile(dir.File("kaiso.dat"));
     ASSERT_TRUE(file);

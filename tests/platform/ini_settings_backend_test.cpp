@@ -118,6 +118,52 @@ TEST_F(IniSettingsTest, ReadsAHandWrittenFile) {
     EXPECT_EQ(backend.ReadInteger("Software\\Maker", "game1", "GMode"), 1);  // the later line wins
 }
 
+TEST_F(IniSettingsTest, LinesThatAreNoSettingAreWrittenBackInTheirSection) {
+    fs::create_directories(folder);
+    test::WriteText(folder + "/software.maker.ini",
+                    "; my settings\n"
+                    "[GAME1]\n"
+                    "# keep me\n"
+                    "SMode=1\n"
+                    "this line is not a setting\n"
+                    "[other]\n"
+                    "[half a header\n"
+                    "X=1\n");
+    ASSERT_TRUE(backend.WriteInteger("Software\\Maker", "game1", "SMode", 2));
+    const std::string text = test::ReadText(folder + "/software.maker.ini");
+    for (const char* line : {"; my settings\n", "[GAME1]\n# keep me\nthis line is not a setting\nSMode=2\n",
+                             "[other]\n[half a header\nX=1\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    // Written again, nothing is doubled.
+    ASSERT_TRUE(backend.WriteInteger("Software\\Maker", "game1", "SMode", 3));
+    const std::string again = test::ReadText(folder + "/software.maker.ini");
+    EXPECT_EQ(again.find("# keep me"), again.rfind("# keep me")) << again;
+}
+
+// A file system on which the settings file cannot be read.
+class UnreadableSettings : public PosixFileSystem {
+  public:
+    std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) override {
+        if (path.ends_with(".ini")) return std::nullopt;
+        return PosixFileSystem::ReadFile(path);
+    }
+};
+
+TEST_F(IniSettingsTest, AnUnreadableFileIsSetAsideBeforeAWrite) {
+    fs::create_directories(folder);
+    const std::string path = folder + "/software.maker.ini";
+    test::WriteText(path, "[game1]\nSMode=1\n");
+    UnreadableSettings files;
+    IniSettingsBackend unreadable(folder, codec, {}, &files);
+    EXPECT_FALSE(unreadable.ReadInteger("Software\\Maker", "game1", "SMode"));
+    ASSERT_TRUE(unreadable.WriteInteger("Software\\Maker", "game1", "GMode", 1));
+    const std::set<std::string> names = FilesUnderTemp();
+    ASSERT_EQ(names.size(), 2u) << ::testing::PrintToString(names);
+    EXPECT_EQ(*names.begin(), "config/software.maker.ini");
+    EXPECT_TRUE(names.rbegin()->starts_with("config/software.maker.ini.unreadable-")) << *names.rbegin();
+    EXPECT_EQ(test::ReadText(temp.File(*names.rbegin())), "[game1]\nSMode=1\n");
+}
+
 TEST_F(IniSettingsTest, ValueTooLongForALineIsRefusedAndTheFileKept) {
     ASSERT_TRUE(backend.WriteString("Software\\Maker", "game1", "CDDir", std::string(180, 'a')));
     const std::string before = test::ReadText(folder + "/software.maker.ini");

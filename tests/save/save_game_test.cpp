@@ -173,6 +173,33 @@ TEST_F(SaveGameTest, AFailedWriteIsToldAndChangesNothing) {
     EXPECT_EQ(platform->messageBox->shown[0], kSaveFailedMessage);
 }
 
+// A slot file the engine cannot load (from another tool or version, or
+// damaged) is what the player may still want: it is kept beside the new one.
+TEST_F(SaveGameTest, ASaveOverAFileTheEngineCannotLoadKeepsThatFile) {
+    Start();
+    PlayUntil(1000);
+    struct Case {
+        int slot;
+        std::vector<std::uint8_t> bytes;
+        const char* keptAs;
+    };
+    std::vector<std::uint8_t> damaged(kFileBytes, 0);
+    StoreU32(damaged.data() + 17570 + 13 * 4, 9);
+    for (const Case& c :
+         {Case{4, std::vector<std::uint8_t>(1000, 0x42), "other-size"}, Case{5, damaged, "damaged"}}) {
+        ASSERT_TRUE(platform->files.MakeDirectories(saves.File("save")));
+        ASSERT_TRUE(platform->files.WriteFileAtomic(SlotFile(c.slot), c.bytes));
+        ASSERT_TRUE(SaveGame(context(), c.slot, kQuiet));
+        std::string error;
+        EXPECT_TRUE(DecodeSlot(ReadBytes(SlotFile(c.slot)), error)) << error;
+        const std::string prefix = SlotFile(c.slot).substr(saves.File("save/").size()) + "." + c.keptAs + "-";
+        int kept = 0;
+        for (const std::string& name : platform->files.ListDirectory(saves.File("save")))
+            if (name.starts_with(prefix) && ReadBytes(saves.File("save/" + name)) == c.bytes) ++kept;
+        EXPECT_EQ(kept, 1) << prefix;
+    }
+}
+
 TEST_F(SaveGameTest, ABadFileIsRefusedBeforeAnythingChanges) {
     Start("1500 click 400 300\n");
     PlayUntil(1000);
@@ -181,7 +208,7 @@ TEST_F(SaveGameTest, ABadFileIsRefusedBeforeAnythingChanges) {
     PlayUntil(2000);
     const std::string running = DumpWithoutClocks(*state);
 
-    StoreU32(file.data() + 17570 + 18 * 4, 20);  // the text cursor below the page
+    StoreU32(file.data() + 17570 + 13 * 4, 9);  // a wait kind the engine has not
     ASSERT_TRUE(platform->files.WriteFileAtomic(SlotFile(9), file));
     EXPECT_FALSE(LoadGame(context(), 9, true));
     EXPECT_EQ(DumpWithoutClocks(*state), running);

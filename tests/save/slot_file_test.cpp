@@ -125,8 +125,6 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"ResumePastTheScript", [](SlotImage& i) { i.record[kResumePosition] = 5001; }},
         DamageCase{"ScriptLargerThanABuffer", [](SlotImage& i) { i.record[kScriptSize] = 262145; }},
         DamageCase{"LinePositionOutsideTheBuffer", [](SlotImage& i) { i.record[kLinePosition] = 2048; }},
-        DamageCase{"CursorOutsideThePage", [](SlotImage& i) { i.record[kCursorColumn] = 100; }},
-        DamageCase{"CursorBelowThePage", [](SlotImage& i) { i.record[kCursorRow] = 20; }},
         DamageCase{"TooManyBacklogLines", [](SlotImage& i) { i.record[kBacklogCount] = 201; }},
         DamageCase{"BacklogWritePastTheLine", [](SlotImage& i) { i.record[kBacklogWritePosition] = 70; }},
         DamageCase{"NegativePageCount", [](SlotImage& i) { i.record[kPageCount] = -1; }},
@@ -142,15 +140,44 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"UnterminatedPageStage", [](SlotImage& i) { i.historyStage[7].fill('x'); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SlotFile, OnlyTheExactSizeIsRead) {
+TEST(SlotFile, ALongerFileIsReadFromItsFirstBytesAShorterOneNot) {
     auto file = EncodeSlot(MarkedImage());
     std::string error;
-    file.push_back(0);
-    EXPECT_FALSE(DecodeSlot(file, error));
+    file.resize(file.size() + 16, 0xEE);
+    const auto back = DecodeSlot(file, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->record, MarkedImage().record);
     file.resize(220737);
     EXPECT_FALSE(DecodeSlot(file, error));
     EXPECT_NE(error.find("220737"), std::string::npos) << error;
 }
+
+// Values the engine itself can save (a cursor past the page after it
+// overflowed) or a damaged file can hold load as the nearest usable value.
+struct RecordRepair {
+    const char* name;
+    int index;
+    std::int32_t saved, loaded;
+};
+
+class RepairedSlot : public ::testing::TestWithParam<RecordRepair> {};
+
+TEST_P(RepairedSlot, LoadsWithTheValueBroughtBack) {
+    SlotImage image = MarkedImage();
+    image.record[std::size_t(GetParam().index)] = GetParam().saved;
+    std::string error;
+    const auto back = DecodeSlot(EncodeSlot(image), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->record[std::size_t(GetParam().index)], GetParam().loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(SlotFile, RepairedSlot,
+                         ::testing::Values(RecordRepair{"CursorPastTheRow", kCursorColumn, 100, 99},
+                                           RecordRepair{"CursorBelowThePage", kCursorRow, 20, 19},
+                                           RecordRepair{"CursorBeforeThePage", kCursorRow, -3, 0},
+                                           RecordRepair{"NegativeWait", kWaitTicks, -40, 0},
+                                           RecordRepair{"LongWaitKept", kWaitTicks, 5000, 5000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SlotHeader, HoldsDateTitleAndCommentAtTheirPlaces) {
     const auto header = MakeSlotHeader({2026, 12, 14, 9, 5, 7}, "Scene 1", true, "Quick Save");

@@ -78,6 +78,16 @@ TEST(MergeSystemData, ADamagedFileResetsOnlyTheReadMarks) {
     EXPECT_EQ(file[0], 0x02);
 }
 
+TEST(MergeSystemData, ALongerFileIsReadFromItsFirstBytes) {
+    VariableBanks vars;
+    auto longer = FileWith({{0, 0x01}, {896, 0x02}});
+    longer.resize(longer.size() + 16, 0xFF);
+    const auto file = MergeSystemData(vars, longer);
+    EXPECT_TRUE(vars.E.get(0));
+    EXPECT_EQ(vars.readMarks.SetBits(), (std::vector<int>{1}));
+    EXPECT_EQ(file, FileWith({{0, 0x01}, {896, 0x02}}));
+}
+
 TEST(MergeSystemData, AMissingOrShortFileKeepsTheReadMarksInMemory) {
     for (const auto& existing :
          {std::optional<std::vector<std::uint8_t>>{},
@@ -107,9 +117,27 @@ TEST(RecollectionRecords, RoundTripAndRefuseOtherSizes) {
     EXPECT_FALSE(DecodeRecollectionRecords(std::span(file).first(2639)));
 }
 
+// Reads of the named files fail, as for a file the player cannot read.
+class UnreadableFiles : public PosixFileSystem {
+  public:
+    explicit UnreadableFiles(std::vector<std::string> names) : names_(std::move(names)) {}
+    std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) override {
+        for (const std::string& name : names_)
+            if (path.ends_with("/" + name)) return std::nullopt;
+        return PosixFileSystem::ReadFile(path);
+    }
+
+  private:
+    std::vector<std::string> names_;
+};
+
 class SystemDataFilesTest : public ::testing::Test {
   protected:
-    SystemDataFilesTest() { state->launch.saveDirectory = dir.path(); }
+    // The files as a start-up that read them leaves them, unless a test says otherwise.
+    SystemDataFilesTest() {
+        state->launch.saveDirectory = dir.path();
+        state->systemDataLoaded = true;
+    }
     std::optional<std::vector<std::uint8_t>> Read(const std::string& name) {
         return platform.files.ReadFile(dir.File(name));
     }
@@ -132,6 +160,86 @@ TEST_F(SystemDataFilesTest, StartUpReadsGlobalsAndRecordsThenWritesEveryFile) {
     EXPECT_EQ(state->recollectionRecords.values[3], 12);
     EXPECT_TRUE(state->vars.readMarks.get(0));
     EXPECT_EQ(Read("save0.dat")->size(), 11140u);
+}
+
+TEST_F(SystemDataFilesTest, WhatWasNotReadIsNotWritten) {
+    state->systemDataLoaded = false;
+    const std::vector<std::uint8_t> kaiso(2640, 0x21);
+    ASSERT_TRUE(platform.files.WriteFileAtomic(dir.File("kaiso.dat"), kaiso));
+    state->vars.G(3) = 9;
+    state->vars.readMarks.set(4);
+    EXPECT_FALSE(WriteSystemData(*state));
+    EXPECT_FALSE(Read("save0.dat"));
+    EXPECT_EQ(Read("kaiso.dat"), kaiso);
+    EXPECT_FALSE(platform.settings.ReadInteger(state->settings.keyPath, state->settings.section, "GV03"));
+}
+
+// A player file the engine cannot take as it is goes beside itself under a
+// name that says why, with the headless calendar's time, before the start-up's
+// write puts a new one in its place.
+struct SetAsideCase {
+    const char* name;
+    const char* file;
+    std::vector<std::uint8_t> bytes;
+    bool unreadable;
+    const char* keptAs;
+};
+
+class SetAsideTest : public SystemDataFilesTest, public ::testing::WithParamInterface<SetAsideCase> {};
+
+std::vector<std::uint8_t> Longer(std::vector<std::uint8_t> bytes) {
+    bytes.resize(bytes.size() + 16, 0xEE);
+    return bytes;
+}
+
+std::vector<std::uint8_t> Damaged(std::vector<std::uint8_t> bytes) {
+    bytes[500] ^= 1;
+    return bytes;
+}
+
+TEST_P(SetAsideTest, TheOldFileIsKeptBesideTheNewOne) {
+    const SetAsideCase& c = GetParam();
+    ASSERT_TRUE(platform.files.WriteFileAtomic(dir.File(c.file), c.bytes));
+    UnreadableFiles files(c.unreadable ? std::vector<std::string>{c.file} : std::vector<std::string>{});
+    state->platform.files = &files;
+    state->systemDataLoaded = false;
+    LoadSystemData(*state);
+    EXPECT_EQ(Read(std::string(c.file) + "." + c.keptAs + "-20000101-000000"), c.bytes);
+    const auto fresh = Read(c.file);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->size(), std::string(c.file) == "save0.dat" ? kFileBytes : 2640u);
+    // The next write finds a file it can take and sets nothing more aside.
+    state->platform.files = &platform.files;
+    WriteSystemData(*state);
+    EXPECT_EQ(platform.files.ListDirectory(dir.path()).size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayerFiles, SetAsideTest,
+    ::testing::Values(
+        SetAsideCase{"LongerSystemData", "save0.dat", Longer(FileWith({{0, 1}})), false, "other-size"},
+        SetAsideCase{"ShortSystemData", "save0.dat", std::vector<std::uint8_t>(100, 7), false, "other-size"},
+        SetAsideCase{"DamagedSystemData", "save0.dat", Damaged(FileWith({{896, 1}})), false, "damaged"},
+        SetAsideCase{"UnreadableSystemData", "save0.dat", FileWith({{0, 1}}), true, "unreadable"},
+        SetAsideCase{"LongerRecords", "kaiso.dat", std::vector<std::uint8_t>(2656, 1), false, "other-size"},
+        SetAsideCase{"ShortRecords", "kaiso.dat", std::vector<std::uint8_t>(10, 1), false, "other-size"},
+        SetAsideCase{"UnreadableRecords", "kaiso.dat", std::vector<std::uint8_t>(2640, 1), true,
+                     "unreadable"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SystemDataFilesTest, ALongerFileIsReadFromItsFirstBytesBeforeItIsSetAside) {
+    auto save0 = FileWith({{0, 0x01}, {896, 0x02}});
+    save0.resize(save0.size() + 16, 0xEE);
+    std::vector<std::uint8_t> kaiso(2656, 0);
+    StoreU32(kaiso.data() + 12, 44);
+    ASSERT_TRUE(platform.files.WriteFileAtomic(dir.File("save0.dat"), save0));
+    ASSERT_TRUE(platform.files.WriteFileAtomic(dir.File("kaiso.dat"), kaiso));
+    state->systemDataLoaded = false;
+    LoadSystemData(*state);
+    EXPECT_TRUE(state->vars.E.get(0));
+    EXPECT_TRUE(state->vars.readMarks.get(1));
+    EXPECT_EQ(state->recollectionRecords.values[3], 44);
+    EXPECT_EQ(Read("save0.dat"), FileWith({{0, 0x01}, {896, 0x02}}));
 }
 
 TEST_F(SystemDataFilesTest, AMissingRecordsFileIsMadeWithZeros) {

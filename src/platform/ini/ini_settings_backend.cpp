@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
+
+#include "platform/set_aside.h"
 
 namespace vellum {
 namespace {
@@ -92,6 +95,24 @@ std::string Shorten(const std::string& name) {
     return out;
 }
 
+constexpr std::string_view kFileHeader =
+    "; Vellum settings: one section per game. Values are UTF-8; %XX is an escaped byte.";
+
+std::string_view TrimmedLine(std::string_view line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+        line.remove_suffix(1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    return line;
+}
+
+// The local date and time, for the name of a file set aside.
+CalendarTime LocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
 struct ParseTarget {
     std::vector<std::pair<std::string, std::vector<SettingsValue>>> sections;  // stored (decoded) forms
 };
@@ -118,6 +139,45 @@ int OnIniValue(void* user, const char* section, const char* name, const char* va
 }
 
 }  // namespace
+
+// Comments and lines that are no setting (written by a person or another
+// program) stay in the section they stood in, so a write loses nothing.
+void IniSettingsBackend::KeepLinesNotRead(std::string_view text, std::vector<Section>& sections) {
+    std::string current;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view raw = text.substr(start, end - start);
+        start = end + 1;
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        const std::string_view line = TrimmedLine(raw);
+        if (line.empty() || line == kFileHeader) continue;
+        if (line.front() == '[' && line.find(']') != std::string_view::npos) {
+            current = PercentDecode(TrimmedLine(line.substr(1, line.find(']') - 1)));
+            continue;
+        }
+        const bool comment = line.front() == ';' || line.front() == '#';
+        if (!comment && line.find_first_of("=:") != std::string_view::npos) continue;
+        auto section = std::find_if(sections.begin(), sections.end(),
+                                    [&](const Section& s) { return SameName(s.name, current); });
+        if (section == sections.end()) {
+            sections.push_back({current, {}, {}});
+            section = sections.end() - 1;
+        }
+        section->keptLines.emplace_back(raw);
+    }
+}
+
+bool IniSettingsBackend::SetUnreadableFileAside(const std::string& path) {
+    const auto kept = SetFileAside(files_, path, "unreadable", LocalNow());
+    if (!kept) {
+        Tell(true, path + " cannot be read or set aside; it is not written");
+        return false;
+    }
+    Tell(true, path + " cannot be read; it is kept as " + *kept);
+    return true;
+}
 
 std::string SettingsFileName(std::string_view keyPath) {
     const std::string folded = SettingsBackend::FoldName(keyPath);
@@ -149,8 +209,11 @@ std::string SettingsFileName(std::string_view keyPath) {
     return name + ".ini";
 }
 
-IniSettingsBackend::IniSettingsBackend(std::string folder, TextCodec& codec, Report report)
-    : folder_(std::move(folder)), codec_(codec), report_(std::move(report)) {
+IniSettingsBackend::IniSettingsBackend(std::string folder, TextCodec& codec, Report report, FileSystem* files)
+    : folder_(std::move(folder)),
+      codec_(codec),
+      report_(std::move(report)),
+      files_(files ? *files : ownFiles_) {
     while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
 }
 
@@ -193,23 +256,31 @@ std::string IniSettingsBackend::DecodeValue(std::string_view stored) {
     return bytes;  // written escaped: already Shift-JIS
 }
 
-std::vector<IniSettingsBackend::Section> IniSettingsBackend::load(const std::string& path) {
-    ParseTarget target;
-    const int result = ini_parse(path.c_str(), OnIniValue, &target);
-    if (result < 0) return {};  // no file yet (or unreadable): no values
-    if (result > 0) Tell(false, path + ": line " + std::to_string(result) + " is not a setting; skipped");
-    std::vector<Section> sections;
-    for (auto& [name, values] : target.sections) {
-        Section section{name, {}};
-        for (auto& value : values) section.values.push_back({value.name, DecodeValue(value.value)});
-        sections.push_back(std::move(section));
+IniSettingsBackend::LoadedFile IniSettingsBackend::load(const std::string& path) {
+    LoadedFile loaded;
+    const auto bytes = files_.ReadFile(path);
+    if (!bytes) {
+        loaded.unreadable = files_.FileSize(path).has_value();
+        if (loaded.unreadable) Tell(true, path + " cannot be read; its settings are not used");
+        return loaded;
     }
-    return sections;
+    const std::string text(bytes->begin(), bytes->end());
+    ParseTarget target;
+    const int result = ini_parse_string(text.c_str(), OnIniValue, &target);
+    if (result > 0)
+        Tell(false, path + ": line " + std::to_string(result) + " is not a setting; it is kept as it is");
+    for (auto& [name, values] : target.sections) {
+        Section section{name, {}, {}};
+        for (auto& value : values) section.values.push_back({value.name, DecodeValue(value.value)});
+        loaded.sections.push_back(std::move(section));
+    }
+    KeepLinesNotRead(text, loaded.sections);
+    return loaded;
 }
 
 std::vector<SettingsValue> IniSettingsBackend::ReadSection(std::string_view keyPath,
                                                            std::string_view section) {
-    for (Section& s : load(FilePath(keyPath)))
+    for (Section& s : load(FilePath(keyPath)).sections)
         if (SameName(s.name, section)) return std::move(s.values);
     return {};
 }
@@ -228,11 +299,13 @@ bool IniSettingsBackend::WriteValues(std::string_view keyPath, std::string_view 
         return false;
     }
 
-    std::vector<Section> sections = load(path);
+    LoadedFile loaded = load(path);
+    if (loaded.unreadable && !SetUnreadableFileAside(path)) return false;
+    std::vector<Section>& sections = loaded.sections;
     auto target = std::find_if(sections.begin(), sections.end(),
                                [&](const Section& s) { return SameName(s.name, section); });
     if (target == sections.end()) {
-        sections.push_back({std::string(section), {}});
+        sections.push_back({std::string(section), {}, {}});
         target = sections.end() - 1;
     }
     for (const SettingsValue& value : values) {
@@ -245,11 +318,12 @@ bool IniSettingsBackend::WriteValues(std::string_view keyPath, std::string_view 
         }
     }
 
-    std::string text = "; Vellum settings: one section per game. Values are UTF-8; %XX is an escaped byte.\n";
+    std::string text = std::string(kFileHeader) + "\n";
     // Values that stood before any section header stay there.
     std::stable_partition(sections.begin(), sections.end(), [](const Section& s) { return s.name.empty(); });
     for (const Section& s : sections) {
         if (!s.name.empty()) text += "\n[" + EncodeName(s.name) + "]\n";
+        for (const std::string& line : s.keptLines) text += line + "\n";
         for (const SettingsValue& value : s.values)
             text += EncodeName(value.name) + "=" + EncodeValue(value.value) + "\n";
     }

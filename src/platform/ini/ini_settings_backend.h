@@ -14,14 +14,17 @@ namespace vellum {
 // per settings section. Values are written as UTF-8 where the Shift-JIS text
 // converts exactly; a byte that cannot stand in an INI line plainly is written
 // as %XX. Every write replaces the whole file through a flushed temporary file
-// and a rename, so a crash leaves either the old or the new file.
+// and a rename, so a crash leaves either the old or the new file; comments and
+// lines that are no setting are written back as they stood, and a file that
+// cannot be read is set aside before a new one takes its place.
 class IniSettingsBackend : public SettingsBackend {
   public:
     // What the backend tells about files it cannot read or write; the program
     // entry passes the engine's log. `warning` is false for a skipped line.
     using Report = std::function<void(bool warning, const std::string& message)>;
 
-    IniSettingsBackend(std::string folder, TextCodec& codec, Report report = {});
+    // `files` stands in for the operating system's files (tests); null: the real ones.
+    IniSettingsBackend(std::string folder, TextCodec& codec, Report report = {}, FileSystem* files = nullptr);
 
     std::vector<SettingsValue> ReadSection(std::string_view keyPath, std::string_view section) override;
     bool WriteValues(std::string_view keyPath, std::string_view section,
@@ -35,8 +38,15 @@ class IniSettingsBackend : public SettingsBackend {
     struct Section {
         std::string name;  // as the engine gives it
         std::vector<SettingsValue> values;
+        std::vector<std::string> keptLines;  // comments and lines that are no setting, as written
     };
-    std::vector<Section> load(const std::string& path);
+    struct LoadedFile {
+        bool unreadable = false;  // a file is there but cannot be read
+        std::vector<Section> sections;
+    };
+    LoadedFile load(const std::string& path);
+    static void KeepLinesNotRead(std::string_view text, std::vector<Section>& sections);
+    bool SetUnreadableFileAside(const std::string& path);
     std::string EncodeValue(std::string_view shiftJis);
     std::string DecodeValue(std::string_view stored);
 
@@ -47,7 +57,8 @@ class IniSettingsBackend : public SettingsBackend {
     void Tell(bool warning, const std::string& message) const {
         if (report_) report_(warning, message);
     }
-    PosixFileSystem files_;
+    PosixFileSystem ownFiles_;
+    FileSystem& files_;
 };
 
 // The file name (in the settings folder) of a key path. The path is split at

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <random>
 
 namespace vellum {
@@ -157,6 +158,20 @@ bool PosixFileSystem::WriteFileAtomic(const std::string& path, std::span<const s
         return false;
     }
     SyncDirectory(ParentOf(path));
+    return true;
+}
+
+bool PosixFileSystem::RenameFile(const std::string& from, const std::string& to) {
+    int result = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    // File systems without the no-replace flag (FAT on a removable drive)
+    // get a check first; the engine is the only writer of its folders.
+    if (result != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+        struct stat st {};
+        if (::lstat(to.c_str(), &st) == 0) return false;
+        result = ::rename(from.c_str(), to.c_str());
+    }
+    if (result != 0) return false;
+    SyncDirectory(ParentOf(to));
     return true;
 }
 

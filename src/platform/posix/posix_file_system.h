@@ -15,6 +15,7 @@ class PosixFileSystem : public FileSystem {
     bool MakeDirectories(const std::string& path) override;
     bool WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes) override;
     bool RemoveFile(const std::string& path) override;
+    bool RenameFile(const std::string& from, const std::string& to) override;
     bool IsWritableDirectory(const std::string& path) override;
 };
 
