@@ -5,6 +5,7 @@
 #include "base/game_text.h"
 #include "base/log.h"
 #include "core/engine_state.h"
+#include "core/error_guard.h"
 #include "core/frame_loop.h"
 #include "core/menu_actions.h"
 #include "core/screen_stack.h"
@@ -202,12 +203,13 @@ void TerminateRun(EngineState& state) {
 
 void Pump(EngineState& state) {
     InputEvent event;
-    while (!state.window.closed && state.platform.events->Poll(event)) DeliverEvent(state, event);
+    while (!state.window.closed && state.platform.events->Poll(event))
+        RunGuarded(state, "input handler", [&] { DeliverEvent(state, event); });
     if (state.window.closed) return;
     const std::uint64_t now = state.platform.clock->NowMs();
     if (now >= state.window.nextTimerMs) {
         // Like a window-system timer, late ticks coalesce into one.
-        Timer1Timer(state);
+        RunGuarded(state, "timer", [&] { Timer1Timer(state); });
         state.window.nextTimerMs += kTimerIntervalMs;
         if (state.window.nextTimerMs <= now) state.window.nextTimerMs = now + kTimerIntervalMs;
     }
@@ -218,7 +220,9 @@ void RunMessageLoop(EngineState& state, std::optional<std::uint64_t> stopAtMs) {
         if (stopAtMs && state.platform.clock->NowMs() >= *stopAtMs) break;
         Pump(state);
         if (state.window.closed) break;
-        AppIdle(state);
+        // The script line whose command failed is over; the next pass
+        // goes on with the line after it.
+        if (!RunGuarded(state, "idle pass", [&] { AppIdle(state); })) state.script.needLine = true;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "choices/map_control.h"
 #include "choices/selection_tree.h"
 #include "core/engine_state.h"
+#include "core/error_guard.h"
 #include "core/output_paths.h"
 #include "core/play_modes.h"
 #include "extras/recollection_screen.h"
@@ -166,9 +167,7 @@ bool LoadGameData(EngineState& state) {
     return true;
 }
 
-}  // namespace
-
-void RunStartup(EngineState& state) {
+void StartUp(EngineState& state) {
     SeedScriptRandom(state);
     for (int i = 0; i < 200; ++i) state.vars.S(i) = 0;
     if (!LoadGameData(state)) return;
@@ -180,6 +179,16 @@ void RunStartup(EngineState& state) {
     SetPlayerNames(state);
     state.run.StartPending = true;
     ReadDataScripts(state);
+}
+
+}  // namespace
+
+void RunStartup(EngineState& state) {
+    RunGuarded(state, "start-up", [&] { StartUp(state); });
+    // A start-up cut short by an error cannot play: it ends as one that
+    // found no game data.
+    if (!state.run.StartPending && !state.run.QuitRequested)
+        FailStartup(state, "the start-up did not finish");
 }
 
 void StartGame(EngineState& state) {

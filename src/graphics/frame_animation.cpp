@@ -1,4 +1,5 @@
 #include "graphics/frame_animation.h"
+#include "base/out_of_memory.h"
 #include "base/run_scopes.h"
 
 #include <algorithm>
@@ -81,7 +82,11 @@ class Player {
     }
 
   private:
-    bool Decode(std::size_t p) { return DecodeJpegPicture(AnimationFrameBytes(entry_, bytes_, p), decoded_); }
+    bool Decode(std::size_t p) {
+        return NothingWhenMemoryRunsOut("an animation frame", [&] {
+            return DecodeJpegPicture(AnimationFrameBytes(entry_, bytes_, p), decoded_);
+        });
+    }
 
     void Draw(std::size_t p, int dx, int dy) {
         if (!Decode(p)) return;

@@ -2,6 +2,7 @@
 
 #include "base/bytes.h"
 #include "base/log.h"
+#include "base/out_of_memory.h"
 #include "base/shift_jis.h"
 #include "graphics/graphics_context.h"
 #include "graphics/jpeg_picture.h"
@@ -31,7 +32,9 @@ bool LooksLikeJpeg(std::span<const std::uint8_t> bytes) {
 }
 
 bool DecodePicture(std::span<const std::uint8_t> bytes, bool jpeg, Surface& target) {
-    return jpeg ? DecodeJpegPicture(bytes, target) : DecodePackedPicture(bytes, target);
+    return NothingWhenMemoryRunsOut("a picture", [&] {
+        return jpeg ? DecodeJpegPicture(bytes, target) : DecodePackedPicture(bytes, target);
+    });
 }
 
 std::optional<PictureBytes> ReadPicture(FileSystem& files, const ArchiveSet& archives,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/log.h"
+#include "base/out_of_memory.h"
 #include "sound/ogg_voice.h"
 #include "sound/wady.h"
 
@@ -78,12 +79,14 @@ void SetSoundMuted(SoundState& sound, bool muted) {
 
 bool PlayVoiceEntry(SoundState& sound, std::span<const std::uint8_t> entry) {
     if (!sound.available) return false;
-    return PlayDecoded(sound, kSlotVoice, DecodeOggVoice(entry), false, sound.volumes.voice);
+    return PlayDecoded(sound, kSlotVoice,
+                       NothingWhenMemoryRunsOut("a voice", [&] { return DecodeOggVoice(entry); }), false,
+                       sound.volumes.voice);
 }
 
 bool PlayEffectEntry(SoundState& sound, std::span<const std::uint8_t> entry, bool looping) {
     if (!sound.available) return false;
-    auto decoded = DecodeWadyBlockFile(entry);
+    auto decoded = NothingWhenMemoryRunsOut("a sound effect", [&] { return DecodeWadyBlockFile(entry); });
     if (!decoded) LogDebug("sound: damaged effect");
     return PlayDecoded(sound, looping ? kSlotLoopingEffect : kSlotEffect, std::move(decoded), looping,
                        sound.volumes.effect);
@@ -91,7 +94,7 @@ bool PlayEffectEntry(SoundState& sound, std::span<const std::uint8_t> entry, boo
 
 bool PlayAnimationSoundEntry(SoundState& sound, std::span<const std::uint8_t> entry, std::int32_t playOnce) {
     if (!sound.available) return false;
-    auto decoded = DecodeWadyDeltaFile(entry);
+    auto decoded = NothingWhenMemoryRunsOut("an animation sound", [&] { return DecodeWadyDeltaFile(entry); });
     if (!decoded)
         LogDebug("sound: damaged animation sound");
     else if (playOnce >= 2)

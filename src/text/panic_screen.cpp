@@ -1,5 +1,6 @@
 #include "text/panic_screen.h"
 
+#include "base/out_of_memory.h"
 #include "base/shift_jis.h"
 #include "graphics/bmp_reader.h"
 #include "graphics/window_picture.h"
@@ -20,7 +21,7 @@ bool ReadPanicPicture(FileSystem& files, const std::string& folder, Surface& tar
     const std::string path = GameFilePath(files, folder, kPanicPicture);
     if (path.empty()) return false;
     const auto bytes = files.ReadFile(path);
-    return bytes && DecodeBmp(*bytes, target);
+    return bytes && NothingWhenMemoryRunsOut("the panic picture", [&] { return DecodeBmp(*bytes, target); });
 }
 
 }  // namespace

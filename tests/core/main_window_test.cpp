@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "support/played_game.h"
 #include "support/test_platform.h"
 
 namespace vellum {
@@ -208,6 +211,31 @@ INSTANTIATE_TEST_SUITE_P(Modes, Paint,
                                            PaintCase{kRunScript, false, 1},
                                            PaintCase{kRunStaffRoll, true, 40},
                                            PaintCase{kRunStaffRoll, false, 1}));
+
+// An exception that escapes a command is the game's error box, not the end
+// of the run: the script goes on with its next line and the system data is
+// written at the end as always.
+class EscapedErrorTest : public test::PlayedGameTest {};
+
+TEST_F(EscapedErrorTest, IsShownAndTheRunGoesOn) {
+    StartGame({{"main", "!S028=1\n@web http://example.invalid/\n!V001=7\n次の行。\n\\\n"}}, "");
+    int calls = 0;
+    state->commands.Register(CommandId::Web, [&](const CommandInvocation&) -> CommandResult {
+        ++calls;
+        throw std::runtime_error("the shell went away");
+    });
+    state->vars.readMarks.set(3);
+    PlayUntil(2000);
+    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(platform->messageBox->shown.size(), 1u);
+    EXPECT_EQ(platform->messageBox->shown[0], "the shell went away");
+    EXPECT_EQ(state->vars.V(1), 7);
+    EXPECT_EQ(state->run.WaitKind, 1) << "the text after it is shown and waits for a click";
+    TerminateRun(*state);
+    const auto file = platform->files.ReadFile(saves.File("save0.dat"));
+    ASSERT_TRUE(file);
+    EXPECT_EQ((*file)[896], 0x08);
+}
 
 }  // namespace
 }  // namespace vellum
