@@ -289,7 +289,7 @@ void FreeViewPictures(ViewerState& viewer) {
 }
 
 // EXIT: the story goes on after the `viewer` line. The music player leaves
-// the save permission and the replay state as they were.
+// the replay state as it was and gives back the save permission it found.
 void CloseView(ViewerContext& context) {
     ViewerState& viewer = Viewer(context);
     Music(context, 0);
@@ -298,6 +298,8 @@ void CloseView(ViewerContext& context) {
     if (viewer.view.type != kViewMusicPlayer) {
         context.text().script.ReplayContext = 0;
         SetSavePermission(context, 1);
+    } else {
+        SetSavePermission(context, viewer.savePermissionBefore);
     }
     viewer.showing = false;
 }
@@ -413,6 +415,7 @@ void BuildViewerLists(ViewerContext& context) {
 bool OpenView(ViewerContext& context, std::string_view name) {
     ViewerState& viewer = Viewer(context);
     ViewFile file;
+    const int savePermissionBefore = Vars(context).S(kSavePermissionValue);
     SetSavePermission(context, 2);
     if (!ReadViewFile(context, file)) return false;
     std::vector<DataScriptNote> notes;
@@ -427,6 +430,7 @@ bool OpenView(ViewerContext& context, std::string_view name) {
     for (std::size_t d = 0; d < common.size(); ++d)
         if (!view->viewButtons[d].rect.present) view->viewButtons[d] = common[d];
     viewer = ViewerState{};
+    viewer.savePermissionBefore = savePermissionBefore;
     viewer.view = std::move(*view);
     viewer.firstPicture = FirstPictureNumber(file, name);
     LoadOrClear(context, viewer.view.plate, viewer.plate);

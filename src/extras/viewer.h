@@ -53,6 +53,7 @@ struct ViewerState {
     std::uint64_t ticks = 0;
     Surface plate, plate2, digits;
     SavedStoryPosition saved;
+    int savePermissionBefore = 0;  // S000 when the view opened
 };
 
 // Start-up: the picture list (into the stage, whose commands mark pictures

@@ -50,7 +50,8 @@ bool Allowed(int hit, const HoverConditions& c) {
     if (c.runMode == kRunPageReview && hit != kButtonSkip && hit != kButtonVoice) return false;
     if (!c.autoOn && (hit == kButtonFaster || hit == kButtonSlower)) return false;
     if (c.seenOnly && hit == kButtonSkip) return false;
-    if (c.runMode != kRunScript && (hit == kButtonQuickSave || hit == kButtonQuickLoad)) return false;
+    const bool quickSaveOrLoad = hit == kButtonQuickSave || hit == kButtonQuickLoad;
+    if ((c.runMode != kRunScript || c.sceneReplay) && quickSaveOrLoad) return false;
     return true;
 }
 
@@ -318,6 +319,7 @@ void QuickButtonHover(MenusContext& context, QuickButtonState& buttons, int x, i
     // The page review holds the menu lock itself, and offers its two buttons.
     c.inputLocked = run.MenuLock && run.RunMode != kRunPageReview;
     c.windowPosition1 = text.vars.S(kWindowPositionValue) != 0;
+    c.sceneReplay = text.script.ReplayContext != 0;
     const WindowOrigin origin = TextWindowOrigin(text);
     const int hit = HitQuickButton(text.definition, x, y, origin.x, origin.y, c);
     // The looks follow the pointer at once, so that S060 ... S078 say what

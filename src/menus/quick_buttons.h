@@ -84,6 +84,7 @@ struct HoverConditions {
     bool seenOnly = false;  // the setting Seen is on and the text was not read before
     bool inputLocked = false;
     bool windowPosition1 = false;
+    bool sceneReplay = false;  // a scene from the gallery or the recollection screen plays
 };
 
 // Button n (1 ... 19) is defined and present now (QB_M1 and QB_M2 by the

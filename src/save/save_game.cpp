@@ -131,7 +131,6 @@ void StopTheRunningGame(SaveContext& context) {
     text.textWindow.shown = false;
     run.SkipMode = 0;
     run.AutoSpeed = 0;
-    text.vars.S(kSkipSourceValue) = 0;
     text.vars.S(kAutoSourceValue) = 0;
     StopLoopingEffect(context);
     run.InteractionKind = kInteractionNone;
@@ -233,17 +232,25 @@ bool LoadGameFromBytes(SaveContext& context, std::span<const std::uint8_t> file,
     if (slot <= kLastSlotWithSounds) PlaySystemSound(context, "SSE06");
     if (!quiet) ShowBanner(context, kLoadingBannerText, kLoadingBannerHoldMs);
     ApplySlot(context, loadable->image);
+    // The slot holds the S060 of its moment; skip mode is off after a load.
+    context.text.vars.S(kSkipSourceValue) = 0;
+    // A loaded game is the player's own, whatever scene was replayed before.
+    context.text.script.ReplayContext = 0;
     ClearPlayModes(context.text.run);
     ResumeLoadedGame(context, *loadable);
     context.text.run.Busy = false;
     return true;
 }
 
+// A replayed scene is not the player's game: a quick save would keep the
+// replay and a quick load would carry its flag into the loaded game.
 bool QuickSave(SaveContext& context) {
+    if (context.text.script.ReplayContext != 0) return false;
     return SaveGame(context, kQuickSaveSlot, {.quiet = false, .comment = kQuickSaveComment});
 }
 
 bool QuickLoad(SaveContext& context) {
+    if (context.text.script.ReplayContext != 0) return false;
     return LoadGame(context, kQuickSaveSlot, false);
 }
 

@@ -25,20 +25,22 @@ std::optional<std::vector<std::uint8_t>> ReadMember(SoundContext& context, const
     return ReadArchiveMember(*context.platform.files, archive, member);
 }
 
-bool PlayVoice(SoundContext& context, const std::string& upper) {
+enum class VoiceOutcome { NoVoice, Played, Unreadable };
+
+VoiceOutcome PlayVoice(SoundContext& context, const std::string& upper) {
     const SettingsStore& settings = context.settings;
-    if (!settings.CV1) return false;
+    if (!settings.CV1) return VoiceOutcome::NoVoice;
     for (int i : {2, 1, 0}) {
         if (i == 1 && !settings.CV2) continue;
         const ArchiveIndex& archive = context.archives.ogg[std::size_t(i)];
         const ArchiveMember* member = archive.find(upper);
         if (!member) continue;
         auto bytes = ReadMember(context, archive, *member);
-        if (!bytes) return false;
+        if (!bytes) return VoiceOutcome::Unreadable;
         if (!PlayVoiceEntry(context.sound, *bytes)) LogDebug("sound: voice " + upper + " cannot be decoded");
-        return true;
+        return VoiceOutcome::Played;
     }
-    return false;
+    return VoiceOutcome::NoVoice;
 }
 
 bool PlayEffect(SoundContext& context, const std::string& upper) {
@@ -188,7 +190,17 @@ bool PlayByName(SoundContext& context, std::string_view name) {
         sound.activeWindow == ActiveWindow::Main || sound.activeWindow == ActiveWindow::SaveLoadDialog;
     if (!windowLetsPlay && upper != kSampleVoice) return false;
     SyncSoundVolumes(context);
-    if (PlayVoice(context, upper) || PlayEffect(context, upper)) return true;
+    switch (PlayVoice(context, upper)) {
+        case VoiceOutcome::Played:
+            return true;
+        case VoiceOutcome::Unreadable:
+            // A voice is what was named: an effect of the same name is not it.
+            LogDebug("sound: voice " + upper + " cannot be read; it counts as not found");
+            return false;
+        case VoiceOutcome::NoVoice:
+            break;
+    }
+    if (PlayEffect(context, upper)) return true;
     LogDebug("sound: no sound named " + upper);
     return false;
 }
@@ -210,7 +222,6 @@ bool EffectCategoryEnabled(const SettingsStore& settings, std::string_view name)
 
 void Music(SoundContext& context, int n) {
     SoundState& sound = context.sound;
-    sound.requestedTrack = n;
     context.vars.S(kRequestedTrackValue) = n;
     if (n == sound.currentTrack) return;
     sound.deferredMusicTicks = 0;
@@ -232,7 +243,9 @@ void Music(SoundContext& context, int n) {
 }
 
 void RestartMusic(SoundContext& context) {
-    const int requested = context.sound.requestedTrack;
+    // S003 keeps the track asked for while music is off, and a load brings
+    // back the one of its save.
+    const int requested = context.vars.S(kRequestedTrackValue);
     Music(context, 0);
     Music(context, requested);
 }

@@ -68,7 +68,6 @@ struct SoundState {
     int streamTicks = 0;  // stream ticks since sound started
 
     // Music.
-    int requestedTrack = 0;
     int currentTrack = 0;
     int fadeLevel = 0;
     int fadeStep = 0;  // 0: no fade

@@ -446,25 +446,26 @@ TEST_F(ViewerTest, ASceneThatCannotLoadLeavesTheViewOpen) {
 
 TEST_F(ViewerTest, AMusicViewPlaysTheClickedEntrysTrack) {
     Open("VIEW_4");
-    EXPECT_EQ(state->sound.requestedTrack, 1) << "the view's own music";
+    EXPECT_EQ(state->vars.S(kRequestedTrackValue), 1) << "the view's own music";
     Click(350, 140);
-    EXPECT_EQ(state->sound.requestedTrack, 2);
+    EXPECT_EQ(state->vars.S(kRequestedTrackValue), 2);
     EXPECT_EQ(viewer().playing, 2);
     EXPECT_EQ(At(350, 140), kLit) << "the playing entry stays lit";
 }
 
 TEST_F(ViewerTest, TheMusicPlayerStopsAndPlaysTheLastTrackAgain) {
+    state->vars.S(kSavePermissionValue) = 0;
     Open("VIEW_5");
-    EXPECT_EQ(state->sound.requestedTrack, 0) << "the player starts silent";
+    EXPECT_EQ(state->vars.S(kRequestedTrackValue), 0) << "the player starts silent";
     Click(150, 140);
-    EXPECT_EQ(state->sound.requestedTrack, 1);
+    EXPECT_EQ(state->vars.S(kRequestedTrackValue), 1);
     Click(630, 570);
-    EXPECT_EQ(state->sound.requestedTrack, 0) << "PREV stops";
+    EXPECT_EQ(state->vars.S(kRequestedTrackValue), 0) << "PREV stops";
     Click(730, 570);
-    EXPECT_EQ(state->sound.requestedTrack, 1) << "NEXT plays the last track again";
+    EXPECT_EQ(state->vars.S(kRequestedTrackValue), 1) << "NEXT plays the last track again";
     Click(530, 570);
     EXPECT_EQ(state->run.RunMode, kRunScript);
-    EXPECT_EQ(state->vars.S(kSavePermissionValue), 2) << "the player leaves the permission as it was";
+    EXPECT_EQ(state->vars.S(kSavePermissionValue), 0) << "the player gives back the permission it found";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 namespace vellum {
 namespace {
@@ -91,6 +92,37 @@ TEST_F(ImGuiDialogTest, KeysPressTheDefaultButtonCloseAndMoveTheSelection) {
         EXPECT_EQ(Frame(key), std::vector<DialogAction>{expected}) << key;
         Frame();  // the key is let go
     }
+}
+
+// The sort direction ImGui shows on each column of the one table drawn.
+std::vector<int> ShownSort() {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    for (int i = 0; i < g.Tables.GetMapSize(); ++i)
+        if (ImGuiTable* table = g.Tables.TryGetMapData(i)) {
+            std::vector<int> directions;
+            for (int c = 0; c < table->ColumnsCount; ++c)
+                directions.push_back(table->Columns[c].SortOrder < 0 ? 0 : table->Columns[c].SortDirection);
+            return directions;
+        }
+    return {};
+}
+
+// The save and the load list share one sort but are different windows, each
+// with a sort of its own in ImGui: the arrow follows the dialog's sort each
+// time a dialog opens, and that is no click.
+TEST_F(ImGuiDialogTest, TheSortArrowFollowsTheListWheneverADialogOpens) {
+    DialogView view = EveryKind();
+    view.controls[8].sortColumn = 1;
+    view.controls[8].sortDescending = true;
+    dialog.Show(view);
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(Frame().empty()) << "frame " << i;
+    EXPECT_EQ(ShownSort(), (std::vector<int>{0, ImGuiSortDirection_Descending}));
+    view.serial = 2;
+    view.controls[8].sortColumn = 0;
+    view.controls[8].sortDescending = false;
+    dialog.Show(view);
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(Frame().empty()) << "frame " << i;
+    EXPECT_EQ(ShownSort(), (std::vector<int>{ImGuiSortDirection_Ascending, 0}));
 }
 
 TEST_F(ImGuiDialogTest, AClosedViewDrawsNothing) {

@@ -11,6 +11,7 @@
 #include "core/state_dump.h"
 #include "save/save_banner.h"
 #include "save/slot_paths.h"
+#include "sound/sound_channels.h"
 #include "support/game_builder.h"
 #include "support/played_game.h"
 #include "support/test_platform.h"
@@ -197,6 +198,50 @@ TEST_F(SaveGameTest, ASaveOverAFileTheEngineCannotLoadKeepsThatFile) {
         for (const std::string& name : platform->files.ListDirectory(saves.File("save")))
             if (name.starts_with(prefix) && ReadBytes(saves.File("save/" + name)) == c.bytes) ++kept;
         EXPECT_EQ(kept, 1) << prefix;
+    }
+}
+
+TEST_F(SaveGameTest, ALoadLeavesSkipModeAndItsSourceOff) {
+    Start();
+    PlayUntil(1000);
+    state->vars.S(kSkipSourceValue) = 2;
+    ASSERT_TRUE(SaveGame(context(), 6, kQuiet));
+    ASSERT_TRUE(LoadGame(context(), 6, true));
+    EXPECT_EQ(state->vars.S(kSkipSourceValue), 0);
+    EXPECT_EQ(state->run.SkipMode, 0);
+}
+
+// The track asked for while music was off is part of the save (S003): once
+// music is switched on after the load, it plays.
+TEST_F(SaveGameTest, MusicAskedForWhileOffPlaysOnceSwitchedOnAfterALoad) {
+    Start();
+    PlayUntil(1000);
+    state->settings.BGM_ENA = 0;
+    Music(*state, 4);
+    ASSERT_TRUE(SaveGame(context(), 7, kQuiet));
+    ASSERT_TRUE(LoadGame(context(), 7, true));
+    EXPECT_EQ(state->vars.S(kCurrentTrackValue), 0);
+    state->settings.BGM_ENA = 1;
+    RestartMusic(*state);
+    EXPECT_EQ(state->vars.S(kCurrentTrackValue), 4);
+}
+
+// A replayed scene is not the player's game: no quick save or load reaches
+// into it, and a load from the dialog ends it.
+TEST_F(SaveGameTest, ScenesReplayedTakeNoQuickSaveOrLoadAndALoadEndsThem) {
+    Start();
+    PlayUntil(1000);
+    ASSERT_TRUE(SaveGame(context(), 99, kQuiet));
+    const auto quick = ReadBytes(SlotFile(99));
+    PlayUntil(2000);
+    for (int replay : {1, 2}) {
+        state->script.ReplayContext = replay;
+        EXPECT_FALSE(QuickSave(context()));
+        EXPECT_EQ(ReadBytes(SlotFile(99)), quick);
+        EXPECT_FALSE(QuickLoad(context()));
+        EXPECT_EQ(state->script.ReplayContext, replay);
+        ASSERT_TRUE(LoadGame(context(), 99, true));
+        EXPECT_EQ(state->script.ReplayContext, 0);
     }
 }
 

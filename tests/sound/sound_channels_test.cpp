@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "commands/sound_commands.h"
 #include "sound/sound_operations.h"
 #include "sound/sound_output.h"
@@ -112,6 +114,13 @@ TEST_F(SoundChannelsTest, AVoiceGoesBeforeAnEffectOfTheSameNameUnlessVoicesAreOf
     state->settings.CV1 = 0;
     EXPECT_TRUE(PlayByName(*state, "BOTH"));
     EXPECT_EQ(RateIn(kSlotEffect), kSeRates[0]);
+}
+
+TEST_F(SoundChannelsTest, AVoiceThatCannotBeReadIsNotFoundNotReplacedByAnEffect) {
+    std::filesystem::resize_file(state->archives.ogg[0].path, 0);
+    EXPECT_FALSE(PlayByName(*state, "BOTH"));
+    EXPECT_FALSE(mixer().HasBuffer(kSlotVoice));
+    EXPECT_FALSE(mixer().HasBuffer(kSlotEffect));
 }
 
 TEST_F(SoundChannelsTest, TheThirdEffectArchiveLoopsOnItsOwnSlotAndNamesIt) {

@@ -1,6 +1,7 @@
 #include "platform/sdl/imgui_dialog.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
@@ -33,6 +34,20 @@ int SortedColumn(int columns) {
     for (int i = 0; i < columns; ++i)
         if (ImGui::TableGetColumnFlags(i) & ImGuiTableColumnFlags_IsSorted) return i;
     return -1;
+}
+
+// ImGui remembers a table's sort per window for as long as the program runs;
+// the dialog's own sort (shared by the save and the load list) is what the
+// rows follow, so the arrow is set from it whenever a dialog opens.
+void ShowSort(const DialogControl& c, int columns) {
+    const int shown = SortedColumn(columns);
+    const int wanted = c.sortColumn < columns ? c.sortColumn : -1;
+    if (wanted < 0) {
+        if (shown >= 0) ImGui::TableSetColumnSortDirection(shown, ImGuiSortDirection_None, false);
+        return;
+    }
+    ImGui::TableSetColumnSortDirection(
+        wanted, c.sortDescending ? ImGuiSortDirection_Descending : ImGuiSortDirection_Ascending, false);
 }
 
 }  // namespace
@@ -236,6 +251,7 @@ void ImGuiDialog::DrawTable(const DialogControl& c, std::vector<DialogAction>& a
         ImGui::TableSetupColumn(c.columns[std::size_t(i)].c_str(), ImGuiTableColumnFlags_WidthFixed, width);
     }
     ImGui::TableSetupScrollFreeze(0, 1);
+    if (scrollToSelection_) ShowSort(c, columns);
     ImGui::TableHeadersRow();
     if (ImGuiTableSortSpecs* sort = ImGui::TableGetSortSpecs(); sort && sort->SpecsDirty) {
         // The first frame reports the table's initial order, which is no click.
