@@ -1,5 +1,6 @@
 // vellum: plays the game in a folder, or the bundled demo game.
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -223,6 +224,9 @@ bool TakeInstanceLock(FileInstanceLock& lock) {
 
 int run(LaunchOptions options) {
     InstallTerminationHandler();
+    // A write past the file-size limit fails (and the save says so) instead
+    // of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     PlatformAdapters adapters;
     FileInstanceLock lock;
     // Headless runs skip the lock so tests can run side by side.

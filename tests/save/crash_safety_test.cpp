@@ -21,11 +21,31 @@ namespace {
 constexpr int kKills = 100;
 
 // A quick save every 900 virtual milliseconds (the banner takes 850), for
-// longer than any kill waits.
+// longer than any kill waits; every other save, a click turns the page, the
+// story counts G0 up and the save writes the settings file too.
 std::string SaveLoopInput() {
     std::string input;
-    for (int ms = 500; ms < 2'000'000; ms += 900) input += std::to_string(ms) + " key q\n";
+    for (int ms = 500; ms < 2'000'000; ms += 900) {
+        input += std::to_string(ms) + " key q\n";
+        if (ms % 1800 == 500) input += std::to_string(ms + 880) + " click 400 300\n";
+    }
     return input;
+}
+
+constexpr const char* kLoopingStory = "!S000=0\n!S028=1\n:top\n!G0=G0+1\n一ページ目。\n\\\n@go top\n";
+
+// Empty when every settings file is whole: what the engine writes starts with
+// its header line and ends with a line's end.
+std::string CheckSettings(PosixFileSystem& files, const std::string& folder) {
+    for (const std::string& name : files.ListDirectory(folder)) {
+        const auto bytes = files.ReadFile(folder + "/" + name);
+        if (!bytes) return folder + "/" + name + ": unreadable";
+        const std::string text(bytes->begin(), bytes->end());
+        if (!text.starts_with("; Vellum settings") || !text.ends_with("\n") ||
+            text.find("GV00=") == std::string::npos)
+            return folder + "/" + name + ": torn:\n" + text;
+    }
+    return "";
 }
 
 // Empty when the file is absent or whole; else what is wrong with it.
@@ -74,7 +94,7 @@ TEST(CrashSafety, EverySaveOnDiskLoadsAfterAKillAtAnyMoment) {
     // the release run of the suite kills it.
     if (VELLUM_SANITIZED) GTEST_SKIP() << "killed in the release build's run";
     test::TempDir game, saves, config;
-    test::WriteTestGame(game.path(), {{"main", "!S000=0\n!S028=1\n一ページ目。\n\\\n"}});
+    test::WriteTestGame(game.path(), {{"main", kLoopingStory}});
     test::WriteText(saves.File("input.txt"), SaveLoopInput());
     const std::vector<std::string> argv = {
         VELLUM_BIN,   "--headless", "--input",      saves.File("input.txt"),
@@ -99,7 +119,9 @@ TEST(CrashSafety, EverySaveOnDiskLoadsAfterAKillAtAnyMoment) {
         if (records) {
             ASSERT_TRUE(DecodeRecollectionRecords(*records)) << "kill " << kill;
         }
+        ASSERT_EQ(CheckSettings(files, config.path()), "") << "kill " << kill;
     }
+    EXPECT_FALSE(files.ListDirectory(config.path()).empty()) << "the story never wrote its settings";
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -243,6 +247,34 @@ TEST_F(SaveGameTest, ScenesReplayedTakeNoQuickSaveOrLoadAndALoadEndsThem) {
         ASSERT_TRUE(LoadGame(context(), 99, true));
         EXPECT_EQ(state->script.ReplayContext, 0);
     }
+}
+
+// A disk that fills up during a save, as a file-size limit makes it (the
+// save runs in a child process, which alone has the limit).
+TEST_F(SaveGameTest, ASaveOnAFullDiskIsToldAndLeavesEveryFileAsItWas) {
+    Start();
+    PlayUntil(1000);
+    ASSERT_TRUE(SaveGame(context(), 8, kQuiet));
+    PlayUntil(2000);
+    state->vars.readMarks.set(900);  // the system data has news too
+    const auto slot = ReadBytes(SlotFile(8));
+    const auto save0 = ReadBytes(saves.File("save0.dat"));
+    const auto kaiso = ReadBytes(saves.File("kaiso.dat"));
+    const auto names = platform->files.ListDirectory(saves.File("save"));
+    const auto saveOnAFullDisk = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{2048, 2048};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const bool saved = SaveGame(context(), 8, SaveRequest{});
+        const bool told =
+            platform->messageBox->shown == std::vector<std::string>{std::string(kSaveFailedMessage)};
+        std::_Exit(!saved && told ? 0 : 1);
+    };
+    EXPECT_EXIT(saveOnAFullDisk(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadBytes(SlotFile(8)), slot);
+    EXPECT_EQ(ReadBytes(saves.File("save0.dat")), save0);
+    EXPECT_EQ(ReadBytes(saves.File("kaiso.dat")), kaiso);
+    EXPECT_EQ(platform->files.ListDirectory(saves.File("save")), names) << "no temporary file is left";
 }
 
 TEST_F(SaveGameTest, ABadFileIsRefusedBeforeAnythingChanges) {
