@@ -90,12 +90,12 @@ bool WriteGlobalValues(SystemDataContext& context) {
         context.settings.GV[std::size_t(i)] = context.vars.G(i);
     }
     if (!changed) return true;
-    return WriteSettings(context.settings, context.platform.settingsBackend,
+    return WriteSettings(context.settings, *context.platform.settingsBackend,
                          {"GV00", "GV01", "GV02", "GV03", "GV04", "GV05", "GV06", "GV07", "GV08", "GV09"});
 }
 
 void ReadRecollectionRecords(SystemDataContext& context) {
-    if (FolderOf(context).empty() || !context.platform.files) return;
+    if (FolderOf(context).empty()) return;
     const std::string path = FolderOf(context) + "/kaiso.dat";
     const auto file = context.platform.files->ReadFile(path);
     if (!file) {
@@ -154,7 +154,7 @@ std::optional<RecollectionRecords> DecodeRecollectionRecords(std::span<const std
 
 bool WriteSystemData(SystemDataContext& context) {
     // No saves folder (no game loaded): an empty folder must never mean "/".
-    if (FolderOf(context).empty() || !context.platform.files) return false;
+    if (FolderOf(context).empty()) return false;
     FileSystem& files = *context.platform.files;
     const auto existing = files.ReadFile(FolderOf(context) + "/save0.dat");
     const auto file = MergeSystemData(context.vars, existing);

@@ -182,7 +182,7 @@ TEST_F(ScriptCommandsTest, WaitVEndWaitsOnlyWithASoundDevice) {
     EXPECT_TRUE(run().WaitForVoice);
 
     PlatformServices services = platform.Services();
-    services.audio = nullptr;
+    services.audio = NullAudioDevice::Instance();
     state = std::make_unique<EngineState>(services);
     RunLine("@wait_v_end");
     EXPECT_FALSE(run().WaitForVoice);
@@ -207,8 +207,8 @@ class SpecialCompletionRateTest : public ScriptCommandsTest {
             o.advanceX = 10;
             return o;
         };
-        services = platform.Services();
-        services.fonts = &font;
+        PlatformServices services = platform.Services();
+        services.fonts = font;
         state = std::make_unique<EngineState>(services);
         RegisterAllCommands(*state);
         state->run.ScriptRunning = true;
@@ -219,7 +219,6 @@ class SpecialCompletionRateTest : public ScriptCommandsTest {
     int grey(int x, int y) const { return state->stage.windowPicture.row(y)[x * 3 + 1]; }
 
     test::ScriptedFont font;
-    PlatformServices services;
     std::string drawn;
 };
 

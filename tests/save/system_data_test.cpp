@@ -144,7 +144,7 @@ TEST_F(SystemDataFilesTest, GlobalValuesGoToTheSettings) {
     state->vars.G(9) = -5;
     ASSERT_TRUE(WriteSystemData(*state));
     SettingsStore reread;
-    RereadSettings(reread, &platform.settings, {"GV09"});
+    RereadSettings(reread, platform.settings, {"GV09"});
     EXPECT_EQ(reread.GV[9], -5);
 }
 
@@ -169,7 +169,7 @@ TEST_F(SystemDataFilesTest, AFailedWriteLeavesTheFileAndTheMarks) {
     const auto before = FileWith({{896, 0x02}});
     ASSERT_TRUE(platform.files.WriteFileAtomic(dir.File("save0.dat"), before));
     FullDisk full;
-    state->platform.files = &full;
+    state->platform.files = full;
     state->vars.readMarks.set(7);
     EXPECT_FALSE(WriteSystemData(*state));
     EXPECT_EQ(Read("save0.dat"), before);
