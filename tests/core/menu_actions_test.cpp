@@ -178,5 +178,18 @@ TEST_F(MenuCommandsTest, TheWindowGetsTheMenusWhenTheyChangeAndReportsChoicesByI
     EXPECT_FALSE(state->input.chosenMenuItem);
 }
 
+// Headless, nothing draws the menus, so nothing counts as shown: a window
+// that comes later gets them as they are, though they have not changed.
+TEST_F(MenuCommandsTest, AWindowThatComesLaterGetsTheUnchangedMenus) {
+    Start("");
+    PlayUntil(900);
+    EXPECT_FALSE(state->menus.published);
+    RecordingMenuHost host;
+    state->platform.menus = host;
+    PublishMenus(*state);
+    ASSERT_EQ(host.views.size(), 1u);
+    EXPECT_EQ(host.views.back().entries.size(), kMenuItemCount);
+}
+
 }  // namespace
 }  // namespace vellum
