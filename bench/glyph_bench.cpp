@@ -8,11 +8,10 @@
 
 #include "bench_pictures.h"
 #include "core/engine_state.h"
+#include "engine_rig.h"
 #include "graphics/window_picture.h"
 #include "platform/freetype/freetype_font_rasterizer.h"
 #include "platform/headless/headless_display.h"
-#include "platform/posix/iconv_text_codec.h"
-#include "platform/posix/posix_file_system.h"
 #include "text/glyph_drawing.h"
 #include "text/glyph_setup.h"
 
@@ -20,28 +19,24 @@ namespace vellum {
 namespace {
 
 struct GlyphBench {
+    bench::HeadlessServices platform;
     HeadlessDisplay display;
-    PosixFileSystem files;
-    IconvTextCodec codec;
     FreeTypeFontRasterizer fonts;
     std::unique_ptr<EngineState> state;
     std::string kana, kanji;
     Surface cellCopy{kGlyphCellWidth, kGlyphCellHeight};
 
     GlyphBench() {
-        PlatformServices services;
-        services.display = &display;
-        services.files = &files;
-        services.textCodec = &codec;
-        services.fonts = &fonts;
+        PlatformServices services = platform.With(display);
+        services.fonts = fonts;
         state = std::make_unique<EngineState>(services);
-        state->settings.FontName = codec.FromUtf8("ＭＳ ゴシック").value_or("");
+        state->settings.FontName = platform.codec.FromUtf8("ＭＳ ゴシック").value_or("");
         state->settings.FONTSIZE = 16;
         state->vars.S(37) = 0xFFFFFF;
         PrepareFontAndGlyphs(*state);
         state->surfaces.BackBuffer = test::NoisePicture(kStageWidth, kStageHeight, 7);
-        kana = codec.FromUtf8("あ").value_or("");
-        kanji = codec.FromUtf8("鬱").value_or("");
+        kana = platform.codec.FromUtf8("あ").value_or("");
+        kanji = platform.codec.FromUtf8("鬱").value_or("");
     }
     // The baseline of one character: copying its 32 x 36 rectangle.
     void CopyCell() {

@@ -13,10 +13,8 @@
 
 #include "bench_pictures.h"
 #include "core/engine_state.h"
+#include "engine_rig.h"
 #include "platform/headless/headless_display.h"
-#include "platform/headless/input_script.h"
-#include "platform/headless/virtual_clock.h"
-#include "platform/posix/posix_file_system.h"
 #include "save/save_game.h"
 
 namespace vellum {
@@ -44,7 +42,7 @@ class DiscardingDisplay final : public HeadlessDisplay {
 };
 
 struct SaveRig {
-    SaveRig() : state(Services()) {
+    SaveRig() : state(platform.With(display)) {
         char pattern[] = "/tmp/vellum-save-bench-XXXXXX";
         folder = ::mkdtemp(pattern) ? pattern : "";
         state.launch.saveDirectory = folder;
@@ -60,18 +58,8 @@ struct SaveRig {
         std::error_code ignored;
         if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
     }
-    PlatformServices Services() {
-        PlatformServices s;
-        s.clock = &clock;
-        s.events = &events;
-        s.display = &display;
-        s.files = &files;
-        return s;
-    }
-    VirtualClock clock;
-    ScriptedEventSource events{clock, {}};
+    bench::HeadlessServices platform;
     DiscardingDisplay display;
-    PosixFileSystem files;
     std::string folder;
     EngineState state;
 };
@@ -98,7 +86,8 @@ void BM_WriteAndFlushBaseline(benchmark::State& bm) {
     SaveRig rig;
     const std::vector<std::uint8_t> bytes(220'738, 0x5A);
     for (auto _ : bm)
-        if (!rig.files.WriteFileAtomic(rig.folder + "/baseline.dat", bytes)) bm.SkipWithError("no write");
+        if (!rig.platform.files.WriteFileAtomic(rig.folder + "/baseline.dat", bytes))
+            bm.SkipWithError("no write");
 }
 BENCHMARK(BM_WriteAndFlushBaseline)->Unit(benchmark::kMillisecond);
 

@@ -28,9 +28,9 @@ void BM_SrollRenderPass(benchmark::State& bm) {
             // One opacity step further each turn; a finished fade starts again.
             if (s.fadeSpeed == 0) {
                 s.fadeSpeed = 1;
-                s.fadeStartMs = rig.clock.NowMs();
+                s.fadeStartMs = rig.platform.clock.NowMs();
             }
-            rig.clock.SleepUntilMs(rig.clock.NowMs() + 1);
+            rig.platform.clock.SleepUntilMs(rig.platform.clock.NowMs() + 1);
             SrollRender(rig.state.staffRollContext);
         },
         [&] { std::memcpy(copy.data(), s.pages[0].data(), copy.ByteSize()); });

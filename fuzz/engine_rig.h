@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,8 +26,10 @@
 #include "commands/register_commands.h"
 #include "commands/text_commands.h"
 #include "core/engine_state.h"
+#include "platform/file_system.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/input_script.h"
+#include "platform/headless/memory_settings_backend.h"
 #include "platform/headless/virtual_clock.h"
 #include "platform/posix/iconv_text_codec.h"
 #include "platform/posix/xdg_open_shell.h"
@@ -89,23 +93,48 @@ class DiscardingDisplay final : public vellum::HeadlessDisplay {
     void PresentRect(const vellum::PixelView&, int, int, int, int) override {}
 };
 
+// A file system with nothing in it that takes nothing: saves and pictures
+// fail cleanly, and no input leaves a file behind for the next one to find.
+class NoFileSystem final : public vellum::FileSystem {
+  public:
+    std::optional<std::vector<std::uint8_t>> ReadFile(const std::string&) override { return std::nullopt; }
+    std::optional<std::vector<std::uint8_t>> ReadStream(const std::string&) override { return std::nullopt; }
+    std::optional<std::vector<std::uint8_t>> ReadRange(const std::string&, std::uint64_t,
+                                                       std::size_t) override {
+        return std::nullopt;
+    }
+    std::optional<std::uint64_t> FileSize(const std::string&) override { return std::nullopt; }
+    bool IsDirectory(const std::string&) override { return false; }
+    std::vector<std::string> ListDirectory(const std::string&) override { return {}; }
+    bool MakeDirectories(const std::string&) override { return false; }
+    bool WriteFileAtomic(const std::string&, std::span<const std::uint8_t>) override { return false; }
+    bool RemoveFile(const std::string&) override { return false; }
+    bool IsWritableDirectory(const std::string&) override { return false; }
+};
+
 struct FuzzPlatform {
+    FuzzPlatform() { settings.refuseWrites = true; }  // as the files: nothing carries over between inputs
+
     vellum::VirtualClock clock;
     EffectClicker events;
     vellum::ScriptedMessageBox messageBox{clock, {}};
     DiscardingDisplay display;
-    vellum::RecordingShell shell;
+    NoFileSystem files;
     vellum::IconvTextCodec codec;
+    vellum::MemorySettingsBackend settings;
+    vellum::RecordingShell shell;
 
     vellum::PlatformServices Services() {
-        vellum::PlatformServices s;
-        s.clock = &clock;
-        s.events = &events;
-        s.display = &display;
-        s.messageBox = &messageBox;
-        s.shell = &shell;
-        s.textCodec = &codec;
-        return s;  // no file system: saves and pictures fail cleanly
+        return vellum::PlatformServices{
+            .clock = clock,
+            .events = events,
+            .display = display,
+            .messageBox = messageBox,
+            .files = files,
+            .textCodec = codec,
+            .settingsBackend = settings,
+            .shell = shell,
+        };
     }
 };
 

@@ -86,25 +86,27 @@ struct PlatformAdapters {
     std::unique_ptr<Shell> shell;
     std::unique_ptr<SettingsBackend> settings;
     std::unique_ptr<AudioDevice> audio;
-    MenuHost* menus = nullptr;      // the window's, when there is one
-    DialogHost* dialogs = nullptr;  // the window's, when there is one
+    // The window's, when there is one; headless, nothing draws them.
+    ServiceRef<MenuHost> menus = NullMenuHost::Instance();
+    ServiceRef<DialogHost> dialogs = NullDialogHost::Instance();
 
+    // Once a set-up has made every adapter.
     PlatformServices Services() {
-        PlatformServices s;
-        s.clock = clock.get();
-        s.events = events.get();
-        s.display = display.get();
-        s.messageBox = messageBox.get();
-        s.files = &files;
-        s.shell = shell.get();
-        s.textCodec = &textCodec;
-        s.fonts = fonts.get();
-        s.settingsBackend = settings.get();
-        s.audio = audio.get();
-        s.menus = menus;
-        s.dialogs = dialogs;
-        s.movies = &movies;
-        return s;
+        return PlatformServices{
+            .clock = *clock,
+            .events = *events,
+            .display = *display,
+            .messageBox = *messageBox,
+            .files = files,
+            .textCodec = textCodec,
+            .settingsBackend = *settings,
+            .shell = *shell,
+            .audio = *audio,
+            .fonts = *fonts,
+            .dialogs = dialogs,
+            .movies = movies,
+            .menus = menus,
+        };
     }
 };
 
@@ -167,8 +169,8 @@ int SetUpSdl(const LaunchOptions& options, InputScript script, PlatformAdapters&
     else
         adapters.messageBox =
             std::make_unique<ScriptedMessageBox>(*adapters.clock, std::move(script.answers));
-    adapters.menus = display.get();
-    adapters.dialogs = display.get();
+    adapters.menus = *display;
+    adapters.dialogs = *display;
     adapters.display = std::move(display);
     adapters.shell = std::make_unique<XdgOpenShell>();
     // The device brings up SDL's audio subsystem itself when the game starts

@@ -8,9 +8,9 @@
 namespace vellum {
 
 // Game text (code page 932) as UTF-8 for the player's eyes, logs and file
-// names. Without a codec the bytes pass through unchanged.
+// names.
 inline std::string GameTextToUtf8(const PlatformServices& platform, std::string_view cp932) {
-    return platform.textCodec ? platform.textCodec->ToUtf8(cp932) : std::string(cp932);
+    return platform.textCodec->ToUtf8(cp932);
 }
 
 }  // namespace vellum

@@ -331,7 +331,7 @@ void ChoiceHoverAt(ChoicesContext& context, int x, int y) {
 
 void ChoiceKeyMove(ChoicesContext& context, bool up) {
     const TextContext& text = context.text;
-    if (text.run.InteractionKind != kInteractionChoice || text.run.Busy || !text.platform.events) return;
+    if (text.run.InteractionKind != kInteractionChoice || text.run.Busy) return;
     const ChoiceMenu& menu = context.choices.menu;
     const int n = menu.hovered, count = menu.count;
     int row = 0;

@@ -60,7 +60,7 @@ bool Highlighted(const ClickRegion& region) {
 void SetPointerShape(ChoicesContext& context, int shape) {
     ClickMap& map = context.choices.clickMap;
     map.pointerShape = shape;
-    if (context.text.platform.display) context.text.platform.display->SetPointerShape(shape);
+    context.text.platform.display->SetPointerShape(shape);
 }
 
 // The line after ':' + name (compared over the name's length) in the map

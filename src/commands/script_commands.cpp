@@ -49,7 +49,7 @@ void SetStringVariable(VariableBanks& vars, int n, std::string_view text) {
 }
 
 CommandResult CommandWaitVEnd(EngineState& state) {
-    if (state.platform.audio != nullptr) state.run.WaitForVoice = true;
+    if (state.platform.audio->IsPresent()) state.run.WaitForVoice = true;
     return CommandResult::EndStep;
 }
 
@@ -97,7 +97,7 @@ CommandResult CommandSpecial(EngineState& state, std::string_view args) {
 }
 
 CommandResult CommandGameclr(EngineState& state) {
-    state.vars.S(kClearCountValue) = IncrementClearCounter(state.platform.settingsBackend);
+    state.vars.S(kClearCountValue) = IncrementClearCounter(*state.platform.settingsBackend);
     state.vars.E.set(kClearedFlag, true);
     WriteSystemData(state);
     return CommandResult::Continue;
@@ -176,7 +176,6 @@ CommandResult CommandWeb(EngineState& state, std::string_view args) {
         LogDebug("web: empty target or one starting with '-' refused");
         return CommandResult::EndStep;
     }
-    if (!state.platform.shell) return CommandResult::EndStep;
     if (!state.platform.shell->open(GameTextToUtf8(state.platform, args)))
         LogDebug("web: the shell could not open the target");
     return CommandResult::EndStep;

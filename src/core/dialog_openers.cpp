@@ -19,10 +19,8 @@ namespace {
 // game's code page can hold, since the setting stores the name in it.
 std::vector<std::string> FontFamilies(EngineState& state) {
     std::vector<std::string> families;
-    if (!state.platform.fonts) return families;
     for (std::string& family : state.platform.fonts->JapaneseFamilies())
-        if (!state.platform.textCodec || state.platform.textCodec->FromUtf8(family))
-            families.push_back(std::move(family));
+        if (state.platform.textCodec->FromUtf8(family)) families.push_back(std::move(family));
     return families;
 }
 

@@ -44,7 +44,7 @@ void OpenButtonPopup(EngineState& state) {
 void BackToWindowMode(EngineState& state) {
     ApplyScreenModeSetting(state, kScreenWindow);
     state.settings.SMode = kScreenWindow;
-    if (!WriteSettings(state.settings, state.platform.settingsBackend, {"SMode"}))
+    if (!WriteSettings(state.settings, *state.platform.settingsBackend, {"SMode"}))
         LogWarn("cannot store the setting SMode");
 }
 
@@ -168,8 +168,8 @@ void ChooseMenuItem(EngineState& state, int id) {
 }
 
 void PublishMenus(EngineState& state) {
-    MenuHost* host = state.platform.menus;
-    if (!host) return;
+    MenuHost& host = *state.platform.menus;
+    if (!host.DrawsMenus()) return;
     const MenuState& menus = state.menus;
     MenuView view;
     for (const MenuItem& item : menus.items) {
@@ -195,7 +195,7 @@ void PublishMenus(EngineState& state) {
     view.buttonPopupX = menus.buttonPopupX;
     view.buttonPopupY = menus.buttonPopupY;
     if (state.menus.published && *state.menus.published == view) return;
-    host->ShowMenus(view);
+    host.ShowMenus(view);
     state.menus.published = std::move(view);
 }
 

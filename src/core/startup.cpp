@@ -151,7 +151,7 @@ bool LoadGameData(EngineState& state) {
         return false;
     }
     ReadConfigDefinition(state);
-    ReadAllSettings(state.settings, state.platform.settingsBackend, state.definition);
+    ReadAllSettings(state.settings, *state.platform.settingsBackend, state.definition);
     ApplyInputAndScreenSettings(state);
     ShowBlackScreen(state);
     OpenMediaArchives(state.archives, files, gameDir, ArchiveCountsOf(state.definition),

@@ -60,9 +60,8 @@ void RecollectionSlotDialog::BuildView() {
 // A text the code page cannot hold is refused whole: the field keeps its text and says why.
 void RecollectionSlotDialog::TakeText(const std::string& utf8) {
     DialogControl& field = Control(kSlotDialogName);
-    TextCodec* codec = context_.text.platform.textCodec;
     const std::optional<std::string> text =
-        codec ? FieldTextToGame(*codec, utf8, kFieldBytes) : std::optional<std::string>(utf8);
+        FieldTextToGame(*context_.text.platform.textCodec, utf8, kFieldBytes);
     if (!text) {
         field.note = std::string(kRefusedTextNote);
         return;

@@ -71,17 +71,16 @@ void CommandEfxanim(GraphicsContext& context, std::string_view args) {
     PumpedEffectScope effect(context.run);
     s.PreviousFrame.resize(kEffectSheetWidth, kStageHeight);
     const bool stageSized = s.BackBuffer.width() == kStageWidth && s.BackBuffer.height() == kStageHeight;
-    FileSystem* files = context.platform.files;
+    FileSystem& files = *context.platform.files;
     // The next frame is decoded while this one is shown and waits its period;
     // when a late step skips it, the frame that is due is loaded instead.
     PictureDecodeAhead ahead;
     ResetFramePacer(context);
-    for (std::size_t q = 0; q < a.frames.size() && stageSized && files && !context.host.WindowClosed();) {
-        if (!ahead.Take(*files, context.archives, FrameName(a.name, a.frames[q]), s.PreviousFrame)) break;
+    for (std::size_t q = 0; q < a.frames.size() && stageSized && !context.host.WindowClosed();) {
+        if (!ahead.Take(files, context.archives, FrameName(a.name, a.frames[q]), s.PreviousFrame)) break;
         // A sheet of another size has no mask where the rows expect it.
         if (s.PreviousFrame.width() != kEffectSheetWidth || s.PreviousFrame.height() != kStageHeight) break;
-        if (q + 1 < a.frames.size())
-            ahead.Start(*files, context.archives, FrameName(a.name, a.frames[q + 1]));
+        if (q + 1 < a.frames.size()) ahead.Start(files, context.archives, FrameName(a.name, a.frames[q + 1]));
         ShowEffectAnimationFrame(context, s.PreviousFrame);
         q += std::size_t(FramePacerWait(context, a.period));
     }

@@ -24,7 +24,6 @@ constexpr int kAnimationSkippedValue = 36;  // S036
 
 std::optional<std::vector<std::uint8_t>> ReadAnimationMember(GraphicsContext& context,
                                                              std::string_view name) {
-    if (!context.platform.files) return std::nullopt;
     const std::string key = UpperCaseSjis(name);
     for (const ArchiveIndex* archive : {&context.archives.anim, &context.archives.anim2}) {
         if (!archive->Present()) continue;

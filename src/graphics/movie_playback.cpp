@@ -64,8 +64,7 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 void Present(MovieContext& context) {
-    if (context.graphics.platform.display)
-        context.graphics.platform.display->Present(context.movie.panel.View());
+    context.graphics.platform.display->Present(context.movie.panel.View());
 }
 
 MovieSoundSource SoundSource(MovieState& movie) {
@@ -112,17 +111,12 @@ std::int64_t ElapsedMs(MovieContext& context) {
 
 void OpenDecoder(MovieContext& context, const std::string& path) {
     MovieState& movie = context.movie;
-    const PlatformServices& platform = context.graphics.platform;
-    if (!platform.movies) {
-        LogDebug("movie: no movie player on this platform");
-        return;
-    }
     MovieOutput output;
     output.width = kStageWidth;
     output.height = kStageHeight;
     output.sound = MovieSoundFormat(context.graphics.soundContext.sound);
     std::string error;
-    movie.decoder = platform.movies->Open(path, output, error);
+    movie.decoder = context.graphics.platform.movies->Open(path, output, error);
     if (!movie.decoder) LogDebug("movie: " + path + ": " + error);
 }
 
@@ -161,7 +155,7 @@ std::string ResolveMoviePath(FileSystem& files, const std::string& gameFolder, s
 
 bool PlayMovie(MovieContext& context, const std::string& gameFolder, std::string_view cp932Path) {
     GraphicsContext& graphics = context.graphics;
-    if (!graphics.platform.files || MovieShown(context.movie)) return false;
+    if (MovieShown(context.movie)) return false;
     const std::string path = ResolveMoviePath(*graphics.platform.files, gameFolder,
                                               GameTextToUtf8(graphics.platform, Trimmed(cp932Path)));
     if (path.empty()) return false;

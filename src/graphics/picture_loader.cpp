@@ -68,7 +68,6 @@ bool LoadPicture(FileSystem& files, const ArchiveSet& archives, std::string_view
 }
 
 bool LoadPicture(GraphicsContext& context, std::string_view name, Surface& target) {
-    if (!context.platform.files) return false;
     return LoadPicture(*context.platform.files, context.archives, name, target);
 }
 

@@ -12,7 +12,7 @@ namespace {
 // Stores the screen mode in effect with the player's settings.
 void StoreScreenModeSetting(GraphicsContext& context) {
     context.settings.SMode = context.screen.SMode;
-    WriteSettings(context.settings, context.platform.settingsBackend, {"SMode"});
+    WriteSettings(context.settings, *context.platform.settingsBackend, {"SMode"});
 }
 
 constexpr int kFullScreenDepths[] = {24, 32, 16};

@@ -238,7 +238,7 @@ std::string SanitisedFileName(GraphicsContext& context, std::string_view sjisNam
 // "$DEBUG_OUT": the listed composites as BMP files, only inside the engine's
 // own output folder whatever their names hold.
 void WriteDebugBackgrounds(GraphicsContext& context, const std::vector<std::string>& names) {
-    if (names.empty() || !context.platform.files) return;
+    if (names.empty()) return;
     const std::string folder = context.host.SaveDirectory() + "/debug_out";
     if (!context.platform.files->MakeDirectories(folder)) {
         LogWarn("cannot create " + folder);

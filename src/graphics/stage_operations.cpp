@@ -373,10 +373,8 @@ CommandResult FinishGraCommand(GraphicsContext& context) {
     } else if (run.EffectInterrupt == kInterruptClose) {
         run.ScriptRunning = false;
         const MessageAnswer answer =
-            context.platform.messageBox
-                ? AskWhileMusicPlays(context.soundContext, *context.platform.messageBox, kClosePrompt,
-                                     kCloseCaption, MessageButtons::OkCancel)
-                : MessageAnswer::Cancel;
+            AskWhileMusicPlays(context.soundContext, *context.platform.messageBox, kClosePrompt,
+                               kCloseCaption, MessageButtons::OkCancel);
         if (answer == MessageAnswer::Ok) run.QuitRequested = true;
         // The prompt may have drawn over the window: show the picture again.
         ShowOnWindow(context, context.surfaces.BackBuffer);

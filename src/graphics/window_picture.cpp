@@ -61,7 +61,7 @@ void PresentWindowRect(GraphicsContext& context, int x, int y, int width, int he
     const int left = std::max(x, 0), top = std::max(y, 0);
     const int right = int(std::clamp<std::int64_t>(std::int64_t(x) + width, 0, window.width()));
     const int bottom = int(std::clamp<std::int64_t>(std::int64_t(y) + height, 0, window.height()));
-    if (right <= left || bottom <= top || !context.platform.display) return;
+    if (right <= left || bottom <= top) return;
     // While the picture is shifted every part of it moves: present it whole.
     const WindowShift& shift = context.stage.windowShift;
     if (shift.x != 0 || shift.y != 0) return RefreshWindow(context);
@@ -69,7 +69,7 @@ void PresentWindowRect(GraphicsContext& context, int x, int y, int width, int he
 }
 
 void RefreshWindow(GraphicsContext& context) {
-    if (context.platform.display) context.platform.display->Present(PresentedPicture(context).View());
+    context.platform.display->Present(PresentedPicture(context).View());
 }
 
 const Surface& CurrentWindowPicture(GraphicsContext& context) {

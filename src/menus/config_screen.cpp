@@ -395,7 +395,7 @@ void ActOn(MenusContext& context, ConfigScreenState& screen, int item, int x) {
 void StoreSettings(MenusContext& context) {
     const SettingsStore& s = Settings(context);
     // EFX_CUT goes with them: the all-defaults button turns it on.
-    if (!WriteSettings(s, context.save.text.platform.settingsBackend,
+    if (!WriteSettings(s, *context.save.text.platform.settingsBackend,
                        {"GMode", "SMode", "Seen", "Delay",   "BreakonSelect", "Vol1",    "Vol2",
                         "Vol3",  "CV1",   "CV2",  "BGM_ENA", "SE_ENA",        "SE0",     "SE1",
                         "SE2",   "SE3",   "SE4",  "RC_MODE", "WHEEL_MODE",    "CS_SWAP", "EFX_CUT"}))

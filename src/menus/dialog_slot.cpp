@@ -18,7 +18,7 @@ void Publish(MenusContext& context) {
     if (slot.open) view.serial = slot.serial;
     if (slot.published && *slot.published == view) return;
     TextContext& text = context;
-    if (DialogHost* host = text.platform.dialogs) host->ShowDialog(view);
+    text.platform.dialogs->ShowDialog(view);
     slot.published = std::move(view);
 }
 
@@ -52,7 +52,7 @@ bool OpenDialog(MenusContext& context, std::unique_ptr<Dialog> dialog, const Dia
     if (options.busy) text.run.Busy = true;
     context.menus.popupOpen = false;
     context.menus.buttonPopupOpen = false;
-    if (text.platform.events) text.platform.events->DiscardPendingKeys();
+    text.platform.events->DiscardPendingKeys();
     text.host.ScreensChanged();
     Publish(context);
     return true;

@@ -111,8 +111,7 @@ void NameEntryDialog::PutName(std::size_t k, std::string_view gameText) {
 // A text the code page cannot hold is refused whole: the field keeps its
 // name and says why.
 void NameEntryDialog::TakeName(std::size_t k, const std::string& utf8) {
-    TextCodec* codec = text_.platform.textCodec;
-    const std::optional<std::string> name = codec ? FieldTextToGame(*codec, utf8, 0) : utf8;
+    const std::optional<std::string> name = FieldTextToGame(*text_.platform.textCodec, utf8, 0);
     if (!name) {
         Control(kNameFields[k]).note = std::string(kRefusedTextNote);
         return;
@@ -135,7 +134,7 @@ void NameEntryDialog::Confirm() {
         *playerNames[k] = names_[k];
         SetName(text_.vars.strings[k], names_[k]);
     }
-    WriteSettings(text_.settings, text_.platform.settingsBackend,
+    WriteSettings(text_.settings, *text_.platform.settingsBackend,
                   {"PlayerName", "PlayerName2", "PlayerName3"});
     Close();
 }

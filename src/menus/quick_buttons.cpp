@@ -157,7 +157,7 @@ void Flash(MenusContext& context, QuickButtonState& buttons, int button) {
     TextContext& text = context;
     StateOf(context, button) = kLookOn;
     RedrawQuickButtons(context, buttons, kRedrawWindow);
-    if (text.platform.clock) text.platform.clock->SleepMs(kFlashMs);
+    text.platform.clock->SleepMs(kFlashMs);
     StateOf(context, button) = kLookNormal;
 }
 

@@ -159,7 +159,7 @@ class SettingsDialog : public Dialog {
 
   private:
     SettingsStore& settings() { return context_.save.text.settings; }
-    SettingsBackend* backend() { return context_.save.text.platform.settingsBackend; }
+    SettingsBackend& backend() { return *context_.save.text.platform.settingsBackend; }
     std::optional<std::string> ToGameText(std::string_view utf8);
 
     void ReadStore();
@@ -213,15 +213,12 @@ SettingsDialog::SettingsDialog(MenusContext& context, std::vector<std::string> f
 }
 
 std::optional<std::string> SettingsDialog::ToGameText(std::string_view utf8) {
-    if (TextCodec* codec = context_.save.text.platform.textCodec) return codec->FromUtf8(utf8);
-    const bool ascii =
-        std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return ascii ? std::optional<std::string>(utf8) : std::nullopt;
+    return context_.save.text.platform.textCodec->FromUtf8(utf8);
 }
 
 void SettingsDialog::ReadStore() {
     const SettingsStore& s = settings();
-    if (SettingsBackend* store = backend()) storedValues_ = store->ReadSection(s.keyPath, s.section);
+    storedValues_ = backend().ReadSection(s.keyPath, s.section);
 }
 
 int SettingsDialog::StoredOr(std::string_view name, int engineValue) const {
@@ -568,7 +565,7 @@ void SettingsDialog::Commit(int id, std::string_view name, int value, bool ongoi
     const SettingsStore& s = settings();
     // Written as the control's own number: a volume keeps the slider's
     // position exactly, which the engine's unit would round.
-    if (SettingsBackend* store = backend(); store && !store->WriteInteger(s.keyPath, s.section, name, value))
+    if (!backend().WriteInteger(s.keyPath, s.section, name, value))
         LogDebug("settings dialog: " + std::string(name) + " could not be stored");
     stored_[id] = value;
 }
@@ -601,7 +598,7 @@ void ApplySettingsAfterClose(MenusContext& context, int storedScreenModeBefore) 
         if (text.run.RunMode == kRunScript && text.run.InteractionKind == kInteractionNone)
             ShowStage(graphics, kRestagedTransition);
     }
-    RereadSettings(settings, text.platform.settingsBackend, {"Delay", "GMode", "SMode"});
+    RereadSettings(settings, *text.platform.settingsBackend, {"Delay", "GMode", "SMode"});
     graphics.screen.GMode = settings.GMode;
     // Only a mode the player chose switches the display: a mode this run
     // took instead (--window, a small desktop) stays while the store's

@@ -34,6 +34,24 @@ class AudioDevice {
     // Lets a device without its own thread catch up with the clock. The engine
     // calls it before it asks the mixer what is playing.
     virtual void Update() {}
+    // Whether the run has a sound device at all, open or not: false only for
+    // the null device. A script's wait for the voice's end waits where there
+    // is one, even a device that failed to open.
+    virtual bool IsPresent() const { return true; }
+};
+
+// The device of a run without sound: it never opens, so nothing plays.
+class NullAudioDevice final : public AudioDevice {
+  public:
+    static NullAudioDevice& Instance() {
+        static NullAudioDevice instance;
+        return instance;
+    }
+    bool open(AudioSource&) override { return false; }
+    void close() override {}
+    bool IsOpen() const override { return false; }
+    AudioOutputFormat Format() const override { return {}; }
+    bool IsPresent() const override { return false; }
 };
 
 }  // namespace vellum

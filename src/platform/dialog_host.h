@@ -114,4 +114,15 @@ class DialogHost {
     virtual void ShowDialog(const DialogView& view) = 0;
 };
 
+// The host of a run without a window: nothing is drawn. The dialogs still
+// work, through the `dialog` input lines.
+class NullDialogHost final : public DialogHost {
+  public:
+    static NullDialogHost& Instance() {
+        static NullDialogHost instance;
+        return instance;
+    }
+    void ShowDialog(const DialogView&) override {}
+};
+
 }  // namespace vellum

@@ -51,4 +51,19 @@ class FontRasterizer {
     virtual std::vector<std::string> JapaneseFamilies() { return {}; }
 };
 
+// The rasterizer of a run without fonts: it renders no character, every
+// metric is zero and it knows no family. Selecting a face succeeds, since
+// there is no face that could have failed to open; the text simply has no ink.
+class NullFontRasterizer final : public FontRasterizer {
+  public:
+    static NullFontRasterizer& Instance() {
+        static NullFontRasterizer instance;
+        return instance;
+    }
+    bool SelectFace(std::string_view, bool) override { return true; }
+    int Ascent(int) override { return 0; }
+    using FontRasterizer::Render;
+    std::optional<GlyphOutline> Render(std::string_view, int, GlyphWeight) override { return std::nullopt; }
+};
+
 }  // namespace vellum

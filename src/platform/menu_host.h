@@ -42,6 +42,22 @@ class MenuHost {
   public:
     virtual ~MenuHost() = default;
     virtual void ShowMenus(const MenuView& view) = 0;
+    // False only for the null host: nobody draws the menus, so the engine
+    // builds no view for them and keeps none as shown. A host bound later
+    // then gets the menus as they are at its first chance.
+    virtual bool DrawsMenus() const { return true; }
+};
+
+// The host of a run without a window: the menus work (through the `menu`
+// input lines) but nothing draws them.
+class NullMenuHost final : public MenuHost {
+  public:
+    static NullMenuHost& Instance() {
+        static NullMenuHost instance;
+        return instance;
+    }
+    void ShowMenus(const MenuView&) override {}
+    bool DrawsMenus() const override { return false; }
 };
 
 }  // namespace vellum

@@ -61,4 +61,17 @@ class MoviePlayer {
                                                std::string& error) = 0;
 };
 
+// The player of a platform without movie decoding: no file can be opened.
+class NullMoviePlayer final : public MoviePlayer {
+  public:
+    static NullMoviePlayer& Instance() {
+        static NullMoviePlayer instance;
+        return instance;
+    }
+    std::unique_ptr<MovieDecoder> Open(const std::string&, const MovieOutput&, std::string& error) override {
+        error = "no movie player on this platform";
+        return nullptr;
+    }
+};
+
 }  // namespace vellum

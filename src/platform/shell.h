@@ -11,4 +11,14 @@ class Shell {
     virtual bool open(const std::string& target) = 0;
 };
 
+// The shell of a platform without one: nothing can be opened.
+class NullShell final : public Shell {
+  public:
+    static NullShell& Instance() {
+        static NullShell instance;
+        return instance;
+    }
+    bool open(const std::string&) override { return false; }
+};
+
 }  // namespace vellum

@@ -196,8 +196,7 @@ void SaveLoadDialog::SortBy(int column) {
 // had and says why, rather than storing a changed comment.
 void SaveLoadDialog::TakeComment(const std::string& utf8) {
     DialogControl& box = Control(kSaveDialogCommentBox);
-    TextCodec* codec = context_.text.platform.textCodec;
-    std::optional<std::string> text = codec ? FieldTextToGame(*codec, utf8, 0) : utf8;
+    std::optional<std::string> text = FieldTextToGame(*context_.text.platform.textCodec, utf8, 0);
     if (!text) {
         box.note = std::string(kRefusedTextNote);
         return;

@@ -36,30 +36,24 @@ constexpr int kCarriedValueFirst = 200;
 constexpr int kCarriedGlobalFirst = 6;
 
 void TellPlayer(SaveContext& context, std::string_view message) {
-    MessageBoxHost* box = context.text.platform.messageBox;
-    if (box) AskWhileMusicPlays(context, *box, std::string(message), "", MessageButtons::Ok);
+    AskWhileMusicPlays(context, *context.text.platform.messageBox, std::string(message), "",
+                       MessageButtons::Ok);
 }
 
-// The slot file's path, nothing without a file system or a saves folder (an
-// empty folder must never mean "/").
+// The slot file's path, nothing without a saves folder (an empty folder must
+// never mean "/").
 std::optional<std::string> PathOf(SaveContext& context, int slot) {
-    FileSystem* files = context.text.platform.files;
     const std::string folder = context.text.host.SaveDirectory();
-    if (!files || folder.empty()) return std::nullopt;
-    return SlotFilePath(*files, folder, slot);
-}
-
-CalendarTime Now(SaveContext& context) {
-    Clock* clock = context.text.platform.clock;
-    return clock ? clock->LocalTime() : CalendarTime{};
+    if (folder.empty()) return std::nullopt;
+    return SlotFilePath(*context.text.platform.files, folder, slot);
 }
 
 std::vector<std::uint8_t> BuildSlotFile(SaveContext& context, const SaveRequest& request) {
     SlotImage image = CaptureSlot(context);
     const VariableBanks& vars = context.text.vars;
     const std::string_view title = NameView(vars.strings[9]);
-    image.header =
-        MakeSlotHeader(Now(context), title, context.text.run.RunMode == kRunMapControl, request.comment);
+    image.header = MakeSlotHeader(context.text.platform.clock->LocalTime(), title,
+                                  context.text.run.RunMode == kRunMapControl, request.comment);
     return EncodeSlot(image);
 }
 
@@ -85,7 +79,7 @@ bool WriteSlotFile(SaveContext& context, const std::string& path, std::span<cons
 void RememberSlot(SaveContext& context, int slot) {
     SettingsStore& settings = context.text.settings;
     settings.LastSaveSlot = slot;
-    if (!WriteSettings(settings, context.text.platform.settingsBackend, {"LastSaveSlot"}))
+    if (!WriteSettings(settings, *context.text.platform.settingsBackend, {"LastSaveSlot"}))
         LogWarn("cannot store the setting LastSaveSlot");
 }
 

@@ -95,7 +95,7 @@ bool WriteGlobalValues(SystemDataContext& context) {
         context.settings.GV[std::size_t(i)] = context.vars.G(i);
     }
     if (!changed) return true;
-    return WriteSettings(context.settings, context.platform.settingsBackend,
+    return WriteSettings(context.settings, *context.platform.settingsBackend,
                          {"GV00", "GV01", "GV02", "GV03", "GV04", "GV05", "GV06", "GV07", "GV08", "GV09"});
 }
 

@@ -23,7 +23,7 @@ std::optional<std::vector<std::uint8_t>> ReadScript(ScriptContext& context, std:
         return ScriptTextFromStored(std::move(*stored), upperName);
     }
     const auto location = FindScriptMember(context.archives, upperName);
-    if (!location || !context.platform.files) return std::nullopt;
+    if (!location) return std::nullopt;
     return ReadScriptText(*context.platform.files, *location);
 }
 

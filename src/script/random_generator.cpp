@@ -8,7 +8,7 @@ namespace vellum {
 void SeedScriptRandom(ScriptContext& context) {
     // Seeded from the calendar's seconds; the headless clock counts its own,
     // so a headless run repeats its sequence exactly.
-    const std::uint64_t seconds = context.platform.clock ? context.platform.clock->WallClockSeconds() : 0;
+    const std::uint64_t seconds = context.platform.clock->WallClockSeconds();
     context.random.Seed(std::uint32_t(seconds));
 }
 

@@ -139,9 +139,8 @@ void ApplyStored(const SettingRule& rule, const std::vector<SettingsValue>& valu
     }
 }
 
-std::vector<SettingsValue> ReadSection(const SettingsStore& store, SettingsBackend* backend) {
-    if (!backend) return {};
-    return backend->ReadSection(store.keyPath, store.section);
+std::vector<SettingsValue> ReadSection(const SettingsStore& store, SettingsBackend& backend) {
+    return backend.ReadSection(store.keyPath, store.section);
 }
 
 }  // namespace
@@ -153,7 +152,7 @@ int StoredVolume(int engine) {
     return int(std::int64_t(engine) * 2 / 5);
 }
 
-void ReadAllSettings(SettingsStore& store, SettingsBackend* backend, const GameDefinition& definition) {
+void ReadAllSettings(SettingsStore& store, SettingsBackend& backend, const GameDefinition& definition) {
     store = SettingsStore{};
     store.keyPath = definition.MAKER_REG;
     store.section = definition.GAME_ID;
@@ -165,7 +164,7 @@ void ReadAllSettings(SettingsStore& store, SettingsBackend* backend, const GameD
     }
 }
 
-void RereadSettings(SettingsStore& store, SettingsBackend* backend,
+void RereadSettings(SettingsStore& store, SettingsBackend& backend,
                     std::initializer_list<std::string_view> names) {
     const std::vector<SettingsValue> values = ReadSection(store, backend);
     for (std::string_view name : names) {
@@ -181,7 +180,7 @@ void RereadSettings(SettingsStore& store, SettingsBackend* backend,
     }
 }
 
-bool WriteSettings(const SettingsStore& store, SettingsBackend* backend,
+bool WriteSettings(const SettingsStore& store, SettingsBackend& backend,
                    std::initializer_list<std::string_view> names) {
     // The rules reach members through a mutable store; writing only reads them.
     auto& source = const_cast<SettingsStore&>(store);
@@ -212,8 +211,8 @@ bool WriteSettings(const SettingsStore& store, SettingsBackend* backend,
         }
         values.push_back({std::string(rule->name), std::move(text)});
     }
-    if (!backend || values.empty()) return known && backend;
-    const bool stored = backend->WriteValues(store.keyPath, store.section, values);
+    if (values.empty()) return known;
+    const bool stored = backend.WriteValues(store.keyPath, store.section, values);
     if (!stored) LogDebug("settings: the changed values could not be stored");
     return known && stored;
 }
@@ -227,16 +226,14 @@ int ScreenModeForRun(int storedSMode, int desktopWidth) {
     return storedSMode == 0 && desktopWidth > 0 && desktopWidth <= 600 ? 2 : storedSMode;
 }
 
-int ReadClearCounter(SettingsBackend* backend) {
-    if (!backend) return 0;
-    return backend->ReadInteger(kClearCounterKeyPath, kClearCounterSection, kClearCounterName).value_or(0);
+int ReadClearCounter(SettingsBackend& backend) {
+    return backend.ReadInteger(kClearCounterKeyPath, kClearCounterSection, kClearCounterName).value_or(0);
 }
 
-int IncrementClearCounter(SettingsBackend* backend) {
+int IncrementClearCounter(SettingsBackend& backend) {
     const int previous = ReadClearCounter(backend);
     const int count = previous < INT32_MAX ? previous + 1 : previous;
-    if (backend &&
-        !backend->WriteInteger(kClearCounterKeyPath, kClearCounterSection, kClearCounterName, count))
+    if (!backend.WriteInteger(kClearCounterKeyPath, kClearCounterSection, kClearCounterName, count))
         LogDebug("settings: the clear counter could not be stored");
     return count;
 }

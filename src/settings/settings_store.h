@@ -72,20 +72,19 @@ int StoredVolume(int engine);
 
 // Opens the store named by the game definition (MAKER_REG, GAME_ID) and reads
 // every setting in one batch; a value that is missing or not a number gets its
-// default, several of them from the game definition. Writes nothing. With no
-// backend every setting gets its default.
-void ReadAllSettings(SettingsStore& store, SettingsBackend* backend, const GameDefinition& definition);
+// default, several of them from the game definition. Writes nothing.
+void ReadAllSettings(SettingsStore& store, SettingsBackend& backend, const GameDefinition& definition);
 
 // Reads the named settings again, with the values held now as defaults (after
 // a settings screen closed: "Delay", "GMode", "SMode").
-void RereadSettings(SettingsStore& store, SettingsBackend* backend,
+void RereadSettings(SettingsStore& store, SettingsBackend& backend,
                     std::initializer_list<std::string_view> names);
 
 // Writes the named settings from the store in one batch (for example
 // {"GMode", "SMode"} after the player changed them). Volumes are written in
 // the store's unit. False when a name is unknown or the backend could not
 // store them; the values in `store` stay as they are either way.
-bool WriteSettings(const SettingsStore& store, SettingsBackend* backend,
+bool WriteSettings(const SettingsStore& store, SettingsBackend& backend,
                    std::initializer_list<std::string_view> names);
 
 // True when any player name differs from its default in the game definition
@@ -100,8 +99,8 @@ int ScreenModeForRun(int storedSMode, int desktopWidth);
 inline constexpr std::string_view kClearCounterKeyPath = "Software\\Tarnwick";
 inline constexpr std::string_view kClearCounterSection = "pell";
 inline constexpr std::string_view kClearCounterName = "Clear";
-int ReadClearCounter(SettingsBackend* backend);
+int ReadClearCounter(SettingsBackend& backend);
 // Adds one completed game and returns the new count (stored when it can be).
-int IncrementClearCounter(SettingsBackend* backend);
+int IncrementClearCounter(SettingsBackend& backend);
 
 }  // namespace vellum

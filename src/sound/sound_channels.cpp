@@ -21,7 +21,6 @@ constexpr std::string_view kSampleVoice = "SAMPLECV";
 
 std::optional<std::vector<std::uint8_t>> ReadMember(SoundContext& context, const ArchiveIndex& archive,
                                                     const ArchiveMember& member) {
-    if (!context.platform.files) return std::nullopt;
     return ReadArchiveMember(*context.platform.files, archive, member);
 }
 
@@ -179,7 +178,7 @@ void SyncSoundVolumes(SoundContext& context) {
 
 void InitialiseSoundOutput(SoundContext& context) {
     SyncSoundVolumes(context);
-    StartSound(context.sound, context.platform.audio);
+    StartSound(context.sound, *context.platform.audio);
 }
 
 bool PlayByName(SoundContext& context, std::string_view name) {

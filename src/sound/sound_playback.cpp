@@ -19,13 +19,13 @@ bool PlayDecoded(SoundState& sound, int slot, std::optional<DecodedSound> decode
 
 }  // namespace
 
-bool StartSound(SoundState& sound, AudioDevice* device) {
+bool StartSound(SoundState& sound, AudioDevice& device) {
     ShutDownSound(sound);
-    if (!device || !device->open(sound.mixer)) {
+    if (!device.open(sound.mixer)) {
         LogInfo("sound: no audio device; playing without sound");
         return false;
     }
-    sound.device = device;
+    sound.device = &device;
     sound.available = true;
     sound.masterVolume = kFullVolume;
     ApplySoundVolumes(sound);

@@ -8,9 +8,9 @@ namespace vellum {
 
 class AudioDevice;
 
-// Opens the device (null: none) with the mixer as its source. Sound stays
-// unavailable when there is no device or it cannot be opened.
-bool StartSound(SoundState& sound, AudioDevice* device);
+// Opens the device with the mixer as its source. Sound stays unavailable when
+// the device cannot be opened (the null device never opens).
+bool StartSound(SoundState& sound, AudioDevice& device);
 // Empties every slot and closes the device.
 void ShutDownSound(SoundState& sound);
 

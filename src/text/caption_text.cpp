@@ -9,8 +9,7 @@
 namespace vellum {
 
 ScopedCaptionFace::ScopedCaptionFace(TextContext& context, const CaptionFont& font) : context_(context) {
-    if (FontRasterizer* fonts = context.platform.fonts)
-        fonts->SelectFace(std::string(font.faceUtf8), font.bold);
+    context.platform.fonts->SelectFace(std::string(font.faceUtf8), font.bold);
 }
 
 ScopedCaptionFace::~ScopedCaptionFace() {

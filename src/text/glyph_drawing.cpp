@@ -51,13 +51,12 @@ int TextPointSize(const TextContext& context) {
 // too large for the cell.
 bool RenderOutline(TextContext& context, std::string_view character, int pointSize, const CellShape& shape,
                    std::uint8_t* cell) {
-    FontRasterizer* fonts = context.platform.fonts;
-    if (!fonts) return false;
+    FontRasterizer& fonts = *context.platform.fonts;
     const std::string utf8 = CharacterUtf8(context, character);
     if (utf8.empty()) return false;
-    const auto outline = fonts->Render(utf8, pointSize);
+    const auto outline = fonts.Render(utf8, pointSize);
     if (!outline || outline->ByteSize() == 0 || outline->ByteSize() > shape.outlineLimit) return false;
-    const int top = fonts->Ascent(pointSize) - outline->originY + 2;
+    const int top = fonts.Ascent(pointSize) - outline->originY + 2;
     std::fill_n(cell, std::size_t(shape.width) * std::size_t(shape.rows), std::uint8_t(0));
     // Ink outside the buffer (a face with a tall ascent or a wide glyph) is cut off.
     for (int j = 0; j < outline->blackBoxHeight; ++j) {
@@ -154,10 +153,6 @@ std::string CharacterOfCode(std::uint32_t code) {
 
 std::string CharacterUtf8(TextContext& context, std::string_view character) {
     if (character.empty()) return {};
-    if (!context.platform.textCodec) {
-        const auto b = std::uint8_t(character[0]);
-        return character.size() == 1 && b >= 0x20 && b < 0x7F ? std::string(character) : std::string();
-    }
     std::string utf8 = context.platform.textCodec->ToUtf8(character);
     // Bytes that are no character of the code page have no glyph either.
     if (utf8.find(kReplacementCharacter) != std::string::npos) return {};

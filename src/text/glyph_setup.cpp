@@ -60,11 +60,8 @@ void PrepareAhead(TextContext& context, std::uint32_t code) {
 void SelectTextFont(TextContext& context) {
     const SettingsStore& settings = context.settings;
     context.glyphs.pointSize = settings.FONTSIZE > 0 ? settings.FONTSIZE : context.definition.FONT_SIZE;
-    FontRasterizer* fonts = context.platform.fonts;
-    if (!fonts) return;
-    TextCodec* codec = context.platform.textCodec;
-    const std::string face = codec ? codec->ToUtf8(settings.FontName) : std::string();
-    if (!fonts->SelectFace(face, settings.FONTBold != 0))
+    const std::string face = context.platform.textCodec->ToUtf8(settings.FontName);
+    if (!context.platform.fonts->SelectFace(face, settings.FONTBold != 0))
         LogWarn("no font face for the text could be opened");
 }
 

@@ -34,12 +34,12 @@ int ClampToInt(long long v) {
 
 // A small white character straight from the coverage, without shadow.
 int DrawRubyCharacter(TextContext& context, std::string_view character, int x, int y, Surface& target) {
-    FontRasterizer* fonts = context.platform.fonts;
+    FontRasterizer& fonts = *context.platform.fonts;
     const std::string utf8 = CharacterUtf8(context, character);
-    if (!fonts || utf8.empty()) return 0;
-    const auto outline = fonts->Render(utf8, kRubyPointSize, GlyphWeight::Regular);
+    if (utf8.empty()) return 0;
+    const auto outline = fonts.Render(utf8, kRubyPointSize, GlyphWeight::Regular);
     if (!outline) return 0;
-    const int top = y + fonts->Ascent(kRubyPointSize) - outline->originY;
+    const int top = y + fonts.Ascent(kRubyPointSize) - outline->originY;
     const int left = x + outline->originX;
     for (int j = 0; j < outline->blackBoxHeight; ++j) {
         const int py = top + j;

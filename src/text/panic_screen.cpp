@@ -28,7 +28,7 @@ bool ReadPanicPicture(FileSystem& files, const std::string& folder, Surface& tar
 
 bool ShowPanicScreen(TextContext& context, const std::string& gameFolder) {
     PanicState& panic = context.backlog.panic;
-    if (panic.shown || !context.platform.files) return false;
+    if (panic.shown) return false;
     Surface picture;
     if (!ReadPanicPicture(*context.platform.files, gameFolder, picture)) return false;
     SoundContext& sound = context;

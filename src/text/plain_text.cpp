@@ -18,14 +18,13 @@ int PointsOfPixels(int pixels) {
 
 std::vector<GlyphOutline> RenderLine(TextContext& context, std::string_view text, int points) {
     std::vector<GlyphOutline> outlines;
-    FontRasterizer* fonts = context.platform.fonts;
-    if (!fonts) return outlines;
+    FontRasterizer& fonts = *context.platform.fonts;
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t width = IsLeadByte(std::uint8_t(text[i])) && i + 1 < text.size() ? 2 : 1;
         const std::string utf8 = CharacterUtf8(context, text.substr(i, width));
         i += width;
         if (utf8.empty()) continue;
-        if (auto outline = fonts->Render(utf8, points)) outlines.push_back(std::move(*outline));
+        if (auto outline = fonts.Render(utf8, points)) outlines.push_back(std::move(*outline));
     }
     return outlines;
 }
@@ -78,7 +77,7 @@ PlainTextBox DrawPlainTextRightAligned(TextContext& context, std::string_view te
     const std::vector<GlyphOutline> outlines = RenderLine(context, text, points);
     int advance = 0;
     for (const GlyphOutline& o : outlines) advance += o.advanceX;
-    const int ascent = context.platform.fonts ? context.platform.fonts->Ascent(points) : 0;
+    const int ascent = context.platform.fonts->Ascent(points);
     const std::uint8_t bgr[3] = {std::uint8_t(colour >> 16), std::uint8_t(colour >> 8), std::uint8_t(colour)};
     // The box grows to every black box, which may reach past the pen span or the line.
     int left = right - advance, boxRight = right, boxTop = top, bottom = top + pixelHeight;

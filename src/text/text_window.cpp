@@ -71,12 +71,10 @@ void DrawWindowOverlays(TextContext& context) {
 // (to * t + from * (256 - t)) / 256. A click (or a close request) ends it at
 // once; the caller then shows the final picture.
 void Fade(TextContext& context, const Surface& from, const Surface& to, int step, int periodMs) {
-    const PlatformServices& platform = context.platform;
-    if (!platform.clock || !platform.events || !platform.display) return;
     RunState& run = context.run;
     PumpedEffectScope effect(run);
     Surface mixed(kStageWidth, kStageHeight);
-    PeriodPacer pacer(*platform.clock, periodMs);
+    PeriodPacer pacer(*context.platform.clock, periodMs);
     for (int t = 0; t < 256 && run.EffectInterrupt == kInterruptNone && !context.host.WindowClosed();) {
         BlendWeighted(to, from, t, mixed);
         Present(context, mixed);

@@ -74,11 +74,11 @@ TEST_F(EffectCommandsTest, ScrollLocksTheMenusWhileItPans) {
         std::vector<bool> locked, shownLocked;
     } lockWatch(platform.clock, state->run);
     lockWatch.state = state.get();
-    state->platform.display = &lockWatch;
+    state->platform.display = lockWatch;
     struct NoMenus : MenuHost {
         void ShowMenus(const MenuView&) override {}
     } windowMenus;
-    state->platform.menus = &windowMenus;
+    state->platform.menus = windowMenus;
     Run("@scroll TALL,0,1,4");
     ASSERT_EQ(lockWatch.locked.size(), 102u);
     for (bool locked : lockWatch.locked) EXPECT_TRUE(locked);
@@ -88,8 +88,8 @@ TEST_F(EffectCommandsTest, ScrollLocksTheMenusWhileItPans) {
     EXPECT_TRUE(state->menus.published->entries[std::size_t(MenuItemId::N26)].enabled)
         << "and enabled again at once when the scroll ends";
     EXPECT_EQ(state->run.RunMode, kRunScript);
-    state->platform.display = &watcher;
-    state->platform.menus = nullptr;
+    state->platform.display = watcher;
+    state->platform.menus = NullMenuHost::Instance();
 }
 
 class EffectCloseTest : public EffectCommandsTest {

@@ -177,15 +177,33 @@ TEST_F(ScriptCommandsTest, WebHandsTheTargetOverAsOneArgument) {
     EXPECT_EQ(platform.shell.opened[0], "https://example.org/a b;c");
 }
 
-TEST_F(ScriptCommandsTest, WaitVEndWaitsOnlyWithASoundDevice) {
-    RunLine("@wait_v_end");  // the test platform has a headless sound card
-    EXPECT_TRUE(run().WaitForVoice);
+// A sound card that is there but cannot be opened (another program holds it).
+class UnopenableAudioDevice final : public AudioDevice {
+  public:
+    bool open(AudioSource&) override { return false; }
+    void close() override {}
+    bool IsOpen() const override { return false; }
+    AudioOutputFormat Format() const override { return {}; }
+};
 
-    PlatformServices services = platform.Services();
-    services.audio = nullptr;
-    state = std::make_unique<EngineState>(services);
-    RunLine("@wait_v_end");
-    EXPECT_FALSE(run().WaitForVoice);
+TEST_F(ScriptCommandsTest, WaitVEndWaitsWhereverThereIsASoundDeviceEvenOneThatDidNotOpen) {
+    UnopenableAudioDevice unopenable;
+    struct Case {
+        AudioDevice& device;
+        bool waits;
+        const char* what;
+    };
+    const Case cases[] = {
+        {platform.audio, true, "a headless sound card"},
+        {unopenable, true, "a sound card that cannot be opened"},
+        {NullAudioDevice::Instance(), false, "no sound device at all"},
+    };
+    for (const Case& c : cases) {
+        state->platform.audio = c.device;
+        run().WaitForVoice = false;
+        RunLine("@wait_v_end");
+        EXPECT_EQ(run().WaitForVoice, c.waits) << c.what;
+    }
 }
 
 TEST_F(ScriptCommandsTest, SpecialIsSkippedWhileSkippingWithEffectCut) {
@@ -207,8 +225,8 @@ class SpecialCompletionRateTest : public ScriptCommandsTest {
             o.advanceX = 10;
             return o;
         };
-        services = platform.Services();
-        services.fonts = &font;
+        PlatformServices services = platform.Services();
+        services.fonts = font;
         state = std::make_unique<EngineState>(services);
         RegisterAllCommands(*state);
         state->run.ScriptRunning = true;
@@ -219,7 +237,6 @@ class SpecialCompletionRateTest : public ScriptCommandsTest {
     int grey(int x, int y) const { return state->stage.windowPicture.row(y)[x * 3 + 1]; }
 
     test::ScriptedFont font;
-    PlatformServices services;
     std::string drawn;
 };
 

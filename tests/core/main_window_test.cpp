@@ -175,7 +175,7 @@ TEST(CloseRequest, TerminateEventDuringTheLoopEndsItWithoutThePrompt) {
     test::TestPlatform platform("0 answer cancel\n");
     TerminatingEvents events(platform.clock, 100);
     PlatformServices services = platform.Services();
-    services.events = &events;
+    services.events = events;
     EngineState state(services);
     RunMessageLoop(state, 10000);
     EXPECT_TRUE(state.window.closed);

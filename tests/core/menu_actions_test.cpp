@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "menus/dialog_slot.h"
 #include "core/engine_state.h"
 #include "core/main_window.h"
 #include "core/state_dump.h"
+#include "menus/dialog_slot.h"
 #include "menus/yes_no_prompt.h"
 #include "platform/menu_host.h"
 #include "support/game_builder.h"
@@ -139,7 +139,8 @@ TEST_F(MenuCommandsTest, TheLAndSKeysFollowTheSavePermission) {
         {"2", "1000 key l\n", ""},
     };
     for (const auto& c : cases) {
-        Start(c.input, {{"main", std::string("!S000=") + c.permission + "\n!S028=1\n待つ。\n\\\n"}, {"stitle", ""}});
+        Start(c.input,
+              {{"main", std::string("!S000=") + c.permission + "\n!S028=1\n待つ。\n\\\n"}, {"stitle", ""}});
         PlayUntil(2000);
         EXPECT_EQ(OpenDialogCaption(state->dialogs), c.dialog) << "S000=" << c.permission << " " << c.input;
     }
@@ -154,7 +155,7 @@ class RecordingMenuHost final : public MenuHost {
 TEST_F(MenuCommandsTest, TheWindowGetsTheMenusWhenTheyChangeAndReportsChoicesById) {
     Start("1000 click 100 100 right\n");
     RecordingMenuHost host;
-    state->platform.menus = &host;
+    state->platform.menus = host;
     PlayUntil(900);
     ASSERT_FALSE(host.views.empty());
     const std::size_t shown = host.views.size();
@@ -175,6 +176,19 @@ TEST_F(MenuCommandsTest, TheWindowGetsTheMenusWhenTheyChangeAndReportsChoicesByI
     ChooseMenuItem(*state, int(MenuItemId::N1));
     ChooseMenuItem(*state, 999);
     EXPECT_FALSE(state->input.chosenMenuItem);
+}
+
+// Headless, nothing draws the menus, so nothing counts as shown: a window
+// that comes later gets them as they are, though they have not changed.
+TEST_F(MenuCommandsTest, AWindowThatComesLaterGetsTheUnchangedMenus) {
+    Start("");
+    PlayUntil(900);
+    EXPECT_FALSE(state->menus.published);
+    RecordingMenuHost host;
+    state->platform.menus = host;
+    PublishMenus(*state);
+    ASSERT_EQ(host.views.size(), 1u);
+    EXPECT_EQ(host.views.back().entries.size(), kMenuItemCount);
 }
 
 }  // namespace

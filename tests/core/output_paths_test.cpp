@@ -32,7 +32,7 @@ class SaveFolderTest : public ::testing::Test {
         config.replace(config.find("GAME_ID:VELLUMTEST"), 18, "GAME_ID:" + gameId);
         test::WriteTestGame(game.path(), {{"_config", config}, {"main", "text\\\n"}});
         PlatformServices services = platform.Services();
-        if (!gameFolderWritable) services.files = &readOnly;
+        if (!gameFolderWritable) services.files = readOnly;
         auto state = std::make_unique<EngineState>(services);
         RegisterAllCommands(*state);
         state->launch.gameDirectory = game.path();

@@ -743,7 +743,7 @@ TEST_F(DemoGame, TheOpeningSlidesTheTitleCardInAndAClickSkipsIt) {
         test::TestPlatform platform(c.input);
         test::RecordingDisplay recorder(platform.clock);
         auto state = platform.MakeState();
-        state->platform.display = &recorder;
+        state->platform.display = recorder;
         state->launch.gameDirectory = game();
         state->launch.saveDirectory = saves.path();
         FormCreate(*state);
@@ -827,7 +827,7 @@ TEST_F(DemoGame, TheSecondSceneShakesFlashesShootsAStarAndPansOverTheNightSky) {
     test::TestPlatform platform;
     auto state = platform.MakeState();
     EffectCamera camera(*state);
-    state->platform.display = &camera;
+    state->platform.display = camera;
     state->launch.gameDirectory = game();
     state->launch.saveDirectory = saves.path();
     FormCreate(*state);

@@ -38,7 +38,7 @@ class DemoStaffRoll : public DemoGame {
         platform = std::make_unique<test::TestPlatform>(input);
         recorder = std::make_unique<test::RecordingDisplay>(platform->clock);
         state = platform->MakeState();
-        state->platform.display = recorder.get();
+        state->platform.display = *recorder;
         state->launch.gameDirectory = game();
         state->launch.saveDirectory = saves.path();
         FormCreate(*state);

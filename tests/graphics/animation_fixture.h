@@ -56,7 +56,7 @@ class LaggingDisplay : public RecordingDisplay {
 class AnimationFixture : public StageFixture {
   protected:
     explicit AnimationFixture(const std::string& input = "") : StageFixture(input), display(platform.clock) {
-        state->platform.display = &display;
+        state->platform.display = display;
     }
 
     static std::vector<std::uint8_t> GreyJpeg(int w, int h, int k) {

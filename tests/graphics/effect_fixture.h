@@ -48,7 +48,7 @@ class EffectFixture : public StageFixture {
   protected:
     explicit EffectFixture(const std::string& input = "")
         : StageFixture(input), watcher(platform.clock, state->run) {
-        state->platform.display = &watcher;
+        state->platform.display = watcher;
         state->surfaces.BackBuffer = NamedPicture(kStageWidth, kStageHeight);
         state->stage.windowPicture = state->surfaces.BackBuffer;
         watcher.reset(platform.clock.NowMs(), {});

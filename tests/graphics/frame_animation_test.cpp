@@ -105,7 +105,7 @@ std::vector<std::uint8_t> LongSilence(std::size_t size) {
 // second at a time; a smaller one is decoded whole into the animation's slot.
 TEST_F(FrameAnimationTest, ALongSoundIsStreamedAndAShorterOneLoadedWhole) {
     HeadlessAudioDevice device{platform.clock};
-    ASSERT_TRUE(StartSound(state->sound, &device));
+    ASSERT_TRUE(StartSound(state->sound, device));
     // The engine lets the device go before the device itself goes.
     struct SoundShutDown {
         SoundState& sound;

@@ -34,11 +34,14 @@ class MovieTest : public test::PlayedGameTest {
         delete clips_;
     }
 
-    void Play(const std::string& commandLine, const std::string& input = "") {
+    void Prepare(const std::string& commandLine, const std::string& input = "") {
         StartGame({{"main", commandLine + "\n!V001=1\n終わり。\n\\\n"}}, input);
         fs::create_directories(game.File("Movies"));
         fs::copy_file(*rgb_, game.File("Movies/Rgb.MPG"), fs::copy_options::overwrite_existing);
         fs::copy_file(*chime_, game.File("Movies/Chime.MPG"), fs::copy_options::overwrite_existing);
+    }
+    void Play(const std::string& commandLine, const std::string& input = "") {
+        Prepare(commandLine, input);
         PlayUntil(100);
     }
     bool Shown() const { return MovieShown(state->movie); }
@@ -103,23 +106,32 @@ TEST_F(MovieTest, AMissingFileOrARefusedPathLetsTheScriptGoOnAtOnce) {
     }
 }
 
-TEST_F(MovieTest, AFileThatCannotBePlayedEndsAfterTheGraceTicks) {
-    const std::string cases[] = {"nonsense", "huge"};
-    for (const std::string& name : cases) {
-        StartGame({{"main", "@movie movies\\" + name + ".mpg\n!V001=1\n終わり。\n\\\n"}}, "");
-        fs::create_directories(game.File("movies"));
-        std::string bytes = name == "huge" ? "P5\n4097 8\n255\n" + std::string(4097 * 8, char(9))
-                                           : "no movie here, only words\n";
-        test::WriteText(game.File("movies/" + name + ".mpg"), bytes);
+// A file the player cannot decode, or a platform without a movie player.
+TEST_F(MovieTest, AMovieThatCannotBePlayedEndsAfterTheGraceTicks) {
+    struct Case {
+        std::string name;
+        std::string bytes;  // written as its file; empty: one of the clips
+        bool withPlayer;
+    };
+    const Case cases[] = {
+        {"nonsense", "no movie here, only words\n", true},
+        {"huge", "P5\n4097 8\n255\n" + std::string(4097 * 8, char(9)), true},
+        {"rgb", "", false},
+    };
+    for (const Case& c : cases) {
+        Prepare("@movie movies\\" + c.name + ".mpg");
+        if (!c.bytes.empty()) test::WriteText(game.File("Movies/" + c.name + ".mpg"), c.bytes);
+        if (!c.withPlayer) state->platform.movies = NullMoviePlayer::Instance();
         PlayUntil(100);
-        ASSERT_TRUE(Shown()) << name << ": the panel shows while the player tries";
+        ASSERT_TRUE(Shown()) << c.name << ": the panel shows while the player tries";
         const std::uint64_t start = state->movie.startMs;
         PlayUntil(start + 1000);
-        EXPECT_TRUE(Shown()) << name;
-        EXPECT_FALSE(ScriptWentOn()) << name;
+        EXPECT_TRUE(Shown()) << c.name;
+        EXPECT_FALSE(ScriptWentOn()) << c.name;
         PlayUntil(start + (kMovieGraceTicks + 2) * 55);
-        EXPECT_FALSE(Shown()) << name;
-        EXPECT_TRUE(ScriptWentOn()) << name;
+        EXPECT_FALSE(Shown()) << c.name;
+        EXPECT_TRUE(ScriptWentOn()) << c.name;
+        EXPECT_FALSE(state->run.Busy) << c.name;
     }
 }
 

@@ -305,7 +305,7 @@ TEST_F(StageLayersTest, DebugOutputStaysInTheEngineFolder) {
 TEST_F(StageLayersTest, SprmvInitAndStepwiseMovement) {
     Install();
     test::RecordingDisplay recorder(platform.clock);
-    state->platform.display = &recorder;
+    state->platform.display = recorder;
     CommandGra(*state, "A01,4");
     state->vars.S(80) = 7;
     CommandSprmv(*state, "init");

@@ -51,7 +51,7 @@ class TransitionsTestBase : public test::StageFixture {
   protected:
     explicit TransitionsTestBase(const std::string& input = "")
         : test::StageFixture(input), recorder(platform.clock) {
-        state->platform.display = &recorder;
+        state->platform.display = recorder;
         paint(state->surfaces.PreviousFrame, OldPixel);
         paint(state->surfaces.BackBuffer, NewPixel);
     }

@@ -216,7 +216,7 @@ class ConfigScreenTest : public ::testing::Test {
         SettingsStore read;
         read.keyPath = state->settings.keyPath;
         read.section = state->settings.section;
-        RereadSettings(read, &platform.settings, {name});
+        RereadSettings(read, platform.settings, {name});
         const SettingsStore& r = read;
         if (name == "SMode") return r.SMode;
         if (name == "Delay") return r.Delay;

@@ -48,7 +48,7 @@ class NameEntryTest : public test::PlayedGameTest {
     // The names as the next run reads them.
     SettingsStore StoredSettings() {
         SettingsStore stored;
-        ReadAllSettings(stored, &platform->settings, state->definition);
+        ReadAllSettings(stored, platform->settings, state->definition);
         return stored;
     }
 

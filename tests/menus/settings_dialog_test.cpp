@@ -199,8 +199,8 @@ TEST_F(SettingsDialogTest, OpeningAndClosingWithoutAChangeLeavesTheSettingsFileA
         "TXBG_R=12\n"
         "BGM_ENA=1\n";
     test::WriteText(file, text);
-    state->platform.settingsBackend = &ini;
-    ReadAllSettings(state->settings, &ini, state->definition);
+    state->platform.settingsBackend = ini;
+    ReadAllSettings(state->settings, ini, state->definition);
     ASSERT_FALSE(IsFullScreen(*state));  // this run plays in a window, as --window asks
 
     Open();
@@ -293,7 +293,7 @@ TEST_F(SettingsDialogSoundTest, TheVoiceButtonPlaysTheSampleAndItsSliderSetsTheV
 TEST_F(SettingsDialogTest, DefaultPutsBackTheGamesWindowColourInTheStoreAndTheSwatch) {
     GameDefinition& d = state->definition;
     d.TXW_COLOR_R = 40, d.TXW_COLOR_G = 80, d.TXW_COLOR_B = 120, d.TXW_ALPHA = 200;
-    ReadAllSettings(state->settings, &platform->settings, d);
+    ReadAllSettings(state->settings, platform->settings, d);
     Open();
     ASSERT_EQ(Shown(kColourSwatch).colour, 0x285078u);
     Line("テキスト設定", "R", "-10");

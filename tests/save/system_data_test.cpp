@@ -201,7 +201,7 @@ TEST_P(SetAsideTest, TheOldFileIsKeptBesideTheNewOne) {
     const SetAsideCase& c = GetParam();
     ASSERT_TRUE(platform.files.WriteFileAtomic(dir.File(c.file), c.bytes));
     UnreadableFiles files(c.unreadable ? std::vector<std::string>{c.file} : std::vector<std::string>{});
-    state->platform.files = &files;
+    state->platform.files = files;
     state->systemDataLoaded = false;
     LoadSystemData(*state);
     EXPECT_EQ(Read(std::string(c.file) + "." + c.keptAs + "-20000101-000000"), c.bytes);
@@ -209,7 +209,7 @@ TEST_P(SetAsideTest, TheOldFileIsKeptBesideTheNewOne) {
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fresh->size(), std::string(c.file) == "save0.dat" ? kFileBytes : 2640u);
     // The next write finds a file it can take and sets nothing more aside.
-    state->platform.files = &platform.files;
+    state->platform.files = platform.files;
     WriteSystemData(*state);
     EXPECT_EQ(platform.files.ListDirectory(dir.path()).size(), 3u);
 }
@@ -252,7 +252,7 @@ TEST_F(SystemDataFilesTest, GlobalValuesGoToTheSettings) {
     state->vars.G(9) = -5;
     ASSERT_TRUE(WriteSystemData(*state));
     SettingsStore reread;
-    RereadSettings(reread, &platform.settings, {"GV09"});
+    RereadSettings(reread, platform.settings, {"GV09"});
     EXPECT_EQ(reread.GV[9], -5);
 }
 
@@ -277,7 +277,7 @@ TEST_F(SystemDataFilesTest, AFailedWriteLeavesTheFileAndTheMarks) {
     const auto before = FileWith({{896, 0x02}});
     ASSERT_TRUE(platform.files.WriteFileAtomic(dir.File("save0.dat"), before));
     FullDisk full;
-    state->platform.files = &full;
+    state->platform.files = full;
     state->vars.readMarks.set(7);
     EXPECT_FALSE(WriteSystemData(*state));
     EXPECT_EQ(Read("save0.dat"), before);

@@ -33,7 +33,7 @@ class SettingsStoreTest : public ::testing::Test {
     }
     SettingsStore ReadAll() {
         SettingsStore settings;
-        ReadAllSettings(settings, &backend, definition);
+        ReadAllSettings(settings, backend, definition);
         return settings;
     }
 
@@ -91,14 +91,6 @@ TEST_F(SettingsStoreTest, FreshInstallationHasEveryDefault) {
     EXPECT_EQ(s.GV, (std::array<int, 10>{}));
     EXPECT_EQ(s.Clear, 0);
     EXPECT_FALSE(PlayerNamesDiffer(s, definition));
-}
-
-TEST_F(SettingsStoreTest, NoBackendGivesDefaultsAndStoresNothing) {
-    SettingsStore s;
-    ReadAllSettings(s, nullptr, definition);
-    EXPECT_EQ(s.Vol1, -3000);
-    EXPECT_EQ(s.PlayerName, "Taro");
-    EXPECT_FALSE(WriteSettings(s, nullptr, {"SMode"}));
 }
 
 TEST_F(SettingsStoreTest, StoredValuesWinNamesIgnoreCase) {
@@ -163,7 +155,7 @@ TEST_F(SettingsStoreTest, WrittenVolumesUseTheStoredUnit) {
     SettingsStore s = ReadAll();
     s.Vol1 = -3000;
     s.Vol2 = -7;
-    ASSERT_TRUE(WriteSettings(s, &backend, {"Vol1", "Vol2"}));
+    ASSERT_TRUE(WriteSettings(s, backend, {"Vol1", "Vol2"}));
     EXPECT_EQ(backend.ReadString("Software\\Maker", "game1", "Vol1"), "-1200");
     EXPECT_EQ(backend.ReadString("Software\\Maker", "game1", "Vol2"), "-2");
     EXPECT_EQ(ReadAll().Vol1, -3000);
@@ -177,7 +169,7 @@ TEST_F(SettingsStoreTest, WrittenSettingsAreReadAtTheNextStart) {
     s.GV[9] = -5;
     s.SE[4] = 0;
     s.LastSaveSlot = 12;
-    ASSERT_TRUE(WriteSettings(s, &backend, {"SMode", "Delay", "PlayerName", "GV09", "SE4", "LastSaveSlot"}));
+    ASSERT_TRUE(WriteSettings(s, backend, {"SMode", "Delay", "PlayerName", "GV09", "SE4", "LastSaveSlot"}));
     EXPECT_EQ(backend.writeBatches, 1);                                       // one batch
     EXPECT_EQ(backend.ReadString("Software\\Maker", "game1", "GV09"), "-5");  // decimal text
 
@@ -194,7 +186,7 @@ TEST_F(SettingsStoreTest, WrittenSettingsAreReadAtTheNextStart) {
 TEST_F(SettingsStoreTest, UnknownNameIsReportedTheOthersAreWritten) {
     SettingsStore s = ReadAll();
     s.GMode = 1;
-    EXPECT_FALSE(WriteSettings(s, &backend, {"NoSuchSetting", "gmode"}));
+    EXPECT_FALSE(WriteSettings(s, backend, {"NoSuchSetting", "gmode"}));
     EXPECT_EQ(backend.ReadString("Software\\Maker", "game1", "GMode"), "1");
 }
 
@@ -202,13 +194,13 @@ TEST_F(SettingsStoreTest, RefusedWriteIsReportedAndKeepsTheHeldValue) {
     SettingsStore s = ReadAll();
     s.GMode = 1;
     backend.refuseWrites = true;
-    EXPECT_FALSE(WriteSettings(s, &backend, {"GMode"}));
+    EXPECT_FALSE(WriteSettings(s, backend, {"GMode"}));
     EXPECT_EQ(s.GMode, 1);
 }
 
 TEST_F(SettingsStoreTest, CentredWindowPositionIsNotWritten) {
     const SettingsStore s = ReadAll();
-    EXPECT_TRUE(WriteSettings(s, &backend, {"Left"}));
+    EXPECT_TRUE(WriteSettings(s, backend, {"Left"}));
     EXPECT_FALSE(backend.ReadString("Software\\Maker", "game1", "Left").has_value());
 }
 
@@ -218,7 +210,7 @@ TEST_F(SettingsStoreTest, RereadUsesTheHeldValuesAsDefaults) {
     s.Vol1 = -10;  // not stored
     store("Delay", "1");
     store("SMode", "2");
-    RereadSettings(s, &backend, {"Delay", "GMode", "SMode", "Vol1"});
+    RereadSettings(s, backend, {"Delay", "GMode", "SMode", "Vol1"});
     EXPECT_EQ(s.Delay, 1);
     EXPECT_EQ(s.GMode, 1);
     EXPECT_EQ(s.SMode, 2);
@@ -234,16 +226,17 @@ TEST(SettingsScreenMode, StoredWindowBecomesBorderlessOnNarrowDesktops) {
 
 TEST_F(SettingsStoreTest, ClearCounterLivesOutsideTheGameSection) {
     store("Clear", "7");
-    EXPECT_EQ(ReadClearCounter(&backend), 0);
-    EXPECT_EQ(IncrementClearCounter(&backend), 1);
-    EXPECT_EQ(IncrementClearCounter(&backend), 2);
+    EXPECT_EQ(ReadClearCounter(backend), 0);
+    EXPECT_EQ(IncrementClearCounter(backend), 1);
+    EXPECT_EQ(IncrementClearCounter(backend), 2);
     EXPECT_EQ(backend.ReadString("software\\tarnwick", "PELL", "clear"), "2");
     EXPECT_EQ(ReadAll().Clear, 7);  // start-up reads the game's own value
 }
 
-TEST(SettingsClearCounter, WithoutABackendCountsFromZero) {
-    EXPECT_EQ(ReadClearCounter(nullptr), 0);
-    EXPECT_EQ(IncrementClearCounter(nullptr), 1);
+TEST_F(SettingsStoreTest, ClearCounterCountsEvenWhenItCannotBeStored) {
+    backend.refuseWrites = true;
+    EXPECT_EQ(IncrementClearCounter(backend), 1);
+    EXPECT_EQ(ReadClearCounter(backend), 0);
 }
 
 }  // namespace

@@ -410,7 +410,7 @@ TEST_F(SoundChannelsTest, StoppingAllChannelsEmptiesEverySlot) {
 TEST(SoundChannelsWithoutDevice, CommandsRecordButPlayNothing) {
     test::TestPlatform platform;
     PlatformServices services = platform.Services();
-    services.audio = nullptr;
+    services.audio = NullAudioDevice::Instance();
     EngineState state(services);
     InitialiseSoundOutput(state);
     EXPECT_FALSE(state.sound.available);

@@ -25,10 +25,9 @@ std::vector<std::int16_t> Tone(std::size_t frames, int channels, int rate) {
 class SoundPlaybackTest : public testing::Test {
   protected:
     void SetUp() override {
-        services = platform.Services();
-        services.audio = &device;
+        services.audio = device;
         state = std::make_unique<EngineState>(services);
-        ASSERT_TRUE(StartSound(sound(), &device));
+        ASSERT_TRUE(StartSound(sound(), device));
     }
     SoundState& sound() { return state->sound; }
     void AdvanceMs(std::uint64_t ms) {
@@ -38,7 +37,7 @@ class SoundPlaybackTest : public testing::Test {
 
     test::TestPlatform platform;
     HeadlessAudioDevice device{platform.clock};
-    PlatformServices services;
+    PlatformServices services = platform.Services();
     std::unique_ptr<EngineState> state;
 };
 
@@ -133,7 +132,7 @@ TEST_F(SoundPlaybackTest, StoppingTheMusicEmptiesBothMusicSlots) {
 TEST(SoundWithoutDevice, EveryOperationDoesNothing) {
     test::TestPlatform platform;
     auto state = platform.MakeState();
-    EXPECT_FALSE(StartSound(state->sound, nullptr));
+    EXPECT_FALSE(StartSound(state->sound, NullAudioDevice::Instance()));
     const auto effect = EncodeWadyBlock(Tone(1000, 1, 22050), 1, 22050);
     EXPECT_FALSE(PlayEffectEntry(state->sound, effect, false));
     EXPECT_FALSE(IsVoiceOrEffectPlaying(*state));

@@ -28,20 +28,21 @@ struct TestPlatform {
         events = std::make_unique<ScriptedEventSource>(clock, std::move(script.events));
         messageBox = std::make_unique<ScriptedMessageBox>(clock, std::move(script.answers));
     }
+    // No window: dialogs and menus keep their null hosts.
     PlatformServices Services() {
-        PlatformServices s;
-        s.clock = &clock;
-        s.events = events.get();
-        s.display = &display;
-        s.messageBox = messageBox.get();
-        s.files = &files;
-        s.shell = &shell;
-        s.textCodec = &codec;
-        s.fonts = &fonts;
-        s.settingsBackend = &settings;
-        s.audio = &audio;
-        s.movies = &movies;
-        return s;
+        return PlatformServices{
+            .clock = clock,
+            .events = *events,
+            .display = display,
+            .messageBox = *messageBox,
+            .files = files,
+            .textCodec = codec,
+            .settingsBackend = settings,
+            .shell = shell,
+            .audio = audio,
+            .fonts = fonts,
+            .movies = movies,
+        };
     }
     // An engine with every command registered, as the program entry builds it.
     std::unique_ptr<EngineState> MakeState() {

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "base/log.h"
 #include "glyph_fixture.h"
 #include "text/glyph_setup.h"
+#include "text/plain_text.h"
 #include "text/text_flow.h"
 
 namespace vellum {
@@ -92,6 +97,35 @@ TEST_F(ScriptedGlyphTest, ColourIndicesSelectTheSpeakerColourOrTheTable) {
     SetGlyphColour(state->glyphs, 0x0000FF);  // red
     EXPECT_EQ(state->glyphs.colourRow[0], 0);
     EXPECT_EQ(state->glyphs.colourRow[2], 255);
+}
+
+// A platform without fonts: the engine has the null rasterizer.
+class FontlessGlyphTest : public test::GlyphTest {
+  protected:
+    FontlessGlyphTest() {
+        state->platform.fonts = NullFontRasterizer::Instance();
+        Warnings().clear();
+        SetLogSink(&Collect, LogLevel::Warn);
+    }
+    ~FontlessGlyphTest() override { SetLogSink(nullptr, LogLevel::Warn); }
+    static std::vector<std::string>& Warnings() {
+        static std::vector<std::string> warnings;
+        return warnings;
+    }
+    static void Collect(LogLevel, std::string_view message) { Warnings().emplace_back(message); }
+};
+
+// No font is not a font that failed to open: the text has no ink, and
+// choosing the face (at start-up and whenever the settings change) says nothing.
+TEST_F(FontlessGlyphTest, TextHasNoInkAndNoFaceIsReportedMissing) {
+    Prepare();
+    Surface picture = grey(100);
+    const Surface untouched = picture;
+    DrawGlyph(*state, Sjis("漢"), 100, 100, picture);
+    DrawGlyph(*state, "x", 200, 100, picture);
+    EXPECT_TRUE(SamePixels(picture, untouched));
+    EXPECT_EQ(PlainTextAdvance(*state, Sjis("漢字"), 32), 0);
+    EXPECT_TRUE(Warnings().empty()) << Warnings().front();
 }
 
 class GlyphCacheTest : public ScriptedGlyphTest {};

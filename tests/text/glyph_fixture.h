@@ -57,10 +57,10 @@ class ScriptedFont : public FontRasterizer {
 // inside it, 13 pixels a byte column, 30 a row, 52 bytes a row, 5 rows.
 class GlyphTest : public ::testing::Test {
   protected:
-    explicit GlyphTest(bool realFont = true) : realFont_(realFont) {
-        services_ = platform.Services();
-        if (!realFont_) services_.fonts = &scripted;
-        state = std::make_unique<EngineState>(services_);
+    explicit GlyphTest(bool realFont = true) {
+        PlatformServices services = platform.Services();
+        if (!realFont) services.fonts = scripted;
+        state = std::make_unique<EngineState>(services);
         GameDefinition& d = state->definition;
         d.TXW_OFS_X = 0;
         d.TXW_OFS_Y = 400;
@@ -96,10 +96,6 @@ class GlyphTest : public ::testing::Test {
     TestPlatform platform;
     ScriptedFont scripted;
     std::unique_ptr<EngineState> state;
-
-  private:
-    bool realFont_;
-    PlatformServices services_;
 };
 
 class ScriptedGlyphTest : public GlyphTest {

@@ -164,7 +164,7 @@ TEST_F(TextWindowTest, FadeStepsBlendTheTwoPictures) {
         }
     } recorder;
     PlatformServices services = platform.Services();
-    services.display = &recorder;
+    services.display = recorder;
     EngineState other(services);
     other.definition = state->definition;
     other.settings = state->settings;
