@@ -43,48 +43,6 @@ std::string FindJapaneseFont() {
     return path;
 }
 
-bool IsLeadByte(int b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
-// Every character code page 932 holds, so whatever a game's text or a
-// player's name holds shows in the menus and dialogs.
-const ImWchar* CodePage932Ranges() {
-    static ImVector<ImWchar> ranges;
-    if (!ranges.empty()) return ranges.Data;
-    IconvTextCodec codec;
-    std::string text;
-    for (int b = 0x20; b <= 0xDF; ++b)
-        if (b < 0x7F || b >= 0xA1) text.push_back(char(b));
-    for (int lead = 0x81; lead <= 0xFC; ++lead) {
-        if (!IsLeadByte(lead)) continue;
-        for (int trail = 0x40; trail <= 0xFC; ++trail)
-            if (trail != 0x7F) text += {char(lead), char(trail)};
-    }
-    ImFontGlyphRangesBuilder builder;
-    builder.AddText(codec.ToUtf8(text).c_str());
-    builder.BuildRanges(&ranges);
-    return ranges.Data;
-}
-
-void LoadFont() {
-    ImGuiIO& io = ImGui::GetIO();
-    const std::string path = FindJapaneseFont();
-    // Thousands of ideographs: rasterised once each, without the horizontal
-    // oversampling that Latin text wants, they cost a third of the time and
-    // of the atlas.
-    ImFontConfig config;
-    config.OversampleH = 1;
-    config.OversampleV = 1;
-    config.PixelSnapH = true;
-    if (!path.empty() &&
-        io.Fonts->AddFontFromFileTTF(path.c_str(), kFontPixels, &config, CodePage932Ranges()))
-        return;
-    std::fprintf(stderr,
-                 "vellum: no Japanese font found through fontconfig; the menus use a Latin-only font\n");
-    io.Fonts->AddFontDefault();
-}
-
 }  // namespace
 
 SdlDisplay::~SdlDisplay() {
@@ -173,7 +131,8 @@ void SdlDisplay::StartImGui() {
     style.Colors[ImGuiCol_FrameBg] = ImVec4(0.13f, 0.22f, 0.36f, 1.0f);
     style.Colors[ImGuiCol_FrameBgHovered] = ImVec4(0.18f, 0.32f, 0.52f, 1.0f);
     style.Colors[ImGuiCol_FrameBgActive] = ImVec4(0.22f, 0.40f, 0.64f, 1.0f);
-    LoadFont();
+    fontPath_ = FindJapaneseFont();
+    fontAtlas_.Build(fontPath_, kFontPixels);
     ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
     ImGui_ImplOpenGL3_Init("#version 150");
     imgui_ = true;
@@ -215,10 +174,23 @@ void SdlDisplay::Repaint() {
     RenderFrame();
 }
 
+// Characters noted since the last frame join the atlas before it is drawn
+// with. The glyphs live in the texture; the pixels kept in memory to make it
+// are let go.
+void SdlDisplay::UpdateFontTexture() {
+    if (fontAtlas_.NeedsBuild()) {
+        fontAtlas_.Build(fontPath_, kFontPixels);
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
+    ImGui::GetIO().Fonts->ClearTexData();
+}
+
 void SdlDisplay::RenderFrame() {
     if (!imgui_) return;
     lastFrameTicks_ = SDL_GetTicks64();
     ImGui_ImplOpenGL3_NewFrame();
+    UpdateFontTexture();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     ApplyPointerShape();

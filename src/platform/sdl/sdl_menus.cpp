@@ -8,6 +8,7 @@ namespace vellum {
 
 void SdlDisplay::ShowMenus(const MenuView& view) {
     if (view == view_) return;
+    for (const MenuEntryView& entry : view.entries) fontAtlas_.Note(entry.caption);
     if (!view.popupOpen || view.popupX != view_.popupX || view.popupY != view_.popupY) popup_ = {};
     if (!view.buttonPopupOpen) buttonPopup_ = {};
     view_ = view;
@@ -18,7 +19,26 @@ void SdlDisplay::ShowMenus(const MenuView& view) {
     if ((view_.popupOpen && !popup_.opened) || (view_.buttonPopupOpen && !buttonPopup_.opened)) RenderFrame();
 }
 
+void SdlDisplay::NoteDialogTexts(const DialogView& view) {
+    fontAtlas_.Note(view.caption);
+    for (const std::string& page : view.pages) fontAtlas_.Note(page);
+    for (const DialogControl& control : view.controls) {
+        for (const std::string* text : {&control.caption, &control.text, &control.note})
+            fontAtlas_.Note(*text);
+        for (const std::string& text : control.options) fontAtlas_.Note(text);
+        for (const std::string& text : control.columns) fontAtlas_.Note(text);
+        for (const auto& row : control.rows)
+            for (const std::string& text : row) fontAtlas_.Note(text);
+    }
+}
+
+void SdlDisplay::NoteTypedText(const SDL_Event& sdl) {
+    if (sdl.type == SDL_TEXTINPUT) fontAtlas_.Note(sdl.text.text);
+    if (sdl.type == SDL_TEXTEDITING) fontAtlas_.Note(sdl.edit.text);
+}
+
 void SdlDisplay::ShowDialog(const DialogView& view) {
+    NoteDialogTexts(view);
     dialog_.Show(view);
     RenderFrame();
 }
@@ -180,12 +200,15 @@ MessageAnswer SdlDisplay::RunModal(const std::string& text, const std::string& c
                                    const std::function<bool()>& stopRequested) {
     const MessageAnswer refusal = ButtonsOf(buttons).back().answer;
     if (!imgui_) return refusal;
+    fontAtlas_.Note(text);
+    fontAtlas_.Note(caption);
     Modal modal{text, caption, buttons};
     modal_ = &modal;
     std::uint64_t nextWork = SDL_GetTicks64() + kWhileOpenPeriodMs;
     while (modal.answer < 0) {
         SDL_Event sdl;
         while (SDL_PollEvent(&sdl)) {
+            NoteTypedText(sdl);
             ImGui_ImplSDL2_ProcessEvent(&sdl);
             if (sdl.type == SDL_QUIT) modal.answer = int(refusal);
         }

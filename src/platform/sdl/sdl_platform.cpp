@@ -143,6 +143,7 @@ bool SdlEventSource::Poll(InputEvent& event) {
     bool fed = false, taken = false;
     while (SDL_PollEvent(&sdl)) {
         // ImGui sees every event first; what it takes the stage never sees.
+        display_.NoteTypedText(sdl);
         ImGui_ImplSDL2_ProcessEvent(&sdl);
         fed = true;
         if (sdl.type == SDL_TEXTEDITING) display_.SetComposition(sdl.edit.text);

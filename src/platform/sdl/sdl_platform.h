@@ -14,6 +14,7 @@
 #include "platform/input_event.h"
 #include "platform/menu_host.h"
 #include "platform/message_box.h"
+#include "platform/sdl/font_atlas.h"
 #include "platform/sdl/imgui_dialog.h"
 #include "platform/sdl/stage_layout.h"
 
@@ -73,6 +74,9 @@ class SdlDisplay : public Display, public MenuHost, public DialogHost {
     void SetPointerShape(int shape) override;
     void ShowMenus(const MenuView& view) override;
     void ShowDialog(const DialogView& view) override;
+    // Typed or composed text about to be drawn in a field: its characters
+    // join the menus' font.
+    void NoteTypedText(const SDL_Event& sdl);
     // The input method's text being composed, shown in the dialog's field.
     void SetComposition(std::string utf8) { dialog_.SetComposition(std::move(utf8)); }
     SDL_Window* window() const { return window_; }
@@ -112,6 +116,8 @@ class SdlDisplay : public Display, public MenuHost, public DialogHost {
     };
     bool OpenGl(std::string& error);
     void StartImGui();
+    void UpdateFontTexture();
+    void NoteDialogTexts(const DialogView& view);
     void RenderFrame();
     void DrawStage();
     void DrawMenuBar();
@@ -127,6 +133,8 @@ class SdlDisplay : public Display, public MenuHost, public DialogHost {
     SDL_Window* window_ = nullptr;
     SDL_GLContext gl_ = nullptr;
     bool imgui_ = false;
+    std::string fontPath_;  // the Japanese face of the menus ("" when none was found)
+    FontAtlas fontAtlas_;
     unsigned texture_ = 0;
     bool stageUnscaled_ = false;  // the texture is filtered for a scaled stage
     StageRect stage_;
