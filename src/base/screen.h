@@ -5,9 +5,10 @@ namespace vellum {
 
 // What a screen did with the idle pass.
 enum class IdleOutcome {
-    PassOn,  // the screens below get the pass too
-    Taken,   // the pass ends here; the frame still sleeps to its floor
-    Paced,   // the pass ends here and the screen already slept (auto mode paces the script)
+    PassOn,   // the screens below get the pass too
+    Taken,    // the pass ends here; the frame still sleeps to its floor
+    Paced,    // the pass ends here and the screen already slept (auto mode paces the script)
+    Waiting,  // the pass ends here with nothing to do until an event or a timer tick
 };
 
 // One screen of the engine: the story itself, or a screen of the engine's

@@ -53,8 +53,10 @@ IdleOutcome PlayScreen::IdlePass(std::uint64_t passStartMs) {
         if (IsNewPageWait(run.WaitKind)) StartNewPage(state_);
         run.WaitKind = kWaitNone;
     }
+    // A click, a choice, a timed wait or a voice's end: what ends the wait
+    // comes as an event or in a timer tick.
     if (run.InteractionKind != 0 || run.WaitTicks != 0 || run.WaitKind != 0 || run.WaitForVoice)
-        return IdleOutcome::Taken;
+        return IdleOutcome::Waiting;
     if (run.HoldTicks != 0) {
         if (run.HoldTicks > 0) --run.HoldTicks;
         return IdleOutcome::Taken;

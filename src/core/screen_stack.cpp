@@ -259,8 +259,11 @@ IdleOutcome ScreensIdlePass(EngineState& state, std::uint64_t t0) {
     stack.OfferTo(ScreenLayer::Base, pass);
     if (outcome == IdleOutcome::Paced) return outcome;
     // The pass reached the base screen: a background animation takes its step.
-    if (!run.Busy) BackgroundAnimationIdleStep(state, run.IdleTicks);
-    return IdleOutcome::Taken;
+    if (!run.Busy && state.animation.background.Running()) {
+        BackgroundAnimationIdleStep(state, run.IdleTicks);
+        return IdleOutcome::Taken;
+    }
+    return outcome == IdleOutcome::Waiting && !run.Busy ? IdleOutcome::Waiting : IdleOutcome::Taken;
 }
 
 void ScreensTimerTick(EngineState& state) {

@@ -80,6 +80,11 @@ class EventSource {
     // Moves the pointer to a stage position, as the player would: the move
     // comes back as a MouseMove event, so the hover follows it.
     virtual void WarpPointer(int x, int y) = 0;
+    // Sleeps until an event arrives or `timeoutMs` have passed, and says
+    // true; false at once when the source cannot wait for its events (a
+    // scripted source on the virtual clock: the engine then paces its passes
+    // as it always does).
+    virtual bool WaitForEvent(std::uint64_t timeoutMs) = 0;
 };
 
 }  // namespace vellum

@@ -28,6 +28,8 @@ class MergedEventSource : public EventSource {
     }
     // The pointer that moved last is the one that is moved.
     void WarpPointer(int x, int y) override { mouseSource_->WarpPointer(x, y); }
+    // The script's events come when they are due, which only a poll sees.
+    bool WaitForEvent(std::uint64_t) override { return false; }
 
   private:
     static bool MovesMouse(const InputEvent& e) {

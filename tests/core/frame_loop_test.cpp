@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "core/main_window.h"
+#include "core/state_dump.h"
+#include "support/game_builder.h"
 #include "support/test_platform.h"
 #include "text/text_lines.h"
 
@@ -209,6 +214,70 @@ TEST_F(FrameLoopTest, TimerFiresEveryFiftyFiveMillisecondsAtMost) {
     EXPECT_GE(run.TimerTicks, 16u);
     EXPECT_LE(run.TimerTicks, 20u);
     EXPECT_GE(platform.clock.NowMs(), 1100u);
+}
+
+// A window's events: its waits sleep until the next event or the timeout,
+// here on the virtual clock, where the scripted events fall.
+class WaitingEvents : public EventSource {
+  public:
+    WaitingEvents(Clock& clock, EventSource& inner, std::vector<std::uint64_t> eventTimes)
+        : clock_(clock), inner_(inner), eventTimes_(std::move(eventTimes)) {}
+    bool Poll(InputEvent& event) override { return inner_.Poll(event); }
+    void MousePosition(int& x, int& y) override { inner_.MousePosition(x, y); }
+    void DiscardPendingKeys() override { inner_.DiscardPendingKeys(); }
+    void WarpPointer(int x, int y) override { inner_.WarpPointer(x, y); }
+    bool WaitForEvent(std::uint64_t timeoutMs) override {
+        ++waits;
+        std::uint64_t until = clock_.NowMs() + timeoutMs;
+        for (std::uint64_t t : eventTimes_)
+            if (t > clock_.NowMs()) until = std::min(until, t);
+        clock_.SleepUntilMs(until);
+        return true;
+    }
+    int waits = 0;
+
+  private:
+    Clock& clock_;
+    EventSource& inner_;
+    std::vector<std::uint64_t> eventTimes_;
+};
+
+// A window at a click wait sleeps through the passes that have nothing to
+// do; the story, the counters and the script's random numbers come out as
+// if every 20 ms pass had run.
+TEST(QuietWaits, ComeOutAsIfEveryPassHadRun) {
+    const std::string input = "1000 click 400 300\n2530 click 400 300\n3100 key enter\n";
+    const std::map<std::string, std::string> story = {
+        {"main", "一ページ目。\n\\\n!V001=R100\n二ページ目。\n\\\n!V002=R100\n三ページ目。\n\\\n"}};
+    struct Run {
+        test::TempDir game, saves;
+        std::unique_ptr<test::TestPlatform> platform;
+        std::unique_ptr<EngineState> state;
+    };
+    auto play = [&](Run& r, WaitingEvents* waiting) {
+        test::WriteTestGame(r.game.path(), story);
+        r.state->launch.gameDirectory = r.game.path();
+        r.state->launch.saveDirectory = r.saves.path();
+        if (waiting) r.state->platform.events = *waiting;
+        FormCreate(*r.state);
+        RunMessageLoop(*r.state, 4000);
+    };
+    Run plain, quiet;
+    for (Run* r : {&plain, &quiet}) {
+        r->platform = std::make_unique<test::TestPlatform>(input);
+        r->state = r->platform->MakeState();
+    }
+    WaitingEvents waiting(quiet.platform->clock, *quiet.platform->events, {1000, 2530, 3100});
+    play(plain, nullptr);
+    play(quiet, &waiting);
+    EXPECT_GT(waiting.waits, 20);
+    EXPECT_LT(waiting.waits, 4000 / 55 + 20) << "one wake a timer tick, not one a pass";
+    EXPECT_EQ(quiet.state->run.IdleTicks, plain.state->run.IdleTicks);
+    EXPECT_EQ(quiet.state->run.TimerTicks, plain.state->run.TimerTicks);
+    EXPECT_EQ(quiet.state->random.state(), plain.state->random.state());
+    EXPECT_EQ(quiet.state->vars.V(1), plain.state->vars.V(1));
+    EXPECT_EQ(quiet.state->vars.V(2), plain.state->vars.V(2));
+    EXPECT_TRUE(BuildStateDump(*quiet.state) == BuildStateDump(*plain.state)) << "the state dumps differ";
 }
 
 }  // namespace

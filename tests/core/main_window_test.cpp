@@ -164,6 +164,7 @@ class TerminatingEvents : public EventSource {
     void MousePosition(int& x, int& y) override { x = y = 0; }
     void DiscardPendingKeys() override {}
     void WarpPointer(int, int) override {}
+    bool WaitForEvent(std::uint64_t) override { return false; }
 
   private:
     Clock& clock_;

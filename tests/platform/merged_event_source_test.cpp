@@ -28,6 +28,7 @@ class QueuedEvents : public EventSource {
     void WarpPointer(int x, int y) override {
         calls.push_back("warp " + std::to_string(x) + " " + std::to_string(y));
     }
+    bool WaitForEvent(std::uint64_t) override { return true; }
     std::deque<InputEvent> queue;
     std::vector<std::string> calls;
 

@@ -29,6 +29,10 @@ class RecordingEvents : public EventSource {
     void WarpPointer(int x, int y) override {
         calls.push_back("warp " + std::to_string(x) + " " + std::to_string(y));
     }
+    bool WaitForEvent(std::uint64_t timeoutMs) override {
+        calls.push_back("wait " + std::to_string(timeoutMs));
+        return true;
+    }
 
     std::vector<std::string> calls;
 };
@@ -56,6 +60,7 @@ TEST(TerminationEventSource, HandsEveryCallToTheSourceItWraps) {
          }},
         {"discard", [](EventSource& s) { s.DiscardPendingKeys(); }},
         {"warp 400 300", [](EventSource& s) { s.WarpPointer(400, 300); }},
+        {"wait 55", [](EventSource& s) { EXPECT_TRUE(s.WaitForEvent(55)); }},
     };
     ASSERT_FALSE(TerminationRequested());
     for (const auto& c : cases) {

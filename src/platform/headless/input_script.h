@@ -44,6 +44,9 @@ class ScriptedEventSource : public EventSource {
     void DiscardPendingKeys() override;
     // The warped pointer's move is the next event delivered.
     void WarpPointer(int x, int y) override;
+    // The virtual clock moves only when the engine sleeps: the engine paces
+    // its passes itself and polls for what is due.
+    bool WaitForEvent(std::uint64_t) override { return false; }
 
   private:
     Clock& clock_;

@@ -22,6 +22,12 @@ class TerminationEventSource : public EventSource {
     void MousePosition(int& x, int& y) override { inner_->MousePosition(x, y); }
     void DiscardPendingKeys() override { inner_->DiscardPendingKeys(); }
     void WarpPointer(int x, int y) override { inner_->WarpPointer(x, y); }
+    // A signal that arrives meanwhile is reported by the next poll, at most
+    // one timeout later.
+    bool WaitForEvent(std::uint64_t timeoutMs) override {
+        if (!reported_ && TerminationRequested()) return true;
+        return inner_->WaitForEvent(timeoutMs);
+    }
 
   private:
     std::unique_ptr<EventSource> inner_;

@@ -159,6 +159,13 @@ bool SdlEventSource::Poll(InputEvent& event) {
     return display_.TakeMenuEvent(event);
 }
 
+bool SdlEventSource::WaitForEvent(std::uint64_t timeoutMs) {
+    // A dialog or a menu under the pointer draws frames of its own.
+    if (display_.WantsFrames() || display_.FrameDue()) return false;
+    SDL_WaitEventTimeout(nullptr, int(std::min<std::uint64_t>(timeoutMs, 1000)));
+    return true;
+}
+
 void SdlEventSource::DiscardPendingKeys() {
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_KEYDOWN);

@@ -163,6 +163,7 @@ class SdlEventSource : public EventSource {
     }
     void DiscardPendingKeys() override;
     void WarpPointer(int x, int y) override;
+    bool WaitForEvent(std::uint64_t timeoutMs) override;
 
   private:
     bool Translate(const SDL_Event& sdl, InputEvent& event);
