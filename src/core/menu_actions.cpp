@@ -143,6 +143,7 @@ void RefreshMenus(EngineState& state) {
     conditions.savePermission = state.vars.S(kSavePermissionValue);
     conditions.storyControls = state.vars.S(kStoryControlsValue);
     conditions.sceneReplay = state.script.ReplayContext != 0;
+    conditions.mainItemsVisible = state.screen.menuItemsVisible;
     vellum::RefreshMenus(state.menus, conditions);
 }
 
@@ -160,7 +161,8 @@ void ChooseMenuItem(EngineState& state, int id) {
     if (id < 0 || std::size_t(id) >= kMenuItemCount) return;
     RefreshMenus(state);
     const MenuItem& item = ItemOf(state.menus, MenuItemId(id));
-    if (item.opensSubmenu || !item.enabled || !item.visible || !ItemOf(state.menus, item.parent).enabled) {
+    if (item.opensSubmenu || !item.enabled || !ItemVisible(state.menus, item) ||
+        !ItemOf(state.menus, item.parent).enabled) {
         LogDebug("menu: \"" + std::string(item.caption) + "\" cannot be chosen now");
         return;
     }
@@ -186,7 +188,7 @@ void PublishMenus(EngineState& state) {
         entry.visible = item.visible;
         view.entries.push_back(std::move(entry));
     }
-    view.menuBarShown = !state.screen.FullScreenMode;
+    view.menuBarShown = !state.screen.FullScreenMode && MenuBarShown(menus);
     view.popupOpen = menus.popupOpen;
     view.popupX = menus.popupX;
     view.popupY = menus.popupY;

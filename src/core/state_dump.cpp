@@ -126,7 +126,7 @@ void DumpMenus(JsonWriter& json, EngineState& state) {
         json.field("caption", item.caption);
         json.field("menu", MenuPlaceName(item.place));
         json.field("enabled", item.enabled && ItemOf(state.menus, item.parent).enabled);
-        json.field("visible", item.visible);
+        json.field("visible", ItemVisible(state.menus, item));
         json.EndObject();
     }
     json.EndArray();

@@ -449,9 +449,10 @@ void DrawPage(ViewerContext& context) {
     ViewerState& viewer = Viewer(context);
     const ViewPage& page = viewer.view.pages[std::size_t(viewer.page)];
     Surfaces& s = SurfacesOf(context);
-    // A missing page picture leaves what was there.
-    LoadPicture(context, page.normal, s.Stage);
-    LoadPicture(context, page.highlight, s.BackgroundLayer);
+    // A missing page picture leaves what was there; one of another size
+    // leaves the stage its own size.
+    LoadStagePicture(context, page.normal, s.Stage);
+    LoadStagePicture(context, page.highlight, s.BackgroundLayer);
     s.WorkSurface = s.BackgroundLayer;
     if (viewer.view.type != kViewMusicPlayer) {
         DrawPlates(context);

@@ -7,6 +7,7 @@
 #include "graphics/graphics_context.h"
 #include "graphics/jpeg_picture.h"
 #include "graphics/packed_picture.h"
+#include "graphics/window_picture.h"
 #include "platform/file_system.h"
 #include "resources/archive_set.h"
 
@@ -69,6 +70,14 @@ bool LoadPicture(FileSystem& files, const ArchiveSet& archives, std::string_view
 
 bool LoadPicture(GraphicsContext& context, std::string_view name, Surface& target) {
     return LoadPicture(*context.platform.files, context.archives, name, target);
+}
+
+bool LoadStagePicture(GraphicsContext& context, std::string_view name, Surface& target) {
+    Surface picture;
+    if (!LoadPicture(context, name, picture)) return false;
+    target.resize(kStageWidth, kStageHeight);  // black
+    CopyRect(picture, 0, 0, picture.width(), picture.height(), target, 0, 0);
+    return true;
 }
 
 bool PictureExists(const ArchiveSet& archives, std::string_view name) {

@@ -22,6 +22,11 @@ class FileSystem;
 bool LoadPicture(GraphicsContext& context, std::string_view name, Surface& target);
 bool LoadPicture(FileSystem& files, const ArchiveSet& archives, std::string_view name, Surface& target);
 
+// The same for a surface that must stay 800x600 (the stage and what is
+// shown): the picture sits at the top-left over black, cut at the stage's
+// edges.
+bool LoadStagePicture(GraphicsContext& context, std::string_view name, Surface& target);
+
 // A picture's member as read from its archive, not yet decoded.
 struct PictureBytes {
     std::vector<std::uint8_t> bytes;

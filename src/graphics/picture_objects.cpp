@@ -95,7 +95,7 @@ void Erase(const ObjectArgs& a) {
 void BackMake(GraphicsContext& context, std::string_view name) {
     AnimationState& anim = context.animation;
     if (anim.objectBackBufferActive) return;
-    if (!name.empty()) LoadPicture(context, name, context.surfaces.BackBuffer);
+    if (!name.empty()) LoadStagePicture(context, name, context.surfaces.BackBuffer);
     anim.objectBackBuffer = Surface(kStageWidth, kStageHeight);
     anim.objectBackBufferActive = true;
     ResetFramePacer(context);

@@ -1,4 +1,8 @@
 #include "graphics/screen_mode.h"
+
+#include <algorithm>
+#include <string>
+
 #include "base/run_scopes.h"
 
 #include "base/log.h"
@@ -27,17 +31,37 @@ void RestoreWindow(GraphicsContext& context, WindowBorder border) {
     display(context).SetGeometry(context.screen.savedGeometry);
 }
 
+std::string Described(const FullScreenAttempt& attempt) {
+    if (attempt.kind == FullScreenKind::Desktop)
+        return "full screen at the desktop's resolution, the stage scaled";
+    return "exclusive full screen, 800x600 at " + std::to_string(attempt.bitsPerPixel) + " bits per pixel";
+}
+
 bool SwitchDisplayMode(GraphicsContext& context) {
-    for (int depth : kFullScreenDepths) {
-        if (display(context).EnterExclusiveMode(kStageWidth, kStageHeight, depth)) {
-            LogInfo("full screen at " + std::to_string(depth) + " bits per pixel");
+    Display& d = display(context);
+    for (const FullScreenAttempt& a : FullScreenAttempts(d.ExclusiveDepths(kStageWidth, kStageHeight))) {
+        const bool entered = a.kind == FullScreenKind::Exclusive
+                                 ? d.EnterExclusiveMode(kStageWidth, kStageHeight, a.bitsPerPixel)
+                                 : d.EnterDesktopFullScreen();
+        if (entered) {
+            LogInfo("screen mode: " + Described(a));
             return true;
         }
     }
+    LogInfo("screen mode: no full screen can be had; a sizeable window instead");
     return false;
 }
 
 }  // namespace
+
+std::vector<FullScreenAttempt> FullScreenAttempts(std::span<const int> offeredDepths) {
+    std::vector<FullScreenAttempt> attempts;
+    for (int depth : kFullScreenDepths)
+        if (std::find(offeredDepths.begin(), offeredDepths.end(), depth) != offeredDepths.end())
+            attempts.push_back({FullScreenKind::Exclusive, depth});
+    attempts.push_back({FullScreenKind::Desktop, 0});
+    return attempts;
+}
 
 void EnterFullScreen(GraphicsContext& context) {
     ScreenModeState& screen = context.screen;
@@ -74,7 +98,9 @@ void DropFullScreen(GraphicsContext& context) {
 }
 
 void SetMenuItemsVisible(GraphicsContext& context, bool visible) {
+    if (context.screen.menuItemsVisible == visible) return;
     context.screen.menuItemsVisible = visible;
+    context.host.MenusChanged();
 }
 
 bool IsFullScreen(GraphicsContext& context) {

@@ -1,4 +1,7 @@
 #pragma once
+#include <span>
+#include <vector>
+
 #include "platform/display.h"
 
 namespace vellum {
@@ -16,6 +19,20 @@ struct ScreenModeState {
     WindowGeometry savedGeometry;
     bool menuItemsVisible = true;  // "終了", "ロード", "セーブ", "設定"
 };
+
+// One way to full screen: an exclusive mode of the display at 800x600 and a
+// colour depth, or a full screen at the desktop's resolution.
+enum class FullScreenKind { Exclusive, Desktop };
+struct FullScreenAttempt {
+    FullScreenKind kind = FullScreenKind::Exclusive;
+    int bitsPerPixel = 0;  // of an exclusive mode
+    bool operator==(const FullScreenAttempt&) const = default;
+};
+// The order full screen is tried in, given the colour depths of the 800x600
+// modes the display offers: its exclusive modes of 24, 32 and 16 bits in
+// that order, then the desktop-sized full screen. When none can be entered
+// the game stays in a sizeable window.
+std::vector<FullScreenAttempt> FullScreenAttempts(std::span<const int> offeredDepths);
 
 void EnterFullScreen(GraphicsContext& context);
 void LeaveFullScreen(GraphicsContext& context);

@@ -47,6 +47,10 @@ constexpr std::initializer_list<MenuItemId> kAnimationLockedItems = {
     N26, N21, N20,          N4,           N5,           N8,           N9,
     N10, N13, SpeedButton1, SpeedButton4, SpeedButton3, SpeedButton2, SpeedButton5};
 
+// The menu bar's four items that full screen hides together ("終了" with its
+// entries, "ロード", "セーブ", "設定").
+constexpr std::initializer_list<MenuItemId> kMainItems = {N12, N20, N21, N26};
+
 void Enable(MenuState& menus, std::initializer_list<MenuItemId> ids, bool enabled) {
     for (MenuItemId id : ids) ItemOf(menus, id).enabled = enabled;
 }
@@ -69,6 +73,7 @@ const MenuItem& ItemOf(const MenuState& menus, MenuItemId id) {
 }
 
 void RefreshMenus(MenuState& menus, const MenuConditions& conditions) {
+    for (MenuItemId id : kMainItems) ItemOf(menus, id).visible = conditions.mainItemsVisible;
     if (conditions.menuLock) {
         Enable(menus, kLockedItems, false);
         return;
@@ -100,9 +105,19 @@ std::optional<MenuItemId> FindChoosableItem(const MenuState& menus, std::string_
     for (MenuPlace place : {MenuPlace::Bar, MenuPlace::Popup, MenuPlace::Buttons})
         for (const MenuItem& item : menus.items)
             if (item.place == place && item.caption == caption && !item.opensSubmenu && item.enabled &&
-                item.visible && ItemOf(menus, item.parent).enabled)
+                ItemVisible(menus, item) && ItemOf(menus, item.parent).enabled)
                 return item.id;
     return std::nullopt;
+}
+
+bool ItemVisible(const MenuState& menus, const MenuItem& item) {
+    return item.visible && ItemOf(menus, item.parent).visible;
+}
+
+bool MenuBarShown(const MenuState& menus) {
+    for (const MenuItem& item : menus.items)
+        if (item.place == MenuPlace::Bar && item.parent == item.id && item.visible) return true;
+    return false;
 }
 
 std::string_view MenuPlaceName(MenuPlace place) {

@@ -89,6 +89,7 @@ struct MenuConditions {
     int storyControls = 0;             // S028: 0 forbids saving
     bool backgroundAnimation = false;  // an animation runs behind the story
     bool sceneReplay = false;          // a scene replays: nothing of it may be saved or loaded
+    bool mainItemsVisible = true;      // false in full screen: the bar's four items are hidden
 };
 
 // Enables and disables the items by the menus' rules. An S000 outside 0 ...
@@ -99,6 +100,12 @@ void RefreshMenus(MenuState& menus, const MenuConditions& conditions);
 // looked up in the menu bar, then the right-click pop-up, then the button
 // bar; nothing otherwise.
 std::optional<MenuItemId> FindChoosableItem(const MenuState& menus, std::string_view caption);
+
+// Whether the item shows: it and the bar heading or button it sits under.
+bool ItemVisible(const MenuState& menus, const MenuItem& item);
+// Whether the menu bar has an item to show; without one the window shows
+// no bar at all.
+bool MenuBarShown(const MenuState& menus);
 
 // "bar", "popup" or "buttons", as the state dump names them.
 std::string_view MenuPlaceName(MenuPlace place);

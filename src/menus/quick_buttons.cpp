@@ -80,8 +80,10 @@ void ComposeButton(const Surface& sheet, const Surface& background, const std::a
     if (sx < 0 || sy < 0) return;
     const std::int64_t width = std::min<std::int64_t>(place.width, sheet.width() - sx);
     const std::int64_t rows = std::min<std::int64_t>(place.height, (sheet.height() - sy) - place.height);
-    const Overlap o = OverlapOf(place.x, place.y, int(std::max<std::int64_t>(width, 0)),
-                                int(std::max<std::int64_t>(rows, 0)), composite.width(), composite.height());
+    // Rows are read from the background as well: clipped to both pictures.
+    const Overlap o = OverlapOf(
+        place.x, place.y, int(std::max<std::int64_t>(width, 0)), int(std::max<std::int64_t>(rows, 0)),
+        std::min(composite.width(), background.width()), std::min(composite.height(), background.height()));
     if (o.empty()) return;
     const int w = o.lastColumn - o.firstColumn;
     for (int r = o.firstRow; r < o.lastRow; ++r) {

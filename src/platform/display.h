@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/pixel_view.h"
 
@@ -36,11 +37,17 @@ class Display {
     virtual WindowGeometry Geometry() = 0;
     virtual void SetGeometry(const WindowGeometry& geometry) = 0;
     virtual void SetBorder(WindowBorder border) = 0;
-    // Switches the display to a full-screen mode of this size and colour
-    // depth. Where no such exclusive mode can be had (a compositor that does
-    // not allow it), a full screen at the desktop's resolution, with the
-    // picture scaled, stands in. False when neither can be entered.
+    // The colour depths (bits per pixel) of the exclusive full-screen modes
+    // of this size that the display offers; none where a compositor allows
+    // none.
+    virtual std::vector<int> ExclusiveDepths(int width, int height) = 0;
+    // Switches the display to the exclusive full-screen mode of this size
+    // and colour depth. False when it cannot be had.
     virtual bool EnterExclusiveMode(int width, int height, int bitsPerPixel) = 0;
+    // Full screen at the desktop's own resolution, the picture scaled, for
+    // where no exclusive mode can be had. False when it cannot be entered.
+    virtual bool EnterDesktopFullScreen() = 0;
+    // Leaves either kind of full screen.
     virtual void LeaveExclusiveMode() = 0;
     // The pointer's shape over the stage, by the window framework's cursor
     // numbers: 0 the default arrow, -21 the pointing hand, -3 the cross and

@@ -30,6 +30,10 @@ struct PageReviewState {
     int keptLayout = 0;  // the text layout when the review opened
     TextPage keptPage;   // the page on the screen when the review opened
     std::string keptBackground;
+    // The background as it was, whether or not its name loads again: after
+    // an animation's last frame or a failed load the name does not say it.
+    Surface keptBackgroundLayer;
+    bool keptBackgroundChanged = false;
     std::string keptCharacters;
     std::array<int, 20> keptValues{};  // system values 80 ... 99
 };

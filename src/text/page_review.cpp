@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "base/run_state.h"
 #include "base/shift_jis.h"
@@ -83,6 +84,8 @@ bool OpenPageReview(TextContext& context) {
     review.keptLayout = context.vars.S(kTextLayoutValue);
     review.keptPage = context.page;
     review.keptBackground = context.stage.backgroundName;
+    review.keptBackgroundLayer = context.surfaces.BackgroundLayer;
+    review.keptBackgroundChanged = context.surfaces.backgroundChanged;
     review.keptCharacters = context.stage.layout.characterString;
     for (int i = 0; i < kPageValueCount; ++i)
         review.keptValues[std::size_t(i)] = context.vars.S(kPageValuesFirst + i);
@@ -120,6 +123,9 @@ void ClosePageReview(TextContext& context) {
     SetPageValues(context, review.keptValues);
     context.vars.S(kTextLayoutValue) = review.keptLayout;
     context.run.RunMode = kRunScript;
+    context.stage.backgroundName = review.keptBackground;
+    context.surfaces.BackgroundLayer = std::move(review.keptBackgroundLayer);
+    context.surfaces.backgroundChanged = review.keptBackgroundChanged;
     SetStage(context, review.keptBackground, review.keptCharacters);
     context.page = review.keptPage;
     RedrawStage(context);

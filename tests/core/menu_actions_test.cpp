@@ -5,6 +5,7 @@
 #include "core/engine_state.h"
 #include "core/main_window.h"
 #include "core/state_dump.h"
+#include "graphics/screen_mode.h"
 #include "menus/dialog_slot.h"
 #include "menus/yes_no_prompt.h"
 #include "platform/menu_host.h"
@@ -189,6 +190,52 @@ TEST_F(MenuCommandsTest, AWindowThatComesLaterGetsTheUnchangedMenus) {
     PublishMenus(*state);
     ASSERT_EQ(host.views.size(), 1u);
     EXPECT_EQ(host.views.back().entries.size(), kMenuItemCount);
+}
+
+// The "visible" of the first item of the dump's menus with this caption (the
+// menu bar's, which comes first).
+bool DumpedVisible(EngineState& state, const std::string& caption) {
+    const std::string dump = BuildStateDump(state);
+    const std::size_t item = dump.find("\"" + caption + "\"", dump.find("\"menus\""));
+    const std::size_t visible = dump.find("\"visible\": ", item);
+    EXPECT_NE(visible, std::string::npos) << caption;
+    return dump.compare(visible + 11, 4, "true") == 0;
+}
+
+// Full screen hides the menu bar's four items together: the menus the
+// engine keeps, the state dump and what the window draws all follow, and
+// the bar, with nothing left on it, goes as well.
+TEST_F(MenuCommandsTest, FullScreenHidesTheMenuBarsFourItems) {
+    Start("");
+    RecordingMenuHost host;
+    state->platform.menus = host;
+    PlayUntil(900);
+    struct Case {
+        const char* what;
+        int mode;
+        bool shown;
+    } const cases[] = {
+        {"borderless", kScreenBorderless, false},
+        {"exclusive", kScreenExclusive, false},
+        {"borderless after exclusive", kScreenBorderless, false},
+        {"exclusive again", kScreenExclusive, false},
+        {"back in a window", kScreenWindow, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ApplyScreenModeSetting(*state, c.mode);
+        for (MenuItemId id : {MenuItemId::N14, MenuItemId::N20, MenuItemId::N21, MenuItemId::N26})
+            EXPECT_EQ(ItemVisible(state->menus, ItemOf(state->menus, id)), c.shown) << int(id);
+        EXPECT_TRUE(ItemVisible(state->menus, ItemOf(state->menus, MenuItemId::N9))) << "the pop-up stays";
+        EXPECT_EQ(DumpedVisible(*state, "ロード"), c.shown);
+        EXPECT_EQ(DumpedVisible(*state, "ゲーム終了"), c.shown) << "an entry under a hidden heading";
+        ASSERT_FALSE(host.views.empty());
+        EXPECT_EQ(host.views.back().menuBarShown, c.shown);
+        for (const MenuEntryView& e : host.views.back().entries)
+            if (e.id == int(MenuItemId::N20)) {
+                EXPECT_EQ(e.visible, c.shown);
+            }
+    }
 }
 
 }  // namespace

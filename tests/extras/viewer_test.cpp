@@ -306,6 +306,46 @@ TEST_F(ViewerTest, EntryFiftyIsLitAndFadesAfterThePointerLeaves) {
     EXPECT_EQ(At(550, 350), kPage) << "out after 16 ticks";
 }
 
+// Page pictures of another size than the stage: the stage keeps its size,
+// with the page at its top-left over black, cut where it is larger, and
+// the lit entries still fade over it.
+struct PageSize {
+    const char* name;
+    int width, height;
+};
+
+class ViewerPageSizeTest : public ViewerTest, public ::testing::WithParamInterface<PageSize> {};
+
+TEST_P(ViewerPageSizeTest, TheStageKeepsItsSize) {
+    const PageSize& size = GetParam();
+    for (ArchiveEntry& entry : pictures) {
+        const std::uint8_t grey = entry.name == "PAGE" ? 40 : entry.name == "PAGE_LIT" ? 200 : 0;
+        if (grey != 0)
+            entry.data =
+                EncodePackedPicture(test::SolidPicture(size.width, size.height, grey, grey, grey).View());
+    }
+    state->vars.cg.set(4);
+    Open("VIEW_1");
+    for (const Surface* s : {&state->surfaces.Stage, &state->surfaces.BackBuffer,
+                             &state->surfaces.BackgroundLayer, &state->stage.windowPicture}) {
+        EXPECT_EQ(s->width(), kStageWidth);
+        EXPECT_EQ(s->height(), kStageHeight);
+    }
+    const Bgr corner = size.width >= kStageWidth ? kPage : Bgr{0, 0, 0};
+    EXPECT_EQ(At(790, 590), corner);
+    EXPECT_EQ(At(550, 350), kPage);
+    PBMouseMove(*state, 550, 350);
+    EXPECT_EQ(At(550, 350), kLit);
+    PBMouseMove(*state, 10, 590);
+    for (int i = 0; i < 16; ++i) AppIdle(*state);
+    EXPECT_EQ(At(550, 350), kPage);
+    EXPECT_EQ(At(790, 590), corner);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ViewerPageSizeTest,
+                         ::testing::Values(PageSize{"Smaller", 640, 480}, PageSize{"Larger", 1024, 768}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ViewerTest, LockedEntriesCannotBeHitAndUnlockedOnesShowTheirSeenPictures) {
     state->vars.cg.set(4);
     Open("VIEW_1", "HALF");

@@ -18,26 +18,64 @@ class ScreenModeTest : public ::testing::Test {
     void SetUp() override { display.windowGeometry = windowed; }
 };
 
-TEST_F(ScreenModeTest, ExclusiveModeTriesDepthsInOrder) {
-    display.supportedBitsPerPixel = {16};
-    state->screen.SMode = kScreenExclusive;
-    EnterFullScreen(*state);
-    EXPECT_EQ(display.triedBitsPerPixel, (std::vector<int>{24, 32, 16}));
-    EXPECT_TRUE(state->screen.FullScreenMode);
-    EXPECT_FALSE(state->screen.menuItemsVisible);
-    EXPECT_EQ(display.border, WindowBorder::None);
+TEST(FullScreenOrder, ExclusiveModesByDepthThenTheDesktopSizedScreen) {
+    using enum FullScreenKind;
+    struct Case {
+        std::vector<int> offered;
+        std::vector<FullScreenAttempt> attempts;
+    } const cases[] = {
+        {{16, 32, 24}, {{Exclusive, 24}, {Exclusive, 32}, {Exclusive, 16}, {Desktop, 0}}},
+        {{32}, {{Exclusive, 32}, {Desktop, 0}}},
+        {{16, 8, 30}, {{Exclusive, 16}, {Desktop, 0}}},  // only the three depths the game knows
+        {{}, {{Desktop, 0}}},                            // a compositor that offers no mode
+    };
+    for (const Case& c : cases) EXPECT_EQ(FullScreenAttempts(c.offered), c.attempts) << c.offered.size();
 }
 
-TEST_F(ScreenModeTest, FailedSwitchLeavesASizeableWindowWhereItWas) {
-    display.supportedBitsPerPixel = {};
+// What the display offers and allows, and where entering the exclusive mode
+// ends: the first mode that works, else the desktop-sized full screen, else
+// a sizeable window where the window was.
+struct EnterCase {
+    const char* name;
+    std::vector<int> offered, supported;
+    bool desktopWorks;
+    std::vector<int> tried;
+    int exclusiveBits;
+    bool desktop;
+};
+
+class EnterExclusive : public ScreenModeTest, public ::testing::WithParamInterface<EnterCase> {};
+
+TEST_P(EnterExclusive, TakesTheFirstWayThatWorks) {
+    const EnterCase& c = GetParam();
+    display.offeredBitsPerPixel = c.offered;
+    display.supportedBitsPerPixel = c.supported;
+    display.desktopFullScreenWorks = c.desktopWorks;
     state->screen.SMode = kScreenExclusive;
     EnterFullScreen(*state);
-    EXPECT_FALSE(state->screen.FullScreenMode);
-    EXPECT_EQ(display.border, WindowBorder::Sizeable);
-    EXPECT_EQ(display.windowGeometry, windowed);
-    EXPECT_TRUE(state->screen.menuItemsVisible);
+    EXPECT_EQ(display.triedBitsPerPixel, c.tried);
+    EXPECT_EQ(display.exclusiveBitsPerPixel, c.exclusiveBits);
+    EXPECT_EQ(display.desktopFullScreen, c.desktop);
+    const bool full = c.exclusiveBits != 0 || c.desktop;
+    EXPECT_EQ(state->screen.FullScreenMode, full);
+    EXPECT_EQ(state->screen.menuItemsVisible, !full);
+    EXPECT_EQ(display.border, full ? WindowBorder::None : WindowBorder::Sizeable);
+    if (!full) {
+        EXPECT_EQ(display.windowGeometry, windowed);
+    }
     EXPECT_EQ(state->screen.SMode, kScreenExclusive);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ScreenMode, EnterExclusive,
+    ::testing::Values(EnterCase{"TwentyFourBitsFirst", {16, 32, 24}, {16, 32, 24}, true, {24}, 24, false},
+                      EnterCase{"ThirtyTwoWithoutTwentyFour", {32, 16}, {32, 16}, true, {32}, 32, false},
+                      EnterCase{"SixteenLast", {16}, {16}, true, {16}, 16, false},
+                      EnterCase{"AnOfferedModeThatFailsIsPassed", {24, 16}, {16}, true, {24, 16}, 16, false},
+                      EnterCase{"NoModeTakesTheDesktopSizedScreen", {}, {}, true, {}, 0, true},
+                      EnterCase{"NoModesFailingTakeTheDesktop", {24, 32}, {}, true, {24, 32}, 0, true},
+                      EnterCase{"NothingWorksLeavesASizeableWindow", {24}, {}, false, {24}, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenModeTest, BorderlessModeMovesToTheCornerWithoutChangingTheDisplay) {
     state->screen.SMode = kScreenBorderless;
@@ -55,6 +93,7 @@ TEST_F(ScreenModeTest, LeavingRestoresTheWindow) {
     LeaveFullScreen(*state);
     EXPECT_FALSE(state->screen.FullScreenMode);
     EXPECT_EQ(display.exclusiveBitsPerPixel, 0);
+    EXPECT_FALSE(display.desktopFullScreen);
     EXPECT_EQ(display.border, WindowBorder::Single);
     EXPECT_EQ(display.windowGeometry, windowed);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "script/system_values.h"
 #include "support/test_platform.h"
 #include "text/backlog_commands.h"
@@ -90,6 +92,37 @@ TEST_F(PageReviewTest, AProvisionalPageIsTheNewestAndTheRingHoldsFiftyPages) {
     EXPECT_EQ(ShownPage(), 59);
     for (int i = 0; i < 60; ++i) ShowOlderPage(text);
     EXPECT_EQ(ShownPage(), 11) << "fifty pages back at most";
+}
+
+// The story's background comes back as it was, also when its name would not
+// load it again: the last frame of an ended animation has no name, and a
+// failed load left the picture before it under a new name.
+TEST_F(PageReviewTest, ClosingPutsBackTheBackgroundThatWasShown) {
+    struct Case {
+        const char* what;
+        const char* name;
+    } const cases[] = {
+        {"an ended animation's last frame", ""},
+        {"a picture no archive holds", "NOSUCH"},
+        {"a solid colour", "S00G"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state->backlog = BacklogState();
+        state->run.RunMode = kRunScript;
+        RecordPages(3);
+        state->stage.backgroundName = c.name;
+        Surface& layer = state->surfaces.BackgroundLayer;
+        layer.fill(0xFF, 0, 0);  // solid blue, which no recorded page has
+        const Surface shown = layer;
+        ASSERT_TRUE(OpenPageReview(text));
+        ASSERT_NE(layer.row(0)[0], 0xFF) << "the reviewed page's own background";
+        ClosePageReview(text);
+        EXPECT_EQ(state->stage.backgroundName, c.name);
+        ASSERT_EQ(layer.ByteSize(), shown.ByteSize());
+        EXPECT_TRUE(std::equal(layer.data(), layer.data() + layer.ByteSize(), shown.data()));
+        EXPECT_EQ(state->surfaces.Stage.row(300)[400 * 3], 0xFF) << "the stage is rebuilt from it";
+    }
 }
 
 TEST_F(PageReviewTest, ADamagedPageCountFromASavedGameStaysInsideTheRing) {

@@ -29,6 +29,16 @@ void HeadlessDisplay::PresentRect(const PixelView& frame, int x, int y, int widt
                     std::size_t(width) * 3);
 }
 
+std::vector<int> HeadlessDisplay::ExclusiveDepths(int width, int height) {
+    if (width != 800 || height != 600) return {};
+    return offeredBitsPerPixel;
+}
+
+bool HeadlessDisplay::EnterDesktopFullScreen() {
+    desktopFullScreen = desktopFullScreenWorks;
+    return desktopFullScreen;
+}
+
 bool HeadlessDisplay::EnterExclusiveMode(int width, int height, int bitsPerPixel) {
     triedBitsPerPixel.push_back(bitsPerPixel);
     for (int supported : supportedBitsPerPixel) {

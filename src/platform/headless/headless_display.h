@@ -17,8 +17,13 @@ class HeadlessDisplay : public Display {
     WindowGeometry Geometry() override { return windowGeometry; }
     void SetGeometry(const WindowGeometry& g) override { windowGeometry = g; }
     void SetBorder(WindowBorder b) override { border = b; }
+    std::vector<int> ExclusiveDepths(int width, int height) override;
     bool EnterExclusiveMode(int width, int height, int bitsPerPixel) override;
-    void LeaveExclusiveMode() override { exclusiveBitsPerPixel = 0; }
+    bool EnterDesktopFullScreen() override;
+    void LeaveExclusiveMode() override {
+        exclusiveBitsPerPixel = 0;
+        desktopFullScreen = false;
+    }
     void SetPointerShape(int shape) override { pointerShape = shape; }
 
     PixelView LastFrame() const { return {frame_.data(), width_, height_, width_ * 3}; }
@@ -27,10 +32,13 @@ class HeadlessDisplay : public Display {
     DesktopInfo desktopSize{1920, 1080};
     WindowGeometry windowGeometry{560, 240, 800, 604};
     WindowBorder border = WindowBorder::Single;
-    std::vector<int> supportedBitsPerPixel{32};  // exclusive modes this "display" offers
+    std::vector<int> offeredBitsPerPixel{32};    // exclusive 800x600 modes this "display" lists
+    std::vector<int> supportedBitsPerPixel{32};  // those of them it can switch to
     std::vector<int> triedBitsPerPixel;
     int exclusiveBitsPerPixel = 0;  // 0: not in an exclusive mode
-    int pointerShape = 0;           // the last shape set
+    bool desktopFullScreenWorks = true;
+    bool desktopFullScreen = false;  // in the desktop-sized full screen
+    int pointerShape = 0;            // the last shape set
 
   private:
     std::vector<std::uint8_t> frame_;

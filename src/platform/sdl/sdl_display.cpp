@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -318,22 +319,42 @@ void SdlDisplay::SetBorder(WindowBorder border) {
     SDL_SetWindowResizable(window_, border == WindowBorder::Sizeable ? SDL_TRUE : SDL_FALSE);
 }
 
+int SdlDisplay::DisplayIndex() const {
+    const int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    return index < 0 ? 0 : index;
+}
+
+std::vector<int> SdlDisplay::ExclusiveDepths(int width, int height) {
+    std::vector<int> depths;
+    const int index = DisplayIndex();
+    for (int i = 0, n = SDL_GetNumDisplayModes(index); i < n; ++i) {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDisplayMode(index, i, &mode) != 0 || mode.w != width || mode.h != height) continue;
+        const int bits = int(SDL_BITSPERPIXEL(mode.format));
+        if (std::find(depths.begin(), depths.end(), bits) == depths.end()) depths.push_back(bits);
+    }
+    return depths;
+}
+
 bool SdlDisplay::EnterExclusiveMode(int width, int height, int bitsPerPixel) {
     if (!window_) return false;
-    settleUntil_ = SDL_GetTicks64() + 500;
-    int index = SDL_GetWindowDisplayIndex(window_);
-    if (index < 0) index = 0;
+    const int index = DisplayIndex();
     for (int i = 0, n = SDL_GetNumDisplayModes(index); i < n; ++i) {
         SDL_DisplayMode mode{};
         if (SDL_GetDisplayMode(index, i, &mode) != 0) continue;
         if (mode.w != width || mode.h != height || int(SDL_BITSPERPIXEL(mode.format)) != bitsPerPixel)
             continue;
+        settleUntil_ = SDL_GetTicks64() + 500;
         if (SDL_SetWindowDisplayMode(window_, &mode) == 0 &&
             SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0)
             return true;
     }
-    // Wayland compositors and many X setups offer no 800x600 mode: a
-    // desktop-sized full screen with the stage scaled stands in.
+    return false;
+}
+
+bool SdlDisplay::EnterDesktopFullScreen() {
+    if (!window_) return false;
+    settleUntil_ = SDL_GetTicks64() + 500;
     return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
 }
 

@@ -69,7 +69,9 @@ class SdlDisplay : public Display, public MenuHost, public DialogHost {
     WindowGeometry Geometry() override;
     void SetGeometry(const WindowGeometry& geometry) override;
     void SetBorder(WindowBorder border) override;
+    std::vector<int> ExclusiveDepths(int width, int height) override;
     bool EnterExclusiveMode(int width, int height, int bitsPerPixel) override;
+    bool EnterDesktopFullScreen() override;
     void LeaveExclusiveMode() override;
     void SetPointerShape(int shape) override;
     void ShowMenus(const MenuView& view) override;
@@ -130,6 +132,7 @@ class SdlDisplay : public Display, public MenuHost, public DialogHost {
     void Choose(int id);
     // The stage's pointer shape over the arrow ImGui sets at every frame.
     void ApplyPointerShape();
+    int DisplayIndex() const;
     SDL_Window* window_ = nullptr;
     SDL_GLContext gl_ = nullptr;
     bool imgui_ = false;
