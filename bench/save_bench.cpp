@@ -47,7 +47,9 @@ struct SaveRig {
         folder = ::mkdtemp(pattern) ? pattern : "";
         state.launch.saveDirectory = folder;
         state.surfaces.Stage = test::PhotoPicture(kStageWidth, kStageHeight);
-        state.script.source = [script = StoredScript()](std::string_view) { return std::optional(script); };
+        state.script.source = [script = StoredScript()](std::string_view) {
+            return std::optional(std::span<const std::uint8_t>(script));
+        };
         SetName(state.script.loadedName, "MAIN");
         state.script.length = 100'000;
         state.script.readPosition = 50'000;

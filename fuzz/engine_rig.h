@@ -192,8 +192,10 @@ class FuzzEngine {
         state_->definition.MOJI_MAX2_Y = 18;
         pristineScript_.main = {};
         pristineScript_.aux = {};
-        state_->script.source = [sub = SubScript()](std::string_view upperName) {
-            return upperName.starts_with("SUB") ? std::optional(sub) : std::nullopt;
+        state_->script.source =
+            [sub = SubScript()](std::string_view upperName) -> std::optional<std::span<const std::uint8_t>> {
+            if (!upperName.starts_with("SUB")) return std::nullopt;
+            return std::span<const std::uint8_t>(sub);
         };
     }
 

@@ -29,6 +29,7 @@ void CoreEngineHost::MenusChanged() {
 
 void CoreEngineHost::ScreensChanged() {
     state_.screenStack.Follow();
+    UpdateActiveWindow(state_);
 }
 
 void CoreEngineHost::SettingsChanged() {

@@ -29,7 +29,8 @@ std::vector<std::string> FontFamilies(EngineState& state) {
 void OpenSaveLoadDialog(EngineState& state, bool saving) {
     if (DialogOpen(state.dialogs)) return;
     PlayScreenOpenSound(state, state.random, saving ? ScreenOpening::Saving : ScreenOpening::Loading);
-    OpenDialog(state, MakeSaveLoadDialog(state, saving), DialogOptions{.busy = true, .menuLock = false});
+    OpenDialog(state, MakeSaveLoadDialog(state, saving),
+               DialogOptions{.busy = true, .menuLock = false, .window = ActiveWindow::SaveLoadDialog});
 }
 
 void OpenSettings(EngineState& state) {
@@ -44,7 +45,7 @@ void OpenSettings(EngineState& state) {
 void OpenSettingsDialog(EngineState& state) {
     if (DialogOpen(state.dialogs)) return;
     OpenDialog(state, MakeSettingsDialog(state, FontFamilies(state), ConfigScreenDefined(state.definition)),
-               DialogOptions{.busy = true, .menuLock = true});
+               DialogOptions{.busy = true, .menuLock = true, .window = ActiveWindow::SettingsDialog});
 }
 
 void OpenNameEntry(EngineState& state) {

@@ -56,6 +56,7 @@ struct WindowState {
     bool closeRequested = false;    // a close was asked for; FormCloseQuery decides
     bool closing = false;           // the close query is running
     bool closed = false;            // the window has closed: the run ends
+    bool focused = true;            // the window has the input focus
     std::uint64_t nextTimerMs = 0;  // when Timer1 fires next
     int exitCode = 0;               // 3 when the game data could not be read
 };

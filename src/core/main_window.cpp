@@ -172,7 +172,15 @@ void FormDestroy(EngineState& state) {
 }
 
 void FormActiveChanged(EngineState& state, bool active) {
-    state.sound.activeWindow = active ? ActiveWindow::Main : ActiveWindow::Other;
+    state.window.focused = active;
+    UpdateActiveWindow(state);
+}
+
+void UpdateActiveWindow(EngineState& state) {
+    ActiveWindow window = ActiveWindow::Other;
+    if (state.window.focused)
+        window = DialogOpen(state.dialogs) ? state.dialogs.options.window : ActiveWindow::Main;
+    state.sound.activeWindow = window;
 }
 
 void FormResize(EngineState& state) {

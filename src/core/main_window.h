@@ -20,6 +20,10 @@ void FormDestroy(EngineState& state);
 // The window became the active window, or another one did: while it is not
 // active, sounds do not start and music waits.
 void FormActiveChanged(EngineState& state, bool active);
+// Which window the sounds count as active: none without the focus, else the
+// open dialog's (the settings or save/load dialog, or another) or the main one.
+// Called when the focus changes and when a dialog opens or closes.
+void UpdateActiveWindow(EngineState& state);
 // The window was resized: a resize leaves full screen.
 void FormResize(EngineState& state);
 // Repaints the window from the picture the run mode shows.

@@ -143,12 +143,16 @@ bool FadeRectangle(Roll& roll, const Surface& from, int fromX, int fromY) {
     return !roll.Stopping();
 }
 
+// Mode 0 only places the block in BackBuffer: a later PUT 2, ERA or GRA
+// brings it to the screen, so blocks can be laid out before they appear.
+// Mode 1 ends its fade with the block shown in full.
 void PutBlock(Roll& roll, int mode) {
     RollPlayerState& s = roll.state;
     if (mode == 0 || mode == 1) {
         RenderBlock(roll);
         if (mode == 1 && !FadeRectangle(roll, s.panel, 0, 0)) return;
         CopyRect(s.panel, 0, 0, roll.Width(), roll.Height(), roll.surfaces.BackBuffer, s.left, s.top);
+        if (mode == 0) return;
     }
     ShowBackBuffer(roll);
 }

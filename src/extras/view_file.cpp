@@ -252,10 +252,21 @@ std::optional<ViewDefinition> ReadView(const ViewFile& file, std::string_view na
     return view;
 }
 
-std::vector<std::string> BuildPictureList(const ViewFile& file) {
+namespace {
+
+std::vector<std::string> PicturesOfView(const ViewFile& file, std::string_view name) {
     std::vector<DataScriptNote> notes;
-    const auto view = ReadView(file, kPictureView, notes);
+    const auto view = ReadView(file, name, notes);
     return view ? view->pictureOrder : std::vector<std::string>{};
+}
+
+}  // namespace
+
+std::vector<std::string> BuildPictureList(const ViewFile& file) {
+    std::vector<std::string> list = PicturesOfView(file, kPictureView);
+    const std::vector<std::string> second = PicturesOfView(file, kSecondPictureView);
+    list.insert(list.end(), second.begin(), second.end());
+    return list;
 }
 
 SceneList BuildSceneList(const ViewFile& file) {
@@ -266,7 +277,7 @@ SceneList BuildSceneList(const ViewFile& file) {
 
 int FirstPictureNumber(const ViewFile& file, std::string_view name) {
     if (!EqualsIgnoreCase(name, kSecondPictureView)) return 0;
-    return int(BuildPictureList(file).size());
+    return int(PicturesOfView(file, kPictureView).size());
 }
 
 }  // namespace vellum

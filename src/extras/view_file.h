@@ -88,8 +88,9 @@ std::array<ViewButton, kViewButtonCount> ReadCommonViewButtons(const ViewFile& f
 std::optional<ViewDefinition> ReadView(const ViewFile& file, std::string_view name,
                                        std::vector<DataScriptNote>& notes);
 
-// The picture list: the pictures of "VIEW_1" in file order; a picture's
-// place in it is its seen-bit number.
+// The picture list: the pictures of "VIEW_1" in file order, then those of
+// "2_VIEW_1", whose seen bits follow the first view's; a picture's place in
+// it is its seen-bit number.
 std::vector<std::string> BuildPictureList(const ViewFile& file);
 // The scene list: (script, flag) of every entry of "VIEW_2" with a script.
 SceneList BuildSceneList(const ViewFile& file);

@@ -16,6 +16,7 @@
 #include "script/system_values.h"
 #include "sound/sound_channels.h"
 #include "text/caption_text.h"
+#include "text/glyph_drawing.h"
 #include "text/text_window.h"
 
 namespace vellum {
@@ -202,8 +203,9 @@ void ShowCaption(ViewerContext& context, int n) {
     const CaptionFont font{kCaptionFont.faceUtf8, size};
     const int centre = (area.left + area.right) / 2 - kCaptionShiftX;
     const int top = (area.bottom - area.top - size) / 2 + area.top - kCaptionShiftY;
-    DrawCaption(text, font, caption, centre - CaptionAdvance(text, font, caption) / 2, top, 0,
-                SurfacesOf(context).BackBuffer);
+    // Colour index 0: the current speaker colour, as the story's text.
+    DrawCaption(text, font, caption, centre - CaptionAdvance(text, font, caption) / 2, top,
+                TextColourOfIndex(text, 0), SurfacesOf(context).BackBuffer);
     ShowRectOnWindow(context, SurfacesOf(context).BackBuffer, area.left, area.top, area.right - area.left,
                      area.bottom - area.top);
 }
@@ -313,21 +315,18 @@ void StepPage(ViewerContext& context, int by) {
 
 // --- Scene replay -------------------------------------------------------------
 
-void SaveStory(ViewerContext& context) {
-    Viewer(context).saved = SaveStoryPosition(context.text().script);
-}
-
 void StartSceneReplay(ViewerContext& context, int n) {
     ViewerState& viewer = Viewer(context);
     const std::string script = viewer.view.pages[std::size_t(viewer.page)].entries[std::size_t(n)].script;
-    // A scene that cannot be read leaves the player in the viewer.
-    const auto text = FetchMainScript(context, script);
-    if (!text) {
+    TextContext& tc = context.text();
+    // Taken before the load moves the read position; a scene that cannot be
+    // read changes nothing else and leaves the player in the viewer.
+    const SavedStoryPosition story = SaveStoryPosition(tc.script);
+    if (!LoadScript(context, script, ScriptTarget::Main)) {
         LogDebug("viewer: the scene " + script + " cannot be loaded; the view stays");
         return;
     }
-    TextContext& tc = context.text();
-    SaveStory(context);
+    viewer.saved = story;
     tc.run.RunMode = kRunScript;
     tc.script.ReplayContext = kReplaySceneFromViewer;
     tc.script.depth = 0;
@@ -336,7 +335,7 @@ void StartSceneReplay(ViewerContext& context, int n) {
         LoadTextWindowPictures(tc);
     ResetTextFlow(context);
     ResetTextWindow(tc);
-    InstallMainScript(context, script, *text);
+    tc.vars.S(kSkipSourceValue) = 0;  // the skip button's look
     tc.vars.S(kStoryControlsValue) = 1;
     tc.vars.S(kDatePanelValue) = 0;
     ShowReplayMenuItems(context, true);

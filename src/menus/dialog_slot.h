@@ -1,13 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/screen.h"
 #include "menus/dialog.h"
+#include "sound/sound_state.h"
 
 namespace vellum {
 
@@ -17,6 +18,10 @@ struct MenusContext;
 struct DialogOptions {
     bool busy = true;       // the script and the timer's story work wait
     bool menuLock = false;  // the menus are disabled
+    // The window the sounds count as active while the dialog is open and the
+    // game has the focus: the settings and save/load dialogs let some sounds
+    // through, any other dialog none.
+    ActiveWindow window = ActiveWindow::Other;
 };
 
 // The one dialog that may be open, and what the player did to it since the

@@ -10,34 +10,32 @@ void NegateBytes(std::span<std::uint8_t> bytes) {
 
 namespace {
 
-void LogRefusedSize(std::string_view name, std::size_t size) {
+// The one size check of every script member, made before a byte is read or
+// copied, so that a forged size costs nothing.
+bool FitsScriptBuffer(std::string_view name, std::size_t size) {
+    if (size <= kScriptBufferSize) return true;
     LogDebug("script " + std::string(name) + " is " + std::to_string(size) + " bytes, larger than the " +
              std::to_string(kScriptBufferSize) + "-byte script buffer; refused");
+    return false;
 }
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> ScriptTextFromStored(std::vector<std::uint8_t> stored,
+std::optional<std::vector<std::uint8_t>> ScriptTextFromStored(std::span<const std::uint8_t> stored,
                                                               std::string_view name) {
-    if (stored.size() > kScriptBufferSize) {
-        LogRefusedSize(name, stored.size());
-        return std::nullopt;
-    }
-    NegateBytes(stored);
-    return stored;
+    if (!FitsScriptBuffer(name, stored.size())) return std::nullopt;
+    std::vector<std::uint8_t> text(stored.begin(), stored.end());
+    NegateBytes(text);
+    return text;
 }
 
 std::optional<std::vector<std::uint8_t>> ReadScriptText(FileSystem& files, const ScriptLocation& location) {
     if (!location.archive || !location.member) return std::nullopt;
-    const std::string name = "member in " + location.archive->path;
-    // The size is checked before anything is read, so a forged size costs nothing.
-    if (location.member->size > kScriptBufferSize) {
-        LogRefusedSize(name, location.member->size);
-        return std::nullopt;
-    }
+    if (!FitsScriptBuffer("member in " + location.archive->path, location.member->size)) return std::nullopt;
     auto bytes = ReadArchiveMember(files, *location.archive, *location.member);
     if (!bytes) return std::nullopt;
-    return ScriptTextFromStored(std::move(*bytes), name);
+    NegateBytes(*bytes);
+    return bytes;
 }
 
 }  // namespace vellum

@@ -21,9 +21,9 @@ inline constexpr std::size_t kScriptBufferSize = 0x40000;  // 262,144
 void NegateBytes(std::span<std::uint8_t> bytes);
 
 // The text of a script member from its stored bytes, negated back; nothing
-// (refused, never cut short) when it is larger than a script buffer. `name`
-// is for the log.
-std::optional<std::vector<std::uint8_t>> ScriptTextFromStored(std::vector<std::uint8_t> stored,
+// (refused, never cut short) when it is larger than a script buffer. The size
+// is checked before a byte is copied. `name` is for the log.
+std::optional<std::vector<std::uint8_t>> ScriptTextFromStored(std::span<const std::uint8_t> stored,
                                                               std::string_view name);
 
 // The text of a script member: its bytes read from the archive and negated

@@ -188,23 +188,29 @@ struct ConditionWalk {
     const char* refusal = nullptr;
 };
 
+// An operand that is no valid expression counts as 0, as everywhere else;
+// the comparison around it still decides.
+ExpressionResult OperandAt(ExpressionContext* context, std::string_view s, std::size_t start) {
+    if (!context) return CheckExpression(s, start);
+    const ExpressionResult operand = EvaluateExpression(*context, s, start);
+    if (!operand.valid() && LogEnabled(LogLevel::Debug))
+        LogDebug("condition \"" + Printable(s) + "\": invalid operand (" +
+                 DescribeExpressionFault(operand.fault) + "), value 0");
+    return operand;
+}
+
 // Walks the comparisons from left to right. With a state it tests them and
 // stops where & or | decides the result; without one it only checks every
 // comparison's form, reading no variable and drawing no random number.
 ConditionWalk WalkCondition(ExpressionContext* context, std::string_view s) {
-    auto evaluate = [&](std::size_t start) {
-        return context ? EvaluateExpression(*context, s, start) : CheckExpression(s, start);
-    };
     std::size_t pos = 0;
     while (true) {
-        const ExpressionResult left = evaluate(pos);
-        if (!left.valid()) return {false, DescribeExpressionFault(left.fault)};
+        const ExpressionResult left = OperandAt(context, s, pos);
         if (left.end >= s.size()) return {false, "a comparison without an operator"};
         std::size_t length = 0;
         const auto comparison = ComparisonAt(s, left.end, length);
         if (!comparison) return {false, "an unknown comparison operator"};
-        const ExpressionResult right = evaluate(left.end + length);
-        if (!right.valid()) return {false, DescribeExpressionFault(right.fault)};
+        const ExpressionResult right = OperandAt(context, s, left.end + length);
         const bool result = Compare(*comparison, left.value, right.value);
         if (right.end >= s.size()) return {result, nullptr};
         const char joint = s[right.end];

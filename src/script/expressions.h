@@ -16,9 +16,9 @@ void RunAssignments(ExpressionContext& context, std::string_view text);
 
 // The outcome of a condition. A refused condition is one the engine cannot
 // read: a comparison without an operator or with one it does not know (such
-// as => or <>), 400 bytes or more, or an invalid operand (R0, P naming no
-// element, a reference without its digits, an unknown letter). A refused
-// condition tests false.
+// as => or <>), or 400 bytes or more. A refused condition tests false. An
+// invalid operand (R0, P naming no element, a reference without its digits,
+// an unknown letter) is no refusal: it counts as 0, so (R0=0) is true.
 struct ConditionResult {
     bool value = false;
     bool refused = false;

@@ -13,18 +13,33 @@
 namespace vellum {
 namespace {
 
-// The script's text, from the archives (or the source set in its place).
+// The script's text, from the archives (or the source set in their place).
+// Either way its size is checked before a byte of it is read.
 std::optional<std::vector<std::uint8_t>> ReadScript(ScriptContext& context, std::string_view upperName) {
     // A scene counts as reached when its script is asked for, whether or not it exists.
     MarkSceneReached(context.script.scenes, context.vars, upperName);
     if (context.script.source) {
-        auto stored = context.script.source(upperName);
+        const auto stored = context.script.source(upperName);
         if (!stored) return std::nullopt;
-        return ScriptTextFromStored(std::move(*stored), upperName);
+        return ScriptTextFromStored(*stored, upperName);
     }
     const auto location = FindScriptMember(context.archives, upperName);
     if (!location) return std::nullopt;
     return ReadScriptText(*context.platform.files, *location);
+}
+
+// The one way a script is read for either buffer. A main-buffer name must
+// fit the 29 bytes a script name keeps.
+std::optional<std::vector<std::uint8_t>> FetchScript(ScriptContext& context, std::string_view name,
+                                                     ScriptTarget target) {
+    if (target == ScriptTarget::Main && name.size() >= kScriptNameBytes) {
+        LogDebug("script name longer than 29 bytes refused: " + std::string(name));
+        return std::nullopt;
+    }
+    const std::string upperName = UpperCaseSjis(name);
+    auto bytes = ReadScript(context, upperName);
+    if (!bytes) LogDebug("script not loaded: " + upperName);
+    return bytes;
 }
 
 void TellScriptLoaded(const ScriptBuffer& script, std::string_view upperName) {
@@ -34,14 +49,7 @@ void TellScriptLoaded(const ScriptBuffer& script, std::string_view upperName) {
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> FetchMainScript(ScriptContext& context, std::string_view name) {
-    if (name.size() >= kScriptNameBytes) {
-        LogDebug("script name longer than 29 bytes refused: " + std::string(name));
-        return std::nullopt;
-    }
-    const std::string upperName = UpperCaseSjis(name);
-    auto bytes = ReadScript(context, upperName);
-    if (!bytes) LogDebug("script not loaded: " + upperName);
-    return bytes;
+    return FetchScript(context, name, ScriptTarget::Main);
 }
 
 void InstallMainScript(ScriptContext& context, std::string_view name, std::span<const std::uint8_t> text) {
@@ -61,22 +69,15 @@ bool LoadScript(ScriptContext& context, std::string_view name, ScriptTarget targ
     ScriptBuffer& script = context.script;
     script.substitution.fill(0);
     script.substitutionCursor = 0;
+    const auto text = FetchScript(context, name, target);
+    if (!text) return false;
+    TellScriptLoaded(script, UpperCaseSjis(name));
     if (target == ScriptTarget::Main) {
-        const auto text = FetchMainScript(context, name);
-        if (!text) return false;
-        TellScriptLoaded(script, UpperCaseSjis(name));
         InstallMainScript(context, name, *text);
-        return true;
+    } else {
+        std::copy(text->begin(), text->end(), script.aux.begin());
+        script.auxLength = std::int32_t(text->size());
     }
-    const std::string upperName = UpperCaseSjis(name);
-    auto bytes = ReadScript(context, upperName);
-    if (!bytes) {
-        LogDebug("script not loaded: " + upperName);
-        return false;
-    }
-    TellScriptLoaded(script, upperName);
-    std::copy(bytes->begin(), bytes->end(), script.aux.begin());
-    script.auxLength = std::int32_t(bytes->size());
     return true;
 }
 

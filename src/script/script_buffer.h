@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -30,9 +31,11 @@ struct CallStackEntry {
 };
 
 // Where Load script reads a script member: given the upper-cased name, the
-// member's stored (negated) bytes, or nothing when no script archive holds it.
-// Empty: the script archives (vx_data2.vlm, then vx_data.vlm).
-using ScriptSource = std::function<std::optional<std::vector<std::uint8_t>>(std::string_view upperName)>;
+// member's stored (negated) bytes, kept by the source for as long as it
+// lives, or nothing when it holds no such member. Load script checks their
+// size before it copies any. Empty: the script archives (vx_data2.vlm, then
+// vx_data.vlm).
+using ScriptSource = std::function<std::optional<std::span<const std::uint8_t>>(std::string_view upperName)>;
 
 // The in-memory script: the main and auxiliary buffers, the line being
 // interpreted, the script names and the call stack.

@@ -91,8 +91,10 @@ CommandResult CommandChain(ScriptContext& context, std::string_view args) {
     script.depth = 0;
     SetName(script.currentName, target.name);
     ResetTextFlow(context);
-    if (LoadScript(context, target.name, ScriptTarget::Main) && !target.label.empty())
-        JumpToLabel(context, target.label);
+    // As with `call`, a script that did not load leaves the old one running,
+    // and the label is looked for there.
+    LoadScript(context, target.name, ScriptTarget::Main);
+    if (!target.label.empty()) JumpToLabel(context, target.label);
     return CommandResult::EndStep;
 }
 

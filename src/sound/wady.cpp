@@ -198,29 +198,32 @@ std::size_t DecodeWadyBlock(std::span<const std::uint8_t> block, std::span<std::
     return written;
 }
 
+// The sound is as long as the header says, in whole frames: blocks that
+// yield more samples are cut at its end, blocks that yield fewer (or whose
+// codes run past their bytes) leave the rest silent. Effects whose data is a
+// sample longer or shorter than their header still play.
 std::optional<DecodedSound> DecodeWadyBlockFile(std::span<const std::uint8_t> file) {
     const auto header = ReadWadyHeader(file);
     if (!header) return std::nullopt;
     const auto format = header->format.ToPcmFormat();
-    if (!format || header->pcmSize == 0 || header->pcmSize % std::uint32_t(format->BlockAlign()) != 0)
-        return std::nullopt;
+    if (!format) return std::nullopt;
+    const std::size_t frames = header->pcmSize / std::uint32_t(format->BlockAlign());
+    if (frames == 0) return std::nullopt;
     // No block can yield more than one sample per byte plus 128 per run byte.
-    const std::size_t samples = header->pcmSize / 2;
+    const std::size_t samples = frames * std::size_t(format->channels);
     if (samples > std::size_t(format->channels) * (1 + 128 * file.size())) return std::nullopt;
     std::vector<std::int16_t> pcm(samples, 0);
-    bool complete = false;
+    // A block too short for its own count and first sample writes nothing.
     if (format->channels == 1) {
-        DecodeWadyBlock(file.subspan(kWadyHeaderSize), pcm, 1, &complete);
-        if (!complete) return std::nullopt;
+        if (DecodeWadyBlock(file.subspan(kWadyHeaderSize), pcm, 1) == 0) return std::nullopt;
     } else {
         ByteReader r(file);
         r.seek(kWadyHeaderSize);
         const auto secondOffset = r.U32();
         if (!secondOffset || file.size() < 56 || *secondOffset > file.size() - 56) return std::nullopt;
-        DecodeWadyBlock(file.subspan(52), pcm, 2, &complete);
-        if (!complete) return std::nullopt;
-        DecodeWadyBlock(file.subspan(56 + *secondOffset), std::span(pcm).subspan(1), 2, &complete);
-        if (!complete) return std::nullopt;
+        if (DecodeWadyBlock(file.subspan(52), pcm, 2) == 0 ||
+            DecodeWadyBlock(file.subspan(56 + *secondOffset), std::span(pcm).subspan(1), 2) == 0)
+            return std::nullopt;
     }
     return DecodedSound{*format, SamplesToBytes(pcm)};
 }

@@ -88,8 +88,9 @@ struct DecodedSound {
 };
 
 // Whole-file decodes. Nothing when the file is damaged: not WADY, a format
-// the mixer cannot play, sizes or offsets beyond the file, codes running past
-// their block.
+// the mixer cannot play, sizes or offsets beyond the file. The block coding
+// (effects) yields the header's decoded size in whole frames, whatever
+// number of samples its blocks hold: cut, or padded with silence.
 std::optional<DecodedSound> DecodeWadyBlockFile(std::span<const std::uint8_t> file);
 std::optional<DecodedSound> DecodeWadyDeltaFile(std::span<const std::uint8_t> file);
 

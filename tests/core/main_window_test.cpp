@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "core/dialog_openers.h"
+#include "menus/dialog_slot.h"
 #include "support/played_game.h"
 #include "support/test_platform.h"
 
@@ -48,6 +50,40 @@ TEST(WindowFocus, FocusEventsSetWhetherTheMainWindowIsActive) {
     platform.clock.SleepUntilMs(100);
     Pump(*state);
     EXPECT_EQ(state->sound.activeWindow, ActiveWindow::Main);
+}
+
+// While a dialog is open the sounds count it as the active window: the
+// settings and save/load dialogs as themselves, any other as a window that
+// lets nothing play. Without the focus no window of the game is active.
+TEST(WindowFocus, AnOpenDialogIsTheActiveWindowWhileTheGameHasTheFocus) {
+    struct Case {
+        const char* what;
+        void (*open)(EngineState&);
+        const char* closeLine;
+        ActiveWindow window;
+    };
+    const Case cases[] = {
+        {"save", [](EngineState& s) { OpenSaveLoadDialog(s, true); }, "閉じる", ActiveWindow::SaveLoadDialog},
+        {"load", [](EngineState& s) { OpenSaveLoadDialog(s, false); }, "閉じる",
+         ActiveWindow::SaveLoadDialog},
+        {"settings", OpenSettingsDialog, "閉じる", ActiveWindow::SettingsDialog},
+        {"name entry", OpenNameEntry, "ＯＫ", ActiveWindow::Other},
+    };
+    for (const Case& c : cases) {
+        test::TestPlatform platform;
+        auto state = platform.MakeState();
+        c.open(*state);
+        ASSERT_TRUE(DialogOpen(state->dialogs)) << c.what;
+        EXPECT_EQ(state->sound.activeWindow, c.window) << c.what;
+        FormActiveChanged(*state, false);
+        EXPECT_EQ(state->sound.activeWindow, ActiveWindow::Other) << c.what;
+        FormActiveChanged(*state, true);
+        EXPECT_EQ(state->sound.activeWindow, c.window) << c.what << ": the focus back";
+        ActOnDialogLine(state->dialogs, c.closeLine);
+        RunDialogActions(*state);
+        ASSERT_FALSE(DialogOpen(state->dialogs)) << c.what;
+        EXPECT_EQ(state->sound.activeWindow, ActiveWindow::Main) << c.what << ": closed";
+    }
 }
 
 TEST(CloseRequest, QuitRequestedClosesWithoutAsking) {

@@ -77,7 +77,7 @@ TEST_P(RollBlockLayout, PlacesTheLinesInTheRectangle) {
         EXPECT_EQ(BgrAt(back, 199, y), NamedPixel(199, y)) << y;
         EXPECT_EQ(BgrAt(back, 600, y), NamedPixel(600, y)) << y;
     }
-    EXPECT_EQ(BgrAt(watcher.last, 300, 300), BgrAt(back, 300, 300));
+    EXPECT_TRUE(watcher.frames.empty()) << "PUT 0 only places the block";
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, RollBlockLayout,
@@ -106,6 +106,24 @@ TEST_F(RollPlayerTest, AlignsLinesLeftCentredOrRight) {
     EXPECT_GT(centre[0], 350);     // centred vertically again
 }
 
+// PUT 0 lays a block out in BackBuffer; PUT 2 brings what is there to the screen.
+TEST_F(RollPlayerTest, PutZeroPlacesTheBlockAndPutTwoShowsIt) {
+    PlayRoll({"ABC", "*PUT 0"});
+    EXPECT_TRUE(watcher.frames.empty());
+    ASSERT_GE(InkBox(state->surfaces.BackBuffer, kGrey, 200, 200, 600, 600)[1], 0);
+
+    PlayRoll({"*WIN 0,0,400,300", "ABC", "*PUT 0", "*WIN 400,300,800,600", "DEF", "*PUT 0", "*PUT 2"});
+    ASSERT_EQ(watcher.frames.size(), 1u) << "both blocks appear together";
+    const Surface& back = state->surfaces.BackBuffer;
+    ASSERT_GE(InkBox(back, kGrey, 0, 0, 400, 300)[1], 0) << "the first block";
+    ASSERT_GE(InkBox(back, kGrey, 400, 300, 800, 600)[1], 0) << "the second block";
+    int differing = 0;
+    for (int y = 0; y < kStageHeight; ++y)
+        for (int x = 0; x < kStageWidth; ++x)
+            if (BgrAt(watcher.last, x, y) != BgrAt(back, x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(RollPlayerTest, ARectanglePartlyOffTheStageIsCutToIt) {
     state->surfaces.BackBuffer = state->surfaces.Stage;
     PlayRoll({"*WIN 700,560,1200,900", "*CENTER", "WWWWWWWWWW", "*PUT 0"});
@@ -127,8 +145,8 @@ TEST_F(RollPlayerTest, PutFadesTheBlockInAndEraFadesBackToTheStage) {
     ASSERT_GE(inked[1], 0);
 
     PlayRoll({"ABC", "*PUT 0", "*ERA 1"});
-    ASSERT_EQ(watcher.frames.size(), 33u);  // the block, 31 blends, BackBuffer
-    for (std::size_t k = 1; k < 32; ++k) EXPECT_EQ(Since(watcher.frames[k]), 30 * (k - 1));
+    ASSERT_EQ(watcher.frames.size(), 32u);  // 31 blends, BackBuffer
+    for (std::size_t k = 0; k < 31; ++k) EXPECT_EQ(Since(watcher.frames[k]), 30 * k);
     const Surface& back = state->surfaces.BackBuffer;
     EXPECT_EQ(InkBox(back, kGrey, 200, 200, 600, 600)[1], -1);  // the text is gone
     EXPECT_EQ(BgrAt(back, 100, 100), NamedPixel(100, 100));     // only the rectangle comes from Stage

@@ -133,7 +133,8 @@ TEST(ViewFile, TheListsNumberPicturesAndScenesInFileOrder) {
                                   "2:13,,なし",
                                   "3:900,Scene_b,x",
                                   "}"});
-    EXPECT_EQ(BuildPictureList(file), (std::vector<std::string>{"B", "C", "A", "D"}));
+    EXPECT_EQ(BuildPictureList(file), (std::vector<std::string>{"B", "C", "A", "D", "X"}))
+        << "2_VIEW_1's pictures follow, numbered from where its bits start";
     const SceneList scenes = BuildSceneList(file);
     ASSERT_EQ(scenes.size(), 2u) << "an entry without a script is no scene";
     EXPECT_EQ(scenes[0].upperName, "SCENE_A");

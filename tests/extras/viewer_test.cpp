@@ -7,6 +7,7 @@
 #include "core/menu_actions.h"
 #include "core/play_modes.h"
 #include "core/screen_stack.h"
+#include "extras/recollection_screen.h"
 #include "script/system_values.h"
 
 namespace vellum {
@@ -124,6 +125,7 @@ class ViewerTest : public test::ScreenFixture {
                                    "SET:1",
                                    "THM_SIZE:100,80",
                                    "EXIT:500,550,560,590",
+                                   "CAPTION:0,480,400,540",
                                    "1:100,100",
                                    "2:300,100",
                                    "}",
@@ -181,7 +183,7 @@ class ViewerTest : public test::ScreenFixture {
 };
 
 // Which seen bits the stage commands set: a picture's bit is its place in
-// VIEW_1, a picture outside the list has none.
+// VIEW_1 and then 2_VIEW_1, a picture outside the list has none.
 TEST_F(ViewerTest, TheStageCommandsMarkTheListsPictures) {
     struct Case {
         const char* line;
@@ -191,15 +193,15 @@ TEST_F(ViewerTest, TheStageCommandsMarkTheListsPictures) {
         {"@bg CGB", {1}},
         {"@gra agd,0", {3}},
         {"@bg TALL", {5}},
-        {"@bg CGX", {}},
-        {"@cgfull", {0, 1, 2, 3, 4, 5}},
+        {"@bg CGX", {6}},  // the picture of 2_VIEW_1
+        {"@cgfull", {0, 1, 2, 3, 4, 5, 6}},
         {"@bg NOSUCH", {}},
     };
     WriteView();
     Install();
     BuildViewerLists(state->viewerContext);
     EXPECT_EQ(state->stage.pictureList,
-              (std::vector<std::string>{"CGA", "CGB", "CGC", "AGD", "CGE", "TALL"}));
+              (std::vector<std::string>{"CGA", "CGB", "CGC", "AGD", "CGE", "TALL", "CGX"}));
     for (const Case& c : cases) {
         state->vars.cg.clear();
         StartScript({c.line});
@@ -434,6 +436,16 @@ TEST_F(ViewerTest, TheSecondPictureViewLooksUpBitsAfterTheFirst) {
     EXPECT_EQ(EntryState(1), kEntryUnlocked);
 }
 
+TEST_F(ViewerTest, APictureOfTheSecondViewShownInTheStoryUnlocksItsEntry) {
+    WriteView();
+    Install();
+    BuildViewerLists(state->viewerContext);
+    StartScript({"@bg CGX"});
+    Step();
+    Open("2_VIEW_1");
+    EXPECT_EQ(EntryState(1), kEntryUnlocked);
+}
+
 TEST_F(ViewerTest, ExitGivesTheStoryBack) {
     Open("VIEW_1");
     Click(530, 570);
@@ -462,6 +474,38 @@ TEST_F(ViewerTest, ASceneReplaysAndItsExitBringsTheViewBack) {
     Click(530, 570);
     Step();
     EXPECT_EQ(state->vars.V(10), 1) << "the story goes on after the viewer line";
+}
+
+// The scene loads as any script does: the recollection entry of its script
+// is unlocked, and the skip button is back to normal.
+TEST_F(ViewerTest, ASceneStartedFromTheViewUnlocksItsRecollectionEntry) {
+    AddScript("SYS_FLASHBAK", {":SETTING", "ONE", ":ONE", "*GROUP", "FIRST,SCENEA", ":END"});
+    state->vars.E.set(101);
+    Open("VIEW_2");
+    ReadRecollectionList(state->recollectionContext);
+    state->vars.S(kSkipSourceValue) = 2;
+    Click(150, 140);
+    ASSERT_EQ(state->script.ReplayContext, kReplaySceneFromViewer);
+    EXPECT_TRUE(state->vars.recollection.test(2)) << "FIRST, the scene of SCENEA";
+    EXPECT_EQ(state->vars.S(kSkipSourceValue), 0);
+}
+
+// The caption of a hovered scene is drawn in colour index 0: the current
+// speaker colour (S037, r + g * 256 + b * 65536), here pure green.
+TEST_F(ViewerTest, TheCaptionIsDrawnInTheSpeakerColour) {
+    state->vars.E.set(101);
+    Open("VIEW_2");
+    state->vars.S(kSpeakerColourValue) = 0x00FF00;
+    PBMouseMove(*state, 150, 140);
+    int green = 0, dark = 0;
+    for (int y = 480; y < 540; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const Bgr p = At(x, y);
+            if (p[1] > 200 && p[0] < 60 && p[2] < 60) ++green;
+            if (p[0] < 20 && p[1] < 20 && p[2] < 20) ++dark;
+        }
+    EXPECT_GT(green, 0) << "the caption's strokes";
+    EXPECT_EQ(dark, 0) << "nothing in black";
 }
 
 TEST_F(ViewerTest, TheMenusEndTheReplayToo) {

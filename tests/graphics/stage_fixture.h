@@ -36,10 +36,10 @@ class StageFixture : public ::testing::Test {
     explicit StageFixture(const std::string& inputScript = "") : platform(inputScript) {
         state = platform.MakeState();
         state->script.source =
-            [this](std::string_view upperName) -> std::optional<std::vector<std::uint8_t>> {
+            [this](std::string_view upperName) -> std::optional<std::span<const std::uint8_t>> {
             const auto it = scripts.find(std::string(upperName));
             if (it == scripts.end()) return std::nullopt;
-            return it->second;
+            return std::span<const std::uint8_t>(it->second);
         };
         state->launch.saveDirectory = dir.path();
         ResetStageLayers(*state);

@@ -198,13 +198,8 @@ TEST_F(ExpressionsTest, ConditionsTheEngineCannotReadAreRefusedAndTestFalse) {
         "(V001!==1)",
         "(V001,1)",
         "(V001;1)",
-        "(V001=R0)",  // random number below 0
-        "(R00=0)",
-        "(P501=0)",  // V501 names no element P reaches
-        "(V1=2)",    // reference without its digits
-        "(X=0)",
-        "(V001\t=0)",        // tabs are kept, and are no part of an expression
         "(V001=0|V002=>1)",  // refused whatever the first comparison says
+        "(R0=0|V001)",
     };
     for (const char* text : cases) {
         vars.V(1) = 0;
@@ -246,13 +241,24 @@ TEST_F(ExpressionsTest, RefusedConditionDrawsNoRandomNumber) {
     EXPECT_EQ(state->random.state(), before);
 }
 
-TEST_F(ExpressionsTest, IndirectReferenceOutOfRangeIsFoundOnlyWhereItIsRead) {
-    // Whether P names an element depends on V at the time it is read.
+TEST_F(ExpressionsTest, AnInvalidOperandCountsAsZeroInsideItsComparison) {
+    const ConditionCase cases[] = {
+        {"(R0=0)", 0, 0, 0, true},  // a random number below 0
+        {"(V001=R0)", 0, 0, 0, true},       {"(V001=R0)", 3, 0, 0, false},
+        {"(R00=0)", 0, 0, 0, true},         {"(P501=0)", 0, 0, 0, true},  // V501 names no element P reaches
+        {"(P501!0)", 0, 0, 0, false},       {"(V1=0)", 0, 0, 0, true},    // a reference without its digits
+        {"(V1=1)", 0, 0, 0, false},         {"(X=0)", 0, 0, 0, true},
+        {"(V001\t=0)", 5, 0, 0, true},  // tabs are kept, and are no part of an expression
+        {"(V001=1&R0=1)", 1, 0, 0, false},  {"(R0=1|V001=1)", 1, 0, 0, true},  // the walk goes on past it
+        {"(V001=1|P501=0)", 0, 0, 0, true},
+    };
     vars.V(501) = kIndirectElementLimit;
-    vars.V(1) = 1;
-    EXPECT_EQ(EvaluateCondition(*state, "(V001=1|P501=0)").refused, false);
-    vars.V(1) = 0;
-    EXPECT_EQ(EvaluateCondition(*state, "(V001=1|P501=0)").refused, true);
+    for (const auto& c : cases) {
+        vars.V(1) = c.v1;
+        const ConditionResult result = EvaluateCondition(*state, c.text);
+        EXPECT_FALSE(result.refused) << c.text;
+        EXPECT_EQ(result.value, c.expected) << c.text << " with V001=" << c.v1;
+    }
 }
 
 std::vector<std::string> gLogged;

@@ -38,11 +38,11 @@ class ScriptFixture : public ::testing::Test {
         state->definition.MOJI_MAX_Y = 4;
         state->definition.MOJI_MAX2_Y = 18;
         state->script.source =
-            [this](std::string_view upperName) -> std::optional<std::vector<std::uint8_t>> {
+            [this](std::string_view upperName) -> std::optional<std::span<const std::uint8_t>> {
             ++loadRequests;
             const auto it = members.find(std::string(upperName));
             if (it == members.end()) return std::nullopt;
-            return it->second;
+            return std::span<const std::uint8_t>(it->second);
         };
         state->run.ScriptRunning = true;
     }

@@ -100,6 +100,17 @@ TEST_F(ScriptFlowTest, ChainToAMissingScriptKeepsTheOldBufferRunning) {
     EXPECT_EQ(CurrentName(), "nothere");
 }
 
+TEST_F(ScriptFlowTest, ChainToAMissingScriptStillLooksForTheLabelInTheOldBuffer) {
+    // The label lies before the chain line, which would match the search itself.
+    AddScript("SUB",
+              {"@go start", ":tail", "found in the old script", ":start", "@chain nothere:tail", "never"});
+    start({"@call sub"});
+    EXPECT_EQ(NextText(), "found in the old script");
+    EXPECT_EQ(state->script.depth, 0);
+    EXPECT_EQ(CurrentName(), "nothere");
+    EXPECT_EQ(NameView(state->script.loadedName), "sub");
+}
+
 TEST_F(ScriptFlowTest, ChainResetsTheTextFlow) {
     AddScript("NEXT", {"x"});
     run().CharDelay = 0;

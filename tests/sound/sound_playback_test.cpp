@@ -80,10 +80,17 @@ TEST_F(SoundPlaybackTest, ADamagedVoiceLeavesTheVoiceSlotAsItWas) {
     EXPECT_TRUE(IsSlotPlaying(sound(), kSlotVoice));
 }
 
-TEST_F(SoundPlaybackTest, ADamagedEffectPlaysNothing) {
+// An effect cut short still plays what is there, for the length its header
+// gives; one without a block to decode plays nothing.
+TEST_F(SoundPlaybackTest, ACutEffectPlaysWhatIsThereAndABrokenOnePlaysNothing) {
     auto effect = EncodeWadyBlock(Tone(1000, 1, 22050), 1, 22050);
     effect.resize(effect.size() - 10);
+    EXPECT_TRUE(PlayEffectEntry(sound(), effect, false));
+    EXPECT_TRUE(IsVoiceOrEffectPlaying(*state));
+    StopSlot(sound(), kSlotEffect);
+    effect.resize(kWadyHeaderSize + 6);
     EXPECT_FALSE(PlayEffectEntry(sound(), effect, false));
+    EXPECT_FALSE(PlayEffectEntry(sound(), std::vector<std::uint8_t>(300, 7), false));
     EXPECT_FALSE(IsVoiceOrEffectPlaying(*state));
 }
 

@@ -252,16 +252,56 @@ TEST(WadyBlockFile, DecodesStereoBlocksIntoAlternateSamples) {
     EXPECT_EQ(std::int16_t(LoadU16(&sound->pcm[6])), -104);
 }
 
+// The header's decoded size, in whole frames, is what plays: samples the
+// blocks hold beyond it are cut, samples they lack are silent.
+TEST(WadyBlockFile, PlaysTheHeadersLengthCutOrPadded) {
+    struct Case {
+        const char* what;
+        int channels;
+        std::uint32_t pcmSize;
+        std::uint32_t leftCount;  // codes the first block claims (it holds one)
+        std::vector<std::int16_t> expected;
+    };
+    const Case cases[] = {
+        {"as the header says", 1, 4, 1, {7, 11}},
+        {"one sample longer", 1, 2, 1, {7}},
+        {"one sample shorter", 1, 6, 1, {7, 11, 0}},
+        {"a half frame is dropped", 1, 5, 1, {7, 11}},
+        {"codes cut off", 1, 6, 2, {7, 11, 0}},
+        {"stereo, one frame longer", 2, 4, 1, {7, -100}},
+        {"stereo, one sample shorter", 2, 10, 1, {7, -100, 11, -104}},
+        {"stereo, one frame shorter", 2, 12, 1, {7, -100, 11, -104, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const Bytes left = MakeBlock(c.leftCount, 7, {0x03});
+        WadyHeader h = MonoHeader(c.pcmSize);
+        Bytes body = left;
+        if (c.channels == 2) {
+            h.format = WaveFormat::Pcm16(2, 22050);
+            ByteWriter w;
+            w.U32(std::uint32_t(left.size() - 4));
+            w.bytes(left);
+            w.bytes(MakeBlock(1, -100, {0x43}));
+            body = w.Take();
+        }
+        const auto sound = DecodeWadyBlockFile(WithHeader(h, body));
+        ASSERT_TRUE(sound) << c.what;
+        std::vector<std::int16_t> samples;
+        for (std::size_t i = 0; i + 1 < sound->pcm.size(); i += 2)
+            samples.push_back(std::int16_t(LoadU16(&sound->pcm[i])));
+        EXPECT_EQ(samples, c.expected) << c.what;
+    }
+}
+
 TEST(WadyBlockFile, DamagedFilesDecodeToNothing) {
     const Bytes block = MakeBlock(1, 0, {0x03});
     EXPECT_TRUE(DecodeWadyBlockFile(WithHeader(MonoHeader(4), block)));
     // Decoded size far beyond what the codes could yield.
     EXPECT_FALSE(DecodeWadyBlockFile(WithHeader(MonoHeader(0xFFFFFFF0), block)));
-    // More samples than the decoded size holds.
-    EXPECT_FALSE(DecodeWadyBlockFile(WithHeader(MonoHeader(2), block)));
     EXPECT_FALSE(DecodeWadyBlockFile(WithHeader(MonoHeader(0), block)));
-    // Codes cut off.
-    EXPECT_FALSE(DecodeWadyBlockFile(WithHeader(MonoHeader(4), MakeBlock(5, 0, {0x03}))));
+    EXPECT_FALSE(DecodeWadyBlockFile(WithHeader(MonoHeader(1), block))) << "not one whole frame";
+    // A block without its count and first sample.
+    EXPECT_FALSE(DecodeWadyBlockFile(WithHeader(MonoHeader(4), Bytes{1, 2, 3})));
     // A format the device cannot play.
     WadyHeader eightBit = MonoHeader(4);
     eightBit.format.bitsPerSample = 8;
