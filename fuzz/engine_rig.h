@@ -80,6 +80,7 @@ class EffectClicker final : public vellum::EventSource {
     }
     void DiscardPendingKeys() override {}
     void WarpPointer(int, int) override {}
+    bool WaitForEvent(std::uint64_t) override { return false; }
 
   private:
     const vellum::RunState* run_ = nullptr;
@@ -109,6 +110,7 @@ class NoFileSystem final : public vellum::FileSystem {
     bool MakeDirectories(const std::string&) override { return false; }
     bool WriteFileAtomic(const std::string&, std::span<const std::uint8_t>) override { return false; }
     bool RemoveFile(const std::string&) override { return false; }
+    bool RenameFile(const std::string&, const std::string&) override { return false; }
     bool IsWritableDirectory(const std::string&) override { return false; }
 };
 

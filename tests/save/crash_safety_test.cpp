@@ -38,6 +38,8 @@ constexpr const char* kLoopingStory = "!S000=0\n!S028=1\n:top\n!G0=G0+1\n一ペ�
 // its header line and ends with a line's end.
 std::string CheckSettings(PosixFileSystem& files, const std::string& folder) {
     for (const std::string& name : files.ListDirectory(folder)) {
+        // A write cut short leaves its temporary file beside the whole one.
+        if (name.find(".tmp") != std::string::npos) continue;
         const auto bytes = files.ReadFile(folder + "/" + name);
         if (!bytes) return folder + "/" + name + ": unreadable";
         const std::string text(bytes->begin(), bytes->end());
