@@ -185,7 +185,13 @@ void ImGuiDialog::DrawTextField(const DialogControl& c, std::vector<DialogAction
     ImGui::TextUnformatted(c.caption.c_str());
     ImGui::SameLine();
     ImGui::SetNextItemWidth(ItemWidth(c));
-    if (ImGui::InputText("##text", &text)) {
+    // The caret's byte offset, kept every frame: the text being composed
+    // shows there.
+    const auto keepCaret = [](ImGuiInputTextCallbackData* data) {
+        *static_cast<int*>(data->UserData) = data->CursorPos;
+        return 0;
+    };
+    if (ImGui::InputText("##text", &text, ImGuiInputTextFlags_CallbackAlways, keepCaret, &caret_)) {
         DialogAction action = Action(K::Text, c.id);
         action.text = text;
         actions.push_back(std::move(action));
@@ -196,10 +202,11 @@ void ImGuiDialog::DrawTextField(const DialogControl& c, std::vector<DialogAction
     }
     activeField_ = c.id;
     if (composition_.empty()) return;
-    // The text being composed, underlined at the end of the field's text.
+    // The text being composed, underlined at the caret.
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImGuiStyle& style = ImGui::GetStyle();
-    const ImVec2 at(min.x + style.FramePadding.x + ImGui::CalcTextSize(text.c_str()).x,
+    const std::size_t caret = std::min(std::size_t(std::max(caret_, 0)), text.size());
+    const ImVec2 at(min.x + style.FramePadding.x + ImGui::CalcTextSize(text.c_str(), text.c_str() + caret).x,
                     min.y + style.FramePadding.y);
     const ImVec2 size = ImGui::CalcTextSize(composition_.c_str());
     ImDrawList* draw = ImGui::GetWindowDrawList();

@@ -39,6 +39,7 @@ class ImGuiDialog {
     int activeSlider_ = 0;  // the slider being dragged: its value is ImGui's
     int sliderValue_ = 0;
     std::map<int, std::string> fields_;
+    int caret_ = 0;  // in the field being edited, a byte offset
     std::string composition_;
 };
 
