@@ -139,35 +139,28 @@ void SdlDisplay::StartImGui() {
     imgui_ = true;
 }
 
-void SdlDisplay::Present(const PixelView& frame) {
-    if (!texture_ || frame.width != 800 || frame.height != 600) return;
-    lastStride_ = frame.stride;
-    last_.assign(frame.pixels, frame.pixels + std::size_t(frame.stride) * 600);
+// The texture is the only copy of the picture shown: a screenshot reads it
+// back, so presenting copies nothing in memory.
+void SdlDisplay::Upload(const PixelView& frame, int x, int y, int width, int height) {
+    const std::size_t offset = std::size_t(y) * std::size_t(frame.stride) + std::size_t(x) * 3;
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, frame.stride / 3);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 800, 600, GL_BGR, GL_UNSIGNED_BYTE, frame.pixels);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGR, GL_UNSIGNED_BYTE, frame.pixels + offset);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+void SdlDisplay::Present(const PixelView& frame) {
+    if (!texture_ || frame.width != 800 || frame.height != 600 || frame.stride % 3 != 0) return;
+    Upload(frame, 0, 0, 800, 600);
+    presented_ = true;
     Repaint();
     if (firstPresentTicks_ == 0) firstPresentTicks_ = SDL_GetTicks64();
 }
 
 void SdlDisplay::PresentRect(const PixelView& frame, int x, int y, int width, int height) {
-    // GL_UNPACK_ROW_LENGTH counts pixels: a stride that is no whole number
-    // of them goes up whole.
-    if (!texture_ || frame.stride != lastStride_ || frame.stride % 3 != 0 ||
-        last_.size() != std::size_t(frame.stride) * 600) {
-        Present(frame);
-        return;
-    }
-    const std::size_t stride = std::size_t(frame.stride);
-    const std::size_t offset = std::size_t(y) * stride + std::size_t(x) * 3;
-    for (int r = 0; r < height; ++r)
-        std::memcpy(last_.data() + offset + std::size_t(r) * stride,
-                    frame.pixels + offset + std::size_t(r) * stride, std::size_t(width) * 3);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, frame.stride / 3);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGR, GL_UNSIGNED_BYTE, frame.pixels + offset);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (!presented_) return Present(frame);
+    if (!texture_ || frame.width != 800 || frame.height != 600 || frame.stride % 3 != 0) return;
+    Upload(frame, x, y, width, height);
     Repaint();
 }
 
@@ -285,11 +278,13 @@ void SdlDisplay::SetCaption(const std::string& utf8) {
 }
 
 bool SdlDisplay::SaveScreenshot(const std::string& path) {
-    if (last_.empty()) {
-        std::vector<std::uint8_t> black(800 * 600 * 3, 0);
-        return WritePng(path, PixelView{black.data(), 800, 600, 2400});
+    std::vector<std::uint8_t> pixels(800 * 600 * 3, 0);  // black until a picture is shown
+    if (presented_) {
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGR, GL_UNSIGNED_BYTE, pixels.data());
     }
-    return WritePng(path, PixelView{last_.data(), 800, 600, lastStride_});
+    return WritePng(path, PixelView{pixels.data(), 800, 600, 2400});
 }
 
 DesktopInfo SdlDisplay::Desktop() {

@@ -118,6 +118,7 @@ class SdlDisplay : public Display, public MenuHost, public DialogHost {
     };
     bool OpenGl(std::string& error);
     void StartImGui();
+    void Upload(const PixelView& frame, int x, int y, int width, int height);
     void UpdateFontTexture();
     void NoteDialogTexts(const DialogView& view);
     void RenderFrame();
@@ -148,8 +149,7 @@ class SdlDisplay : public Display, public MenuHost, public DialogHost {
     ImGuiDialog dialog_;
     bool hovered_ = false;
     std::deque<InputEvent> menuEvents_;
-    std::vector<std::uint8_t> last_;
-    int lastStride_ = 0;
+    bool presented_ = false;  // the texture holds a picture of the engine's
     std::uint64_t firstPresentTicks_ = 0;
     std::uint64_t lastFrameTicks_ = 0;
     std::uint64_t settleUntil_ = 0;
