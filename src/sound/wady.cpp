@@ -1,6 +1,7 @@
 #include "sound/wady.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace vellum {
@@ -55,7 +56,11 @@ std::size_t DecodeDeltaFrames(const std::uint8_t* src, std::size_t frames, int s
 
 std::vector<std::uint8_t> SamplesToBytes(const std::vector<std::int16_t>& samples) {
     std::vector<std::uint8_t> bytes(samples.size() * 2);
-    for (std::size_t i = 0; i < samples.size(); ++i) StoreU16(&bytes[2 * i], std::uint16_t(samples[i]));
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!samples.empty()) std::memcpy(bytes.data(), samples.data(), bytes.size());
+    } else {
+        for (std::size_t i = 0; i < samples.size(); ++i) StoreU16(&bytes[2 * i], std::uint16_t(samples[i]));
+    }
     return bytes;
 }
 
@@ -164,26 +169,32 @@ std::size_t DecodeWadyBlock(std::span<const std::uint8_t> block, std::span<std::
     std::size_t written = 0;
     std::int16_t cur = *first;
     if (capacity == 0) return 0;
-    auto put = [&](std::int16_t v) { out[written++ * stride] = v; };
+    std::int16_t* const base = out.data();
+    auto put = [&](std::int16_t v) { base[written++ * stride] = v; };
     put(cur);
+    // The codes after the count and the first sample, read straight from
+    // the bytes: every read is checked against `end`.
+    const std::uint8_t* p = block.data() + 10;
+    const std::uint8_t* const end = block.data() + block.size();
     const std::uint32_t n = *count;
+    const std::uint32_t reset = n >= kBlockResetDistance ? n - kBlockResetDistance : n;
     for (std::uint32_t i = 0; i < n; ++i) {
         if (written >= capacity) return capacity;  // the rest does not fit: incomplete
-        if (n >= kBlockResetDistance && i == n - kBlockResetDistance) cur = 0;
-        const auto b = r.U8();
-        if (!b) return written;
-        if (*b & 1) {
-            const int v = (*b >> 1) & 0x7F;
+        if (i == reset) cur = 0;
+        if (p == end) return written;
+        const std::uint8_t b = *p++;
+        if (b & 1) {
+            const int v = (b >> 1) & 0x7F;
             if (v & 0x40)
-                cur = std::int16_t(std::uint16_t((*b & 0x7E) << 9));
+                cur = std::int16_t(std::uint16_t((b & 0x7E) << 9));
             else
                 cur = std::int16_t(cur + kTables.step[std::size_t(v)]);
             put(cur);
             continue;
         }
-        const auto high = r.U8();
-        if (!high) return written;
-        const std::uint16_t w = std::uint16_t(*b | (*high << 8));
+        if (p == end) return written;
+        const std::uint8_t high = *p++;
+        const std::uint16_t w = std::uint16_t(b | (high << 8));
         const std::uint32_t run = kWadyRunLengths[(w >> 1) & 7];
         const std::int16_t target = std::int16_t(w & 0xFFF0);
         const std::size_t fits = std::min<std::size_t>(run, capacity - written);
