@@ -110,20 +110,27 @@ class Checker {
 
     void ReadLines(const LoadedScript& script) {
         order_[codec_.ToUtf8(script.name)] = order_.size();
+        std::int32_t offset = 0;  // where the next line starts
         for (std::size_t i = 0; i < script.lines.size(); ++i) {
+            offset += std::int32_t(script.lines[i].size()) + 1;
             const std::string fault = ScriptLineFault(script.lines[i], codec_);
-            if (!fault.empty()) {
-                Report(script, i + 1, Severity::Error, fault);
-                continue;
-            }
-            if (script.data) continue;
-            LineNotes notes = ReadScriptLine(script.lines[i]);
-            for (const std::string& error : notes.errors) Report(script, i + 1, Severity::Error, error);
-            for (MediaReference& media : notes.media) CheckMedia(script, i + 1, media);
-            for (JumpReference& jump : notes.jumps) {
-                if (jump.script.empty()) jump.script = script.name;
-                jumps_.push_back({&script, i + 1, std::move(jump)});
-            }
+            if (!fault.empty()) Report(script, i + 1, Severity::Error, fault);
+            if (fault.empty() && !script.data) ReadStoryLine(script, i + 1, offset);
+        }
+    }
+
+    // `next` is the offset of the line after it, where the engine's searches start.
+    void ReadStoryLine(const LoadedScript& script, std::size_t line, std::int32_t next) {
+        LineNotes notes = ReadScriptLine(script.lines[line - 1]);
+        for (const std::string& error : notes.errors) Report(script, line, Severity::Error, error);
+        for (const std::string& warning : notes.warnings) Report(script, line, Severity::Warning, warning);
+        for (const std::string& block : notes.namedBlocks)
+            if (FindNamedBlockEnd(Loaded(script), next, block) == kSearchNotFound)
+                Report(script, line, Severity::Error, "no block end }:" + block + " follows the switch");
+        for (MediaReference& media : notes.media) CheckMedia(script, line, media);
+        for (JumpReference& jump : notes.jumps) {
+            if (jump.script.empty()) jump.script = script.name;
+            jumps_.push_back({&script, line, std::move(jump)});
         }
     }
 
@@ -140,14 +147,19 @@ class Checker {
         return nullptr;
     }
 
-    // Where a jump to `label` lands in `script`, as the engine's search finds it.
-    std::optional<std::int32_t> Land(const LoadedScript& script, std::string_view label) {
+    // The engine's searches run over the script buffer.
+    const ScriptBuffer& Loaded(const LoadedScript& script) {
         if (loaded_ != &script) {
             std::copy(script.text.begin(), script.text.end(), buffer_.main.begin());
             buffer_.length = std::int32_t(script.text.size());
             loaded_ = &script;
         }
-        return FindLabel(buffer_, label);
+        return buffer_;
+    }
+
+    // Where a jump to `label` lands in `script`, as the engine's search finds it.
+    std::optional<std::int32_t> Land(const LoadedScript& script, std::string_view label) {
+        return FindLabel(Loaded(script), label);
     }
 
     void CheckJumps() {

@@ -17,6 +17,9 @@
 namespace vellum {
 namespace {
 
+constexpr int kStringVariables = 10;
+constexpr std::size_t kStringVariableTextLimit = 64;
+
 void AddPicture(LineNotes& notes, std::string_view name) {
     // '#' names a composite of the _bgset or _sprset lists, not a member.
     if (name.empty() || name[0] == '#') return;
@@ -65,6 +68,23 @@ void AddScriptJump(LineNotes& notes, const ScriptTargetArgument& target) {
 }
 
 void ReadCommandLine(std::string_view line, LineNotes& notes);
+
+// `string`: the digit at offset 8, the text from offset 10, as the command reads them.
+void AddStringVariable(LineNotes& notes, std::string_view line) {
+    const int n = DecimalValue(line.substr(std::min<std::size_t>(8, line.size())));
+    const std::string_view text = line.substr(std::min<std::size_t>(10, line.size()));
+    if (n < 0 || n >= kStringVariables)
+        notes.errors.push_back("string: there is no string variable " + std::to_string(n) + " (0 to 9)");
+    else if (text.size() >= kStringVariableTextLimit)
+        notes.errors.push_back("string: a text of " + std::to_string(text.size()) +
+                               " bytes does not fit a string variable (63 at most)");
+}
+
+void AddStringTag(LineNotes& notes, std::string_view args) {
+    const int n = DecimalValue(args);
+    if (n < 0 || n >= kStringVariables)
+        notes.warnings.push_back("the [$] tag names no string variable " + std::to_string(n) + " (0 to 9)");
+}
 
 void AddIf(LineNotes& notes, std::string_view line, std::string_view args) {
     if (const std::string fault = CheckCondition(args); !fault.empty())
@@ -131,6 +151,11 @@ void ReadCommandLine(std::string_view line, LineNotes& notes) {
             return AddIf(notes, line, args);
         case CommandId::Calc:
             return AddAssignments(notes, args);
+        case CommandId::String:
+            return AddStringVariable(notes, line);
+        case CommandId::Switch:
+            if (!args.empty()) notes.namedBlocks.push_back(std::string(args));
+            return;
         default:
             return AddMedia(*command, notes);
     }
@@ -152,6 +177,8 @@ void ReadInlineTag(std::string_view tag, LineNotes& notes) {
             return AddSound(notes, args);
         case InlineTagId::Expression:
             return AddExpressionFault(notes, "the [?] tag", CheckExpression(args));
+        case InlineTagId::StringVariable:
+            return AddStringTag(notes, args);
         default:
             return;
     }

@@ -27,6 +27,9 @@ struct JumpReference {
 
 struct LineNotes {
     std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+    // Named `switch` blocks: their "}:name" line must follow the command.
+    std::vector<std::string> namedBlocks;
     std::vector<MediaReference> media;
     std::vector<JumpReference> jumps;
 };

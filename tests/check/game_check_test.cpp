@@ -105,6 +105,16 @@ const FaultCase kFaultCases[] = {
      "@chain sub\n:after\n",
      {"MAIN:2: warning: no jump, call or line before it reaches the label after"}},
     {"a label after a line that falls through", "text\n:next\n@go next\n", {}},
+    {"a named switch without its block end",
+     "@switch route\n{:route(V001=1)\n}:other\n",
+     {"MAIN:1: error: no block end }:route follows the switch"}},
+    {"a named switch with its block end", "@switch route\n{:route(V001=1)\n}:route\n", {}},
+    {"a string variable out of range",
+     "@string 12 name\n",
+     {"MAIN:1: error: string: there is no string variable 12 (0 to 9)"}},
+    {"a string tag out of range",
+     "[$10]さん\n",
+     {"MAIN:1: warning: the [$] tag names no string variable 10 (0 to 9)"}},
 };
 
 TEST_F(GameCheck, FindsTheOneFaultOfEachScript) {
