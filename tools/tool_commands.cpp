@@ -29,7 +29,8 @@ const std::vector<ToolCommand>& ToolCommands() {
          RunSoundCommand},
         {"anim",
          {{"pack IN_DIR MEMBER",
-           "numbered frame pictures (000.png or .jpg ...), an optional sound.wav and frames.txt (period=MS, then "
+           "numbered frame pictures (000.png or .jpg ...), an optional sound.wav and frames.txt (period=MS, "
+           "then "
            "type,dx,dy per frame) to an animation entry"},
           {"unpack MEMBER OUT_DIR", "the reverse: frames as PNG, the sound as WAV and frames.txt"}},
          RunAnimCommand},
@@ -40,6 +41,11 @@ const std::vector<ToolCommand>& ToolCommands() {
         {"build-game",
          {{"SRC_DIR OUT_DIR", "builds a game folder (its archives) from a folder of sources"}},
          RunBuildGame},
+        {"check",
+         {{"GAME_DIR [--json]",
+           "checks every script and data script: one finding a line, SCRIPT:LINE: error|warning: reason "
+           "(--json: a JSON array); exit code 1 when there is an error"}},
+         RunCheckCommand},
         {"demo-assets",
          {{"PARAMS OUT_SRC_DIR",
            "draws and synthesises the demo game's pictures and sounds as game sources"}},

@@ -23,7 +23,8 @@ AnimationPlay ParseAnimation(EngineState& state, std::string_view args, bool enl
         args.remove_prefix(std::min(end + 1, args.size()));
         return field;
     };
-    play.name = next();
+    play.name = AnimationArgumentName(args);
+    next();
     play.x = DecimalValue(next());
     play.y = DecimalValue(next());
     play.skippable = !args.empty() && Evaluate(state.expressionContext, args) != 0;

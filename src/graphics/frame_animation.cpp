@@ -188,4 +188,8 @@ bool PlayFrameAnimation(GraphicsContext& context, const AnimationPlay& play) {
     return true;
 }
 
+std::string_view AnimationArgumentName(std::string_view args) {
+    return args.substr(0, std::min(args.find_first_of(", "), args.size()));
+}
+
 }  // namespace vellum

@@ -19,6 +19,8 @@ struct AnimationPlay {
     bool skippable = false;
     bool enlarged = false;
 };
+// The animation an `anim` argument names: up to the first ',' or blank.
+std::string_view AnimationArgumentName(std::string_view args);
 bool PlayFrameAnimation(GraphicsContext& context, const AnimationPlay& play);
 
 // When frame p of an enlarged animation is due, in milliseconds after the

@@ -349,6 +349,17 @@ void SetBackground(GraphicsContext& context, std::string_view name) {
     LoadBackground(context, upper, context.surfaces.BackgroundLayer);
 }
 
+std::vector<std::string> CharacterArgumentNames(std::string_view args) {
+    const auto fields = SplitCharacterFields(UpperCaseSjis(args));
+    std::size_t last = fields.size();
+    while (last > 0 && fields[last - 1].empty()) --last;
+    if (last > 0 && fields[last - 1].front() >= '0' && fields[last - 1].front() <= '9') --last;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < last; ++i)
+        if (!fields[i].empty() && fields[i] != "-") names.push_back(fields[i]);
+    return names;
+}
+
 int SetCharacters(GraphicsContext& context, std::string_view argument) {
     CharacterLayout& layout = context.stage.layout;
     const std::string upper = UpperCaseSjis(argument);

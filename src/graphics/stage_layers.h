@@ -46,6 +46,9 @@ void RemoveAllCharacters(GraphicsContext& context);
 struct StageColour {
     unsigned char blue, green, red;
 };
+// The character pictures `spr` and `char` name, upper-cased: the given
+// positions but "-" (keep) and a last field that is a transition kind.
+std::vector<std::string> CharacterArgumentNames(std::string_view args);
 StageColour ColourFromName(std::string_view name);
 // One colour digit: '0'...'9' and 'A'...'F' (either case) times 16, 'G' 255,
 // anything else 0.

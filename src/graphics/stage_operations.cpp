@@ -65,6 +65,14 @@ PictureArgs ParsePictureArgs(std::string_view args) {
     return parsed;
 }
 
+}  // namespace
+
+std::string PictureArgumentName(std::string_view args) {
+    return ParsePictureArgs(args).name;
+}
+
+namespace {
+
 std::string JoinFirstTwo(const CharacterLayout& layout) {
     return layout.names[0] + "," + layout.names[1];
 }

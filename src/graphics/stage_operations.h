@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "script/command_registry.h"
@@ -8,6 +9,10 @@ namespace vellum {
 struct GraphicsContext;
 
 // What the script engine asks of the stage layers and their presentation.
+
+// The picture name `gra`, `grb`, `bg` and their inline tags read from their
+// argument: up to the first blank, ',' or ']'.
+std::string PictureArgumentName(std::string_view args);
 
 // `gra`: background, character or colour fill, with an optional transition kind.
 void CommandGra(GraphicsContext& context, std::string_view args);

@@ -7,6 +7,8 @@ namespace vellum {
 namespace {
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+constexpr const char* kLineBreakFault = "the line holds a line break byte, which script lines cannot hold";
+constexpr const char* kNotCodePageFault = "the line holds bytes that are not code page 932 text";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Length of the UTF-8 sequence that starts at `text[pos]` and its code point;
@@ -53,6 +55,15 @@ std::string UnencodableReason(std::string_view line, TextCodec& codec) {
 
 }  // namespace
 
+std::string ScriptLineFault(std::string_view line, TextCodec& codec) {
+    if (line.find_first_of("\r\n") != std::string_view::npos) return kLineBreakFault;
+    if (codec.ToUtf8(line).find(kReplacementCharacter) != std::string::npos) return kNotCodePageFault;
+    if (line.size() > kScriptLineLimit)
+        return "the line is " + std::to_string(line.size()) + " bytes; a script line holds at most " +
+               std::to_string(kScriptLineLimit);
+    return {};
+}
+
 std::optional<std::string> DecodeScriptText(std::span<const std::uint8_t> stored, TextCodec& codec,
                                             ScriptTextError& error) {
     std::vector<std::uint8_t> text(stored.begin(), stored.end());
@@ -65,12 +76,12 @@ std::optional<std::string> DecodeScriptText(std::span<const std::uint8_t> stored
         ++lineNumber;
         std::string_view line(reinterpret_cast<const char*>(text.data()) + start, end - start);
         if (line.find_first_of("\r\n") != std::string_view::npos) {
-            error = {lineNumber, "the line holds a line break byte, which script lines cannot hold"};
+            error = {lineNumber, kLineBreakFault};
             return std::nullopt;
         }
         std::string utf8 = codec.ToUtf8(line);
         if (utf8.find(kReplacementCharacter) != std::string::npos) {
-            error = {lineNumber, "the line holds bytes that are not code page 932 text"};
+            error = {lineNumber, kNotCodePageFault};
             return std::nullopt;
         }
         out += utf8;

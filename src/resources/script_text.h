@@ -21,6 +21,11 @@ struct ScriptTextError {
     std::string reason;
 };
 
+// Why one script line (its bytes without the terminator) cannot be a script
+// line: a line break byte, bytes that are not code page 932 text, or more
+// than kScriptLineLimit bytes. Empty when it is a good line.
+std::string ScriptLineFault(std::string_view line, TextCodec& codec);
+
 // Stored script bytes (negated, zero-terminated Shift-JIS lines) to UTF-8
 // text, one script line per text line, each ended by '\n'. A final line
 // without its zero byte is kept as a line. Fails on a line that holds bytes

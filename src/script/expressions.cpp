@@ -124,6 +124,19 @@ void AssignOne(ExpressionContext& context, std::string_view rest) {
     if (error) LogDebug("assignment \"" + statement + "\" not stored: " + error);
 }
 
+// What is wrong with one TARGET=EXPRESSION whatever the variables hold.
+const char* CheckAssignment(std::string_view statement) {
+    const char letter = statement[0];
+    if (std::string_view("FETVSGP").find(letter) == std::string_view::npos) return "unknown target";
+    const std::size_t width = letter == 'T' ? 4 : letter == 'G' ? 1 : 3;
+    if (!FixedWidthNumber(statement.substr(1, width), width)) return "the target lacks its digits";
+    if (statement.size() <= 1 + width || statement[1 + width] != '=') return "no '=' after the target";
+    const ExpressionResult result = CheckExpression(statement, 1 + width + 1);
+    if (!result.valid()) return DescribeExpressionFault(result.fault);
+    if (result.end < statement.size()) return "the expression stops before the statement's end";
+    return nullptr;
+}
+
 enum class Comparison { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
 
 bool IsComparisonByte(char c) {
@@ -186,6 +199,7 @@ std::optional<std::string> CopyCondition(std::string_view text) {
 struct ConditionWalk {
     bool value = false;
     const char* refusal = nullptr;
+    ExpressionFault operandFault = ExpressionFault::None;  // the first invalid operand's
 };
 
 // An operand that is no valid expression counts as 0, as everywhere else;
@@ -204,18 +218,21 @@ ExpressionResult OperandAt(ExpressionContext* context, std::string_view s, std::
 // comparison's form, reading no variable and drawing no random number.
 ConditionWalk WalkCondition(ExpressionContext* context, std::string_view s) {
     std::size_t pos = 0;
+    ExpressionFault fault = ExpressionFault::None;
     while (true) {
         const ExpressionResult left = OperandAt(context, s, pos);
-        if (left.end >= s.size()) return {false, "a comparison without an operator"};
+        if (left.end >= s.size()) return {false, "a comparison without an operator", fault};
         std::size_t length = 0;
         const auto comparison = ComparisonAt(s, left.end, length);
-        if (!comparison) return {false, "an unknown comparison operator"};
+        if (!comparison) return {false, "an unknown comparison operator", fault};
         const ExpressionResult right = OperandAt(context, s, left.end + length);
+        for (const ExpressionResult* operand : {&left, &right})
+            if (fault == ExpressionFault::None) fault = operand->fault;
         const bool result = Compare(*comparison, left.value, right.value);
-        if (right.end >= s.size()) return {result, nullptr};
+        if (right.end >= s.size()) return {result, nullptr, fault};
         const char joint = s[right.end];
-        if (context && joint == '&' && !result) return {false, nullptr};
-        if (context && joint == '|' && result) return {true, nullptr};
+        if (context && joint == '&' && !result) return {false, nullptr, fault};
+        if (context && joint == '|' && result) return {true, nullptr, fault};
         // Any other joint (',' for one) starts a comparison that replaces this one.
         pos = right.end + 1;
     }
@@ -253,6 +270,33 @@ ConditionResult EvaluateCondition(ExpressionContext& context, std::string_view t
 
 bool TestCondition(ExpressionContext& context, std::string_view text) {
     return EvaluateCondition(context, text).value;
+}
+
+std::string CheckCondition(std::string_view text) {
+    const auto condition = CopyCondition(text);
+    if (!condition) return "the condition is 400 bytes or more";
+    const ConditionWalk check = WalkCondition(nullptr, *condition);
+    if (check.refusal) return check.refusal;
+    if (check.operandFault != ExpressionFault::None)
+        return std::string("an operand is no valid expression (") +
+               DescribeExpressionFault(check.operandFault) + ")";
+    return {};
+}
+
+std::vector<std::string> CheckAssignments(std::string_view text) {
+    const std::string normalised = NormaliseAssignments(text);
+    std::vector<std::string> faults;
+    std::string_view rest = normalised;
+    while (true) {
+        const std::string_view statement = rest.substr(0, rest.find(';'));
+        if (!statement.empty()) {
+            if (const char* fault = CheckAssignment(statement))
+                faults.push_back("\"" + Printable(statement) + "\": " + fault);
+        }
+        if (statement.size() == rest.size()) break;
+        rest.remove_prefix(statement.size() + 1);
+    }
+    return faults;
 }
 
 }  // namespace vellum

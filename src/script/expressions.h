@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vellum {
 
@@ -30,6 +32,13 @@ constexpr std::size_t kMaxConditionBytes = 400;
 // '(' and the text up to ')', comparisons = == != ! < <= > >= joined from
 // left to right by & and | with short-circuit (A&B|C is false whenever A is).
 ConditionResult EvaluateCondition(ExpressionContext& context, std::string_view text);
+
+// The faults a condition or an assignment line has whatever the variables
+// hold, for checking scripts before they run: a refused condition, an
+// operand that is no valid expression, a target that cannot be stored.
+// Empty when there is none; each fault is a short English reason.
+std::string CheckCondition(std::string_view text);
+std::vector<std::string> CheckAssignments(std::string_view text);
 
 // EvaluateCondition's value: false for a refused condition.
 bool TestCondition(ExpressionContext& context, std::string_view text);

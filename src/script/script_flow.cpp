@@ -26,13 +26,6 @@ std::string_view CurrentLine(const ScriptBuffer& script) {
     return UntilTerminator(std::string_view(script.line.data(), script.line.size()));
 }
 
-// A script argument: a name, optionally ':' and a label. The name ends at the
-// first blank or ':' from its second byte on, looked for within `limit` bytes.
-struct ScriptTargetArgument {
-    std::string_view name;
-    std::string_view label;  // empty: none
-};
-
 ScriptTargetArgument SplitScriptArgument(std::string_view args, std::size_t limit) {
     const std::string_view window = args.substr(0, limit);
     std::size_t cut = window.size() > 1 ? window.find_first_of(" :", 1) : std::string_view::npos;
@@ -43,6 +36,25 @@ ScriptTargetArgument SplitScriptArgument(std::string_view args, std::size_t limi
 }
 
 }  // namespace
+
+ScriptTargetArgument SplitChainArgument(std::string_view args) {
+    return SplitScriptArgument(args, kChainCutLimit);
+}
+
+ScriptTargetArgument SplitCallArgument(std::string_view args) {
+    return SplitScriptArgument(args, kCallCutLimit);
+}
+
+IfTarget FindIfTarget(std::string_view line) {
+    if (line.size() <= kIfSearchFrom) return {};
+    const std::size_t close = line.substr(0, kIfSearchTo + 1).find(')', kIfSearchFrom);
+    if (close == std::string_view::npos) return {};
+    std::size_t start = close + 1;
+    while (start < line.size() && line[start] == ' ') ++start;
+    const std::string_view rest = line.substr(start);
+    const bool runsLine = !rest.empty() && (rest[0] == '*' || rest[0] == '@' || rest[0] == '!');
+    return {true, runsLine, rest};
+}
 
 bool JumpToLabel(ScriptContext& context, std::string_view name) {
     const auto target = FindLabel(context.script, name);
@@ -82,7 +94,7 @@ CommandResult CommandGo(ScriptContext& context, std::string_view args) {
 }
 
 CommandResult CommandChain(ScriptContext& context, std::string_view args) {
-    const ScriptTargetArgument target = SplitScriptArgument(args, kChainCutLimit);
+    const ScriptTargetArgument target = SplitChainArgument(args);
     if (target.name.size() >= kScriptNameBytes) {
         LogDebug("chain: script name longer than 29 bytes refused: " + std::string(target.name));
         return CommandResult::EndStep;
@@ -99,7 +111,7 @@ CommandResult CommandChain(ScriptContext& context, std::string_view args) {
 }
 
 CommandResult CommandCall(ScriptContext& context, std::string_view args) {
-    const ScriptTargetArgument target = SplitScriptArgument(args, kCallCutLimit);
+    const ScriptTargetArgument target = SplitCallArgument(args);
     std::string_view name = target.name;
     if (!name.empty() && name[0] == '$') {
         int n = name.size() > 1 ? name[1] - '0' : 0;
@@ -146,23 +158,18 @@ CommandResult CommandIf(ScriptContext& context, std::string_view args) {
 
 CommandResult RunIfTarget(ScriptContext& context) {
     ScriptBuffer& script = context.script;
-    const std::string_view line = CurrentLine(script);
-    if (line.size() <= kIfSearchFrom) return CommandResult::EndStep;
-    const std::size_t close = line.substr(0, kIfSearchTo + 1).find(')', kIfSearchFrom);
-    if (close == std::string_view::npos) {
+    const IfTarget target = FindIfTarget(CurrentLine(script));
+    if (!target.found) {
         LogDebug("if: no ')' within 200 bytes");
         return CommandResult::EndStep;
     }
-    std::size_t start = close + 1;
-    while (start < line.size() && line[start] == ' ') ++start;
-    const std::string_view rest = line.substr(start);
-    if (!rest.empty() && (rest[0] == '*' || rest[0] == '@' || rest[0] == '!')) {
-        const std::string target(rest.substr(0, kIfTargetBytes));
+    if (target.runsLine) {
+        const std::string line(target.text.substr(0, kIfTargetBytes));
         script.line.fill(0);
-        target.copy(script.line.data(), target.size());
+        line.copy(script.line.data(), line.size());
         return CommandResult::Redispatch;
     }
-    JumpToLabel(context, std::string(rest));
+    JumpToLabel(context, std::string(target.text));
     return CommandResult::EndStep;
 }
 

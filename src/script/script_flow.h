@@ -27,6 +27,26 @@ bool ReturnFromScript(ScriptContext& context);
 enum class CallOutcome { Entered, NotLoaded, Refused };
 CallOutcome CallScript(ScriptContext& context, std::string_view name);
 
+// A script argument of `chain` or `call`: a name, optionally ':' and a
+// label. The name ends at the first blank or ':' from its second byte on,
+// looked for within the first 120 (chain) or 93 (call) bytes.
+struct ScriptTargetArgument {
+    std::string_view name;
+    std::string_view label;  // empty: none
+};
+ScriptTargetArgument SplitChainArgument(std::string_view args);
+ScriptTargetArgument SplitCallArgument(std::string_view args);
+
+// What a true `if` on `line` goes on with: the text after the ')' (looked
+// for from offset 4 up to offset 200) and its blanks. A text that starts with
+// '*', '@' or '!' is run as a line of its own; any other is a label.
+struct IfTarget {
+    bool found = false;  // false: no ')' where it is looked for
+    bool runsLine = false;
+    std::string_view text;
+};
+IfTarget FindIfTarget(std::string_view line);
+
 // The flow commands.
 CommandResult CommandGo(ScriptContext& context, std::string_view args);
 CommandResult CommandChain(ScriptContext& context, std::string_view args);

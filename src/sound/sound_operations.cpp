@@ -10,15 +10,6 @@
 namespace vellum {
 namespace {
 
-// The name a command names: its argument without surrounding blanks.
-std::string_view SoundName(std::string_view args) {
-    args = UntilTerminator(args);
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!args.empty() && blank(args.front())) args.remove_prefix(1);
-    while (!args.empty() && blank(args.back())) args.remove_suffix(1);
-    return args;
-}
-
 // Adds the voice to the page's voice list (when it still fits whole) and
 // remembers it as the last voice.
 void RecordVoice(SoundState& sound, std::string_view name) {
@@ -34,6 +25,14 @@ bool Skipping(const SoundContext& context) {
 }
 
 }  // namespace
+
+std::string_view SoundName(std::string_view args) {
+    args = UntilTerminator(args);
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!args.empty() && blank(args.front())) args.remove_prefix(1);
+    while (!args.empty() && blank(args.back())) args.remove_suffix(1);
+    return args;
+}
 
 void CommandMusic(SoundContext& context, int track) {
     Music(context, track);

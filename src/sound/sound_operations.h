@@ -9,6 +9,9 @@ struct SoundContext;
 // What the script engine asks of the sound channels.
 
 // `music`: n > 0 plays track n, 0 stops, n < 0 fades out.
+// The name a sound command or the voice tag names: its argument without
+// surrounding blanks.
+std::string_view SoundName(std::string_view args);
 void CommandMusic(SoundContext& context, int track);
 // `cv`: play a voice (the player-name variant "X" when the names were
 // changed and it exists) and record it on the page. Returns the voice's name,
