@@ -52,9 +52,14 @@ void AddOverlay(LineNotes& notes, std::string_view args) {
 }
 
 void AddExpressionFault(LineNotes& notes, std::string_view what, const ExpressionResult& result) {
-    if (!result.valid())
-        notes.errors.push_back(std::string(what) + " is no valid expression (" +
-                               DescribeExpressionFault(result.fault) + ")");
+    if (result.valid()) return;
+    // Built piece by piece: GCC 12 sees a string overflow in the one-line
+    // concatenation where there is none.
+    std::string message(what);
+    message += " is no valid expression (";
+    message += DescribeExpressionFault(result.fault);
+    message += ')';
+    notes.errors.push_back(std::move(message));
 }
 
 void AddAssignments(LineNotes& notes, std::string_view text) {
