@@ -29,7 +29,8 @@ const std::vector<ToolCommand>& ToolCommands() {
          RunSoundCommand},
         {"anim",
          {{"pack IN_DIR MEMBER",
-           "numbered frame pictures (000.png or .jpg ...), an optional sound.wav and frames.txt (period=MS, then "
+           "numbered frame pictures (000.png or .jpg ...), an optional sound.wav and frames.txt (period=MS, "
+           "then "
            "type,dx,dy per frame) to an animation entry"},
           {"unpack MEMBER OUT_DIR", "the reverse: frames as PNG, the sound as WAV and frames.txt"}},
          RunAnimCommand},
@@ -37,6 +38,14 @@ const std::vector<ToolCommand>& ToolCommands() {
          {{"show FILE",
            "a save slot, save0.dat or kaiso.dat as JSON: header, script position, names, banks"}},
          RunSaveCommand},
+        {"text",
+         {{"export GAME_DIR OUT.po [--merge OLD.po]",
+           "every story line (text, speaker names, choices) as a gettext PO entry; with --merge, the "
+           "translations of OLD.po whose context and text still match are kept"},
+          {"import GAME_DIR IN.po OUT_DIR",
+           "a copy of the game with IN.po's translations in its script archives; untranslated lines keep "
+           "their bytes, and nothing is written when an entry cannot be used"}},
+         RunTextCommand},
         {"build-game",
          {{"SRC_DIR OUT_DIR", "builds a game folder (its archives) from a folder of sources"}},
          RunBuildGame},

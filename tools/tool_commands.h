@@ -16,6 +16,7 @@ int RunSoundCommand(const std::vector<std::string>& args);
 int RunBuildGame(const std::vector<std::string>& args);
 int RunSaveCommand(const std::vector<std::string>& args);
 int RunAnimCommand(const std::vector<std::string>& args);
+int RunTextCommand(const std::vector<std::string>& args);
 // Draws and synthesises the demo game's pictures and sounds as game sources.
 int RunDemoAssets(const std::vector<std::string>& args);
 // Draws the program's icon for the desktop entry.
