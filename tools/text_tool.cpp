@@ -1,4 +1,5 @@
 // vellum-tool text export | import
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -94,7 +95,8 @@ int RunTextCommand(const std::vector<std::string>& args) {
     std::vector<std::string> positional;
     std::string mergePath;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--merge" && i + 1 < args.size() && args[0] == "export") {
+        if (args[i] == "--merge" && args[0] == "export") {
+            if (i + 1 == args.size()) return Usage("--merge takes OLD.po");
             mergePath = args[++i];
         } else if (args[i].starts_with("--")) {
             return Usage("unknown option '" + args[i] + "'");

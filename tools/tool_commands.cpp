@@ -40,7 +40,8 @@ const std::vector<ToolCommand>& ToolCommands() {
          RunSaveCommand},
         {"text",
          {{"export GAME_DIR OUT.po [--merge OLD.po]",
-           "every story line (text, speaker names, choices) as a gettext PO entry; with --merge, the "
+           "every story line (text, speaker names, choices) and the game definition's title and names as a "
+           "gettext PO entry; with --merge, the "
            "translations of OLD.po whose context and text still match are kept"},
           {"import GAME_DIR IN.po OUT_DIR",
            "a copy of the game with IN.po's translations in its script archives; untranslated lines keep "

@@ -53,6 +53,12 @@ std::string CommentOf(const StoryText& text, TextCodec& codec) {
             return "speaker name";
         case StoryTextKind::Choice:
             return "choice (at most 63 bytes in Shift-JIS)";
+        case StoryTextKind::Title:
+            return "game title (window caption)";
+        case StoryTextKind::PlayerName:
+            return "default player name (at most 63 bytes in Shift-JIS)";
+        case StoryTextKind::SpeakerTableName:
+            return "speaker table name: translate it as its speaker lines, which it gives a colour";
         case StoryTextKind::Text:
             break;
     }
@@ -64,7 +70,8 @@ std::string ContextOf(const StoryScript& script, const StoryText& text) {
 }
 
 std::string TextOf(const StoryScript& script, const StoryText& text, TextCodec& codec) {
-    return codec.ToUtf8(std::string_view(script.lines.lines[text.line]).substr(text.textStart));
+    const std::string_view line = script.lines.lines[text.line];
+    return codec.ToUtf8(line.substr(text.textStart, text.textEnd - text.textStart));
 }
 
 constexpr const char* kHeader =
@@ -90,7 +97,8 @@ std::optional<std::string> TranslatedLine(const std::string& line, const StoryTe
         return std::nullopt;
     }
     std::string translated = line.substr(0, text.textStart) + *encoded;
-    reason = CheckEncodedLine(text.kind, translated, text.textStart);
+    if (text.textEnd < line.size()) translated += line.substr(text.textEnd);
+    reason = CheckEncodedLine(text.kind, translated, encoded->size());
     if (!reason.empty()) return std::nullopt;
     return translated;
 }
@@ -151,11 +159,15 @@ std::optional<GameScripts> ReadGameScripts(FileSystem& files, TextCodec& codec, 
             game.scripts.push_back(std::move(script));
         }
     }
+    auto upperName = [&](const StoryScript& script) {
+        return UpperCaseSjis(game.archives[script.archive].directory.members[script.member].name);
+    };
     std::erase_if(game.scripts, [&](const StoryScript& script) {
-        const auto& member = game.archives[script.archive].directory.members[script.member];
-        return !IsStoryScript(UpperCaseSjis(member.name), rollScripts);
+        return upperName(script) != "_CONFIG" && !IsStoryScript(upperName(script), rollScripts);
     });
-    for (StoryScript& script : game.scripts) script.texts = FindStoryText(script.lines);
+    for (StoryScript& script : game.scripts)
+        script.texts =
+            upperName(script) == "_CONFIG" ? FindDefinitionText(script.lines) : FindStoryText(script.lines);
     return game;
 }
 

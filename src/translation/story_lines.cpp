@@ -12,6 +12,10 @@ namespace {
 // A line that starts with one of these is a control line, not text.
 constexpr std::string_view kControlBytes = "!+:;}=>\\{~@*";
 
+// A default player name becomes a string variable of this many bytes, its
+// terminator included.
+constexpr std::size_t kPlayerNameLimit = 64;
+
 // A line that ends the current page, after which text has no speaker until
 // the next speaker line.
 bool EndsPage(std::string_view line) {
@@ -93,6 +97,29 @@ std::vector<StoryText> FindStoryText(const ScriptLines& script) {
     return found;
 }
 
+std::vector<StoryText> FindDefinitionText(const ScriptLines& definition) {
+    std::vector<StoryText> found;
+    for (std::size_t i = 0; i < definition.lines.size(); ++i) {
+        const std::string_view line = definition.lines[i];
+        if (line == "END") break;
+        const std::size_t colon = line.find(':');
+        if (line.empty() || line[0] == ';' || line[0] == '*' || colon == std::string_view::npos) continue;
+        const std::string key = UpperCaseSjis(line.substr(0, colon));
+        const bool named = colon + 1 < line.size();  // an empty text leaves nothing to translate
+        if (named && key == "TITLE") found.push_back({i, StoryTextKind::Title, colon + 1, {}});
+        if (named && (key == "DEFAULT_NAME" || key == "DEFAULT_NAME2" || key == "DEFAULT_NAME3"))
+            found.push_back({i, StoryTextKind::PlayerName, colon + 1, {}});
+        if (key != "NAME") continue;
+        // NAME:index,name,colour: the name is the field between the first
+        // two separators after the key.
+        const std::size_t start = line.find_first_of(",:", colon + 1);
+        if (start == std::string_view::npos) continue;
+        const std::size_t end = std::min(line.find_first_of(",:", start + 1), line.size());
+        if (end > start + 1) found.push_back({i, StoryTextKind::SpeakerTableName, start + 1, {}, end});
+    }
+    return found;
+}
+
 std::vector<std::string> RollScriptNames(const ScriptLines& script) {
     std::vector<std::string> names;
     for (std::string_view line : script.lines) {
@@ -147,20 +174,24 @@ std::string CheckTranslation(StoryTextKind kind, std::string_view original, std:
     if (kind == StoryTextKind::Text && kControlBytes.find(translated[0]) != std::string_view::npos)
         return std::string("a text line cannot start with '") + translated[0] +
                "' (the line would become a control line)";
+    if (kind == StoryTextKind::SpeakerTableName && translated.find_first_of(",:") != std::string_view::npos)
+        return "a name of the speaker table cannot hold ',' or ':' (they separate its fields)";
     if (kind == StoryTextKind::Choice && translated.find_first_of("($") != std::string_view::npos)
         return "a choice text cannot hold '(' or '$' (the menu reads them as a condition or a string "
                "variable)";
     return "";
 }
 
-std::string CheckEncodedLine(StoryTextKind kind, std::string_view line, std::size_t textStart) {
+std::string CheckEncodedLine(StoryTextKind kind, std::string_view line, std::size_t textBytes) {
     if (line.size() > kScriptLineLimit)
         return "the line is " + std::to_string(line.size()) +
                " bytes in Shift-JIS; a script line holds at most " + std::to_string(kScriptLineLimit);
-    const std::size_t choiceBytes = line.size() - textStart;
-    if (kind == StoryTextKind::Choice && choiceBytes >= std::size_t(kChoiceTextLimit))
-        return "the choice is " + std::to_string(choiceBytes) +
-               " bytes in Shift-JIS; a choice holds at most " + std::to_string(kChoiceTextLimit - 1);
+    if (kind == StoryTextKind::Choice && textBytes >= std::size_t(kChoiceTextLimit))
+        return "the choice is " + std::to_string(textBytes) + " bytes in Shift-JIS; a choice holds at most " +
+               std::to_string(kChoiceTextLimit - 1);
+    if (kind == StoryTextKind::PlayerName && textBytes >= kPlayerNameLimit)
+        return "the name is " + std::to_string(textBytes) +
+               " bytes in Shift-JIS; a string variable holds at most " + std::to_string(kPlayerNameLimit - 1);
     return "";
 }
 

@@ -20,21 +20,29 @@ ScriptLines SplitScriptLines(std::span<const std::uint8_t> text);
 // The reverse of SplitScriptLines, byte for byte.
 std::vector<std::uint8_t> JoinScriptLines(const ScriptLines& script);
 
-enum class StoryTextKind { Text, Speaker, Choice };
+// Story lines, and the game definition's texts that the player sees: the
+// title, the default player names and the names of the speaker table.
+enum class StoryTextKind { Text, Speaker, Choice, Title, PlayerName, SpeakerTableName };
 
-// One translatable line: the text that the player sees starts at `textStart`;
-// the bytes before it (">", "{(F001=1)") are kept as they are.
+// One translatable line: the text that the player sees runs from
+// `textStart` to `textEnd`; the bytes around it (">", "{(F001=1)",
+// "NAME:1," ... ",GAB") are kept as they are.
 struct StoryText {
     std::size_t line = 0;  // 0-based index into ScriptLines::lines
     StoryTextKind kind = StoryTextKind::Text;
     std::size_t textStart = 0;
-    std::string speaker;  // Shift-JIS; the name of the speaker line that the text follows, if any
+    std::string speaker;                      // Shift-JIS; the name of the speaker line that the text follows
+    std::size_t textEnd = std::string::npos;  // npos: to the end of the line
 };
 
 // Text lines, speaker lines and the choices of `select` blocks, in script
 // order. A choice that takes its text from a string variable ("{$n") is not
 // listed: it has no text of its own.
 std::vector<StoryText> FindStoryText(const ScriptLines& script);
+
+// The texts of the game definition "_config" that the player sees, up to
+// its "END" line.
+std::vector<StoryText> FindDefinitionText(const ScriptLines& definition);
 
 // The scripts that `roll` and `sroll` lines of `script` name (upper-cased).
 std::vector<std::string> RollScriptNames(const ScriptLines& script);
@@ -53,8 +61,8 @@ std::vector<std::string> ProtectedTokens(std::string_view utf8);
 // Shift-JIS form is checked by CheckEncodedLine.
 std::string CheckTranslation(StoryTextKind kind, std::string_view original, std::string_view translated);
 
-// Why the whole translated line (prefix and Shift-JIS text) cannot stand in
-// the script; "" when it can.
-std::string CheckEncodedLine(StoryTextKind kind, std::string_view line, std::size_t textStart);
+// Why the whole translated line, holding `textBytes` bytes of Shift-JIS
+// text, cannot stand in the script; "" when it can.
+std::string CheckEncodedLine(StoryTextKind kind, std::string_view line, std::size_t textBytes);
 
 }  // namespace vellum

@@ -135,6 +135,34 @@ TEST_F(TextTool, ImportWritesTheTranslationsAndCopiesTheRest) {
     EXPECT_EQ(test::ReadText(dir_.File("out/vx_gra.vlm")), test::ReadText(game() + "/vx_gra.vlm"));
 }
 
+TEST_F(TextTool, TheDefinitionsTitleAndSpeakerNamesAreTranslatedInPlace) {
+    std::map<std::string, std::string> game = kAwkwardGame;
+    // Before the definition's END line, after which nothing is read.
+    std::string config = test::kTestGameConfig;
+    config.insert(config.find("END\n"), "DEFAULT_NAME:青木\nNAME:1,茜,GAB\n");
+    game["_config"] = config;
+    test::WriteTestGame(this->game(), game);
+    ASSERT_EQ(RunCommand({VELLUM_TOOL_BIN, "text", "export", this->game(), po()}).exitCode, 0);
+    const auto lines = ScriptLinesOf(this->game(), "_CONFIG");
+    auto lineOf = [&](const char* text) {
+        return std::size_t(std::find(lines.begin(), lines.end(), text) - lines.begin());
+    };
+    const std::size_t title = lineOf("TITLE:テストゲーム"), player = lineOf("DEFAULT_NAME:青木"),
+                      name = lineOf("NAME:1,茜,GAB");
+    std::string text = test::ReadText(po());
+    text = Translate(text, "_CONFIG:" + std::to_string(title + 1), "Test game");
+    text = Translate(text, "_CONFIG:" + std::to_string(player + 1), "Aoki");
+    text = Translate(text, "_CONFIG:" + std::to_string(name + 1), "Akane");
+    text = Translate(text, "MAIN:1", "Akane");
+    ASSERT_EQ(Import(text, dir_.File("out")).exitCode, 0);
+    const auto translated = ScriptLinesOf(dir_.File("out"), "_CONFIG");
+    ASSERT_EQ(translated.size(), lines.size());
+    EXPECT_EQ(translated[title], "TITLE:Test game");
+    EXPECT_EQ(translated[player], "DEFAULT_NAME:Aoki");
+    EXPECT_EQ(translated[name], "NAME:1,Akane,GAB");
+    EXPECT_EQ(ScriptLinesOf(dir_.File("out"), "MAIN")[0], ">Akane");
+}
+
 TEST_F(TextTool, FuzzyTranslationsAreNotUsed) {
     std::string text = Translate(exported_, "NEXT:2", "See you tomorrow.");
     text.insert(text.find("msgctxt \"NEXT:2\""), "#, fuzzy\n");

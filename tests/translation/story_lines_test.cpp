@@ -110,6 +110,9 @@ TEST(StoryLines, TranslationsMustKeepTagsNamesAndLineKind) {
         {StoryTextKind::Choice, "帰る", "Go home (now)",
          "a choice text cannot hold '(' or '$' (the menu reads them as a condition or a string variable)"},
         {StoryTextKind::Choice, "帰る", "Go home", ""},
+        {StoryTextKind::SpeakerTableName, "茜", "Akane, the friend",
+         "a name of the speaker table cannot hold ',' or ':' (they separate its fields)"},
+        {StoryTextKind::Title, "ゲーム", "Game: the sequel", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.translated);
@@ -117,10 +120,41 @@ TEST(StoryLines, TranslationsMustKeepTagsNamesAndLineKind) {
     }
 }
 
+TEST(StoryLines, FindsTheDefinitionsTitleAndNamesUpToItsEnd) {
+    const ScriptLines definition = Script({
+        "; TITLE:a comment",    // 0
+        "title:ゲーム:副題",    // 1
+        "DEFAULT_NAME:青木",    // 2
+        "DEFAULT_NAME2:",       // 3
+        "NAME:1,茜,GAB",        // 4
+        "NAME:2,空",            // 5
+        "NAME:3,,FFF",          // 6
+        "FONT_NAME:IPAGothic",  // 7
+        "END",                  // 8
+        "TITLE:after the end",  // 9
+    });
+    const std::vector<Found> expected = {
+        {1, StoryTextKind::Title, "ゲーム:副題", ""},
+        {2, StoryTextKind::PlayerName, "青木", ""},
+        {4, StoryTextKind::SpeakerTableName, "茜", ""},
+        {5, StoryTextKind::SpeakerTableName, "空", ""},
+    };
+    IconvTextCodec codec;
+    std::vector<Found> found;
+    for (const StoryText& t : FindDefinitionText(definition)) {
+        const std::string_view line = definition.lines[t.line];
+        found.push_back(
+            {t.line, t.kind, codec.ToUtf8(line.substr(t.textStart, t.textEnd - t.textStart)), ""});
+    }
+    EXPECT_EQ(found, expected);
+}
+
 TEST(StoryLines, EncodedLinesMustFitTheirBuffers) {
-    EXPECT_EQ(CheckEncodedLine(StoryTextKind::Choice, "{" + std::string(63, 'a'), 1), "");
-    EXPECT_EQ(CheckEncodedLine(StoryTextKind::Choice, "{(F1=1)" + std::string(64, 'a'), 7),
+    EXPECT_EQ(CheckEncodedLine(StoryTextKind::Choice, "{" + std::string(63, 'a'), 63), "");
+    EXPECT_EQ(CheckEncodedLine(StoryTextKind::Choice, "{(F1=1)" + std::string(64, 'a'), 64),
               "the choice is 64 bytes in Shift-JIS; a choice holds at most 63");
+    EXPECT_EQ(CheckEncodedLine(StoryTextKind::PlayerName, "DEFAULT_NAME:" + std::string(64, 'a'), 64),
+              "the name is 64 bytes in Shift-JIS; a string variable holds at most 63");
     EXPECT_EQ(CheckEncodedLine(StoryTextKind::Text, std::string(2047, 'a'), 0), "");
     EXPECT_EQ(CheckEncodedLine(StoryTextKind::Text, std::string(2048, 'a'), 0),
               "the line is 2048 bytes in Shift-JIS; a script line holds at most 2047");
