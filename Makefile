@@ -17,7 +17,7 @@ DEB_PACKAGES := build-essential cmake ninja-build pkg-config ccache clang libcla
 	libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho \
 	libjpeg62-turbo-dev libvorbis-dev libpng-dev zlib1g-dev libinih-dev libimgui-dev libgl-dev libgl1-mesa-dri \
 	libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth gettext
 
 # New build folders use Ninja; one made before keeps the generator it has.
 CMAKE_GENERATOR ?= Ninja

@@ -10,7 +10,7 @@ grep -rnE '^\s*#\s*include\s*"[a-z_]+/' "$root/src" --include='*.cpp' --include=
   awk -v src="$root/src/" '
 BEGIN {
   n = split("base:1 resources:2 settings:3 script:4 sound:5 graphics:6 text:7 " \
-            "menus:8 save:8 choices:8 extras:8 core:9 commands:10 check:11 app:12", pairs, " ")
+            "menus:8 save:8 choices:8 extras:8 translation:9 core:10 commands:11 check:12 app:13", pairs, " ")
   for (i = 1; i <= n; i++) { split(pairs[i], kv, ":"); rank[kv[1]] = kv[2] }
   status = 0
 }

@@ -38,6 +38,15 @@ const std::vector<ToolCommand>& ToolCommands() {
          {{"show FILE",
            "a save slot, save0.dat or kaiso.dat as JSON: header, script position, names, banks"}},
          RunSaveCommand},
+        {"text",
+         {{"export GAME_DIR OUT.po [--merge OLD.po]",
+           "every story line (text, speaker names, choices) and the game definition's title and names as a "
+           "gettext PO entry; with --merge, the "
+           "translations of OLD.po whose context and text still match are kept"},
+          {"import GAME_DIR IN.po OUT_DIR",
+           "a copy of the game with IN.po's translations in its script archives; untranslated lines keep "
+           "their bytes, and nothing is written when an entry cannot be used"}},
+         RunTextCommand},
         {"build-game",
          {{"SRC_DIR OUT_DIR", "builds a game folder (its archives) from a folder of sources"}},
          RunBuildGame},

@@ -17,6 +17,7 @@ int RunBuildGame(const std::vector<std::string>& args);
 int RunSaveCommand(const std::vector<std::string>& args);
 int RunAnimCommand(const std::vector<std::string>& args);
 int RunCheckCommand(const std::vector<std::string>& args);
+int RunTextCommand(const std::vector<std::string>& args);
 // Draws and synthesises the demo game's pictures and sounds as game sources.
 int RunDemoAssets(const std::vector<std::string>& args);
 // Draws the program's icon for the desktop entry.

@@ -38,6 +38,8 @@ std::string CodePointName(char32_t code) {
     return "U+" + std::string(hex.size() < 4 ? 4 - hex.size() : 0, '0') + hex;
 }
 
+}  // namespace
+
 // Explains why `line` has no code page 932 form: the first character that fails.
 std::string UnencodableReason(std::string_view line, TextCodec& codec) {
     for (std::size_t pos = 0; pos < line.size();) {
@@ -52,8 +54,6 @@ std::string UnencodableReason(std::string_view line, TextCodec& codec) {
     }
     return "the line has no code page 932 form";
 }
-
-}  // namespace
 
 std::string ScriptLineFault(std::string_view line, TextCodec& codec) {
     if (line.find_first_of("\r\n") != std::string_view::npos) return kLineBreakFault;

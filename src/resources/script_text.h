@@ -39,4 +39,8 @@ std::optional<std::string> DecodeScriptText(std::span<const std::uint8_t> stored
 std::optional<std::vector<std::uint8_t>> EncodeScriptText(std::string_view utf8, TextCodec& codec,
                                                           ScriptTextError& error);
 
+// Why the UTF-8 text `line` has no code page 932 form: the first character
+// that has none (its code point and itself), or the byte where the UTF-8 breaks.
+std::string UnencodableReason(std::string_view line, TextCodec& codec);
+
 }  // namespace vellum
