@@ -171,9 +171,13 @@ std::string CheckTranslation(StoryTextKind kind, std::string_view original, std:
         if (!lost.empty()) return "the translation lost " + lost.front() + " (tags and ＄ names must stay)";
         return "the translation adds " + added.front() + ", which the original does not have";
     }
-    if (kind == StoryTextKind::Text && kControlBytes.find(translated[0]) != std::string_view::npos)
-        return std::string("a text line cannot start with '") + translated[0] +
-               "' (the line would become a control line)";
+    if (kind == StoryTextKind::Text && kControlBytes.find(translated[0]) != std::string_view::npos) {
+        // The byte put in place of '?': GCC 12 sees a string overflow in a
+        // concatenation here where there is none.
+        std::string reason = "a text line cannot start with '?' (the line would become a control line)";
+        reason[reason.find('?')] = translated[0];
+        return reason;
+    }
     if (kind == StoryTextKind::SpeakerTableName && translated.find_first_of(",:") != std::string_view::npos)
         return "a name of the speaker table cannot hold ',' or ':' (they separate its fields)";
     if (kind == StoryTextKind::Choice && translated.find_first_of("($") != std::string_view::npos)
