@@ -181,12 +181,13 @@ int SetUpSdl(const LaunchOptions& options, InputScript script, PlatformAdapters&
 
 // The settings files live in --config-dir, else under $XDG_CONFIG_HOME. Without
 // a home folder the settings last for this run only.
-std::unique_ptr<SettingsBackend> MakeSettingsBackend(const LaunchOptions& options, TextCodec& codec) {
+std::unique_ptr<SettingsBackend> MakeSettingsBackend(const LaunchOptions& options, TextCodec& codec,
+                                                     Clock& clock) {
     std::optional<std::string> folder =
         options.configDirectory.empty() ? DefaultConfigDirectory() : std::optional(options.configDirectory);
     if (folder) {
         return std::make_unique<IniSettingsBackend>(
-            *folder, codec, [](bool warning, const std::string& message) {
+            *folder, codec, clock, [](bool warning, const std::string& message) {
                 LogMessage(warning ? LogLevel::Warn : LogLevel::Debug, message);
             });
     }
@@ -241,7 +242,7 @@ int run(LaunchOptions options) {
                                              : SetUpSdl(options, std::move(script), adapters))
         return failure;
     adapters.events = std::make_unique<TerminationEventSource>(std::move(adapters.events));
-    adapters.settings = MakeSettingsBackend(options, adapters.textCodec);
+    adapters.settings = MakeSettingsBackend(options, adapters.textCodec, *adapters.clock);
     options.userDataDirectory = DefaultDataDirectory().value_or("");
 
     auto state = std::make_unique<EngineState>(adapters.Services());

@@ -186,7 +186,7 @@ TEST_F(SettingsDialogTest, TheFontListHoldsWhatTheCodePageCanNameWithTheCurrentF
 TEST_F(SettingsDialogTest, OpeningAndClosingWithoutAChangeLeavesTheSettingsFileAsItWas) {
     // A file written by hand: any rewrite would change its spacing and drop the comment.
     test::TempDir config;
-    IniSettingsBackend ini(config.path(), platform->codec);
+    IniSettingsBackend ini(config.path(), platform->codec, platform->clock);
     const std::string file = ini.FilePath(state->settings.keyPath);
     const std::string text =
         "; kept by hand\n"

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/headless/virtual_clock.h"
 #include "platform/posix/iconv_text_codec.h"
 #include "support/test_platform.h"
 
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 
 class IniSettingsTest : public ::testing::Test {
   protected:
-    IniSettingsTest() : folder(temp.File("config")), backend(folder, codec) {}
+    IniSettingsTest() : folder(temp.File("config")), backend(folder, codec, clock) {}
 
     std::string Sjis(std::string_view utf8) { return codec.FromUtf8(utf8).value(); }
     // Every file under the temporary folder, relative to it.
@@ -29,6 +30,7 @@ class IniSettingsTest : public ::testing::Test {
     test::TempDir temp;
     std::string folder;
     IconvTextCodec codec;
+    VirtualClock clock;
     IniSettingsBackend backend;
 };
 
@@ -154,13 +156,13 @@ TEST_F(IniSettingsTest, AnUnreadableFileIsSetAsideBeforeAWrite) {
     const std::string path = folder + "/software.maker.ini";
     test::WriteText(path, "[game1]\nSMode=1\n");
     UnreadableSettings files;
-    IniSettingsBackend unreadable(folder, codec, {}, &files);
+    IniSettingsBackend unreadable(folder, codec, clock, {}, &files);
     EXPECT_FALSE(unreadable.ReadInteger("Software\\Maker", "game1", "SMode"));
     ASSERT_TRUE(unreadable.WriteInteger("Software\\Maker", "game1", "GMode", 1));
     const std::set<std::string> names = FilesUnderTemp();
     ASSERT_EQ(names.size(), 2u) << ::testing::PrintToString(names);
     EXPECT_EQ(*names.begin(), "config/software.maker.ini");
-    EXPECT_TRUE(names.rbegin()->starts_with("config/software.maker.ini.unreadable-")) << *names.rbegin();
+    EXPECT_EQ(*names.rbegin(), "config/software.maker.ini.unreadable-20000101-000000");
     EXPECT_EQ(test::ReadText(temp.File(*names.rbegin())), "[game1]\nSMode=1\n");
 }
 
@@ -174,7 +176,7 @@ TEST_F(IniSettingsTest, ValueTooLongForALineIsRefusedAndTheFileKept) {
 
 TEST_F(IniSettingsTest, UnwritableFolderFailsCleanly) {
     test::WriteText(temp.File("blocker"), "a file, not a folder");
-    IniSettingsBackend blocked(temp.File("blocker"), codec);
+    IniSettingsBackend blocked(temp.File("blocker"), codec, clock);
     EXPECT_FALSE(blocked.WriteInteger("Software\\Maker", "game1", "SMode", 1));
     EXPECT_TRUE(blocked.ReadSection("Software\\Maker", "game1").empty());
 }

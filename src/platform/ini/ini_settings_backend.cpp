@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <ctime>
 
 #include "platform/set_aside.h"
 
@@ -105,14 +104,6 @@ std::string_view TrimmedLine(std::string_view line) {
     return line;
 }
 
-// The local date and time, for the name of a file set aside.
-CalendarTime LocalNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
-}
-
 struct ParseTarget {
     std::vector<std::pair<std::string, std::vector<SettingsValue>>> sections;  // stored (decoded) forms
 };
@@ -170,7 +161,7 @@ void IniSettingsBackend::KeepLinesNotRead(std::string_view text, std::vector<Sec
 }
 
 bool IniSettingsBackend::SetUnreadableFileAside(const std::string& path) {
-    const auto kept = SetFileAside(files_, path, "unreadable", LocalNow());
+    const auto kept = SetFileAside(files_, path, "unreadable", clock_.LocalTime());
     if (!kept) {
         Tell(true, path + " cannot be read or set aside; it is not written");
         return false;
@@ -209,9 +200,11 @@ std::string SettingsFileName(std::string_view keyPath) {
     return name + ".ini";
 }
 
-IniSettingsBackend::IniSettingsBackend(std::string folder, TextCodec& codec, Report report, FileSystem* files)
+IniSettingsBackend::IniSettingsBackend(std::string folder, TextCodec& codec, Clock& clock, Report report,
+                                       FileSystem* files)
     : folder_(std::move(folder)),
       codec_(codec),
+      clock_(clock),
       report_(std::move(report)),
       files_(files ? *files : ownFiles_) {
     while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();

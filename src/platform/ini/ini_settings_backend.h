@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/settings_backend.h"
 #include "platform/text_codec.h"
@@ -23,8 +24,10 @@ class IniSettingsBackend : public SettingsBackend {
     // entry passes the engine's log. `warning` is false for a skipped line.
     using Report = std::function<void(bool warning, const std::string& message)>;
 
-    // `files` stands in for the operating system's files (tests); null: the real ones.
-    IniSettingsBackend(std::string folder, TextCodec& codec, Report report = {}, FileSystem* files = nullptr);
+    // `clock` dates the name of a file set aside. `files` stands in for the
+    // operating system's files (tests); null: the real ones.
+    IniSettingsBackend(std::string folder, TextCodec& codec, Clock& clock, Report report = {},
+                       FileSystem* files = nullptr);
 
     std::vector<SettingsValue> ReadSection(std::string_view keyPath, std::string_view section) override;
     bool WriteValues(std::string_view keyPath, std::string_view section,
@@ -52,6 +55,7 @@ class IniSettingsBackend : public SettingsBackend {
 
     std::string folder_;
     TextCodec& codec_;
+    Clock& clock_;
     Report report_;
 
     void Tell(bool warning, const std::string& message) const {
